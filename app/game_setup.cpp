@@ -1,0 +1,13 @@
+#include "app/game_setup.h"
+
+#include "engine/scene/scene_loader.h"
+#include "game_classes.h"
+
+void RegisterGame(engine::Registry& registry) { RegisterGameClasses(registry); }
+
+void InstallSceneLoader(engine::Engine& engine, const engine::Registry& registry) {
+    engine.SetSceneFactory([&engine, &registry](const std::string& name) {
+        engine::SceneLoader loader(engine.resources(), registry);
+        return loader.Load(name);
+    });
+}

@@ -1,0 +1,106 @@
+// choseong-quiz: the command line, the backend, the frame loop.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "app/options.h"
+#include "engine/core/driver.h"
+#include "engine/headless/headless_backend.h"
+#ifdef CHOSEONG_HAVE_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
+
+#ifndef CHOSEONG_SOURCE_RESOURCES
+#define CHOSEONG_SOURCE_RESOURCES "resources"
+#endif
+#ifndef CHOSEONG_GENERATED_RESOURCES
+#define CHOSEONG_GENERATED_RESOURCES "generated"
+#endif
+
+namespace fs = std::filesystem;
+
+static int Fail(const std::string& line) {
+    std::fprintf(stderr, "choseong-quiz: %s\n", line.c_str());
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (auto error = ParseOptions(argc, argv, opt)) return Fail(*error);
+    if (opt.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    fs::path resources = opt.resources.empty() ? fs::path(CHOSEONG_SOURCE_RESOURCES) : fs::path(opt.resources);
+    std::error_code ec;
+    if (!fs::is_directory(resources, ec))
+        return Fail("resources folder " + resources.string() + " not found (use --resources DIR)");
+
+    std::string script;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) return Fail("cannot read script " + opt.script);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        script = ss.str();
+    }
+
+    engine::EngineConfig config;
+    config.resourceRoots = {resources};
+    // Generated clips live beside the build; a packaged install keeps them under resources/.
+    if (fs::is_directory(CHOSEONG_GENERATED_RESOURCES, ec)) config.resourceRoots.push_back(CHOSEONG_GENERATED_RESOURCES);
+    config.dataFolder = opt.dataDir.empty() ? engine::DefaultDataFolder("choseong-quiz") : fs::path(opt.dataDir);
+    config.seed = opt.seed;
+    config.locale = opt.locale;
+
+    std::unique_ptr<engine::Backend> backend;
+#ifdef CHOSEONG_HAVE_SDL
+    if (!opt.headless) {
+        std::string error;
+        backend = engine::MakeSdlBackend(opt.font, error);
+        if (!backend) return Fail(error);
+    }
+#else
+    if (!opt.headless) std::fprintf(stderr, "choseong-quiz: built without a window; running headless\n");
+#endif
+    if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
+
+    engine::Engine engine(*backend, config);
+    engine::Registry& registry = engine::Registry::Global();
+    RegisterGame(registry);
+    InstallSceneLoader(engine, registry);
+    engine.LoadScene(opt.scene);
+
+    engine::Driver driver(engine);
+    auto screenshot = [&](const std::string& file) { return backend->Screenshot(file); };
+    int status = 0;
+    if (!script.empty()) {
+        driver.Frames(1);
+        std::string error;
+        if (engine.running() && !driver.RunScript(script, error, screenshot)) {
+            std::fprintf(stderr, "choseong-quiz: %s\n", error.c_str());
+            status = 1;
+        }
+        engine.Quit();
+        engine.RunFrame();
+    } else if (opt.frames >= 0) {
+        driver.Frames(opt.frames);
+        if (!opt.screenshot.empty() && engine.running() && !backend->Screenshot(opt.screenshot)) {
+            std::fprintf(stderr, "choseong-quiz: this backend cannot take a screenshot\n");
+            status = 1;
+        }
+        engine.Quit();
+        engine.RunFrame();
+    } else {
+        while (engine.running()) engine.RunFrame();
+    }
+    if (!engine.fatalError().empty()) {
+        std::fprintf(stderr, "choseong-quiz: %s\n", engine.fatalError().c_str());
+        return 1;
+    }
+    return status;
+}

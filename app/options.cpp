@@ -1,0 +1,96 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <string>
+
+const char* kUsage =
+    "usage: choseong-quiz [options]\n"
+    "  --help                 this text\n"
+    "  --headless             no window: fixed 1/60 s frames, nothing drawn on screen\n"
+    "  --frames N             run N frames, then quit as a player quits\n"
+    "  --scene NAME           first scene (default: the start-up scene)\n"
+    "  --data-dir DIR         where the save file and preferences live\n"
+    "  --resources DIR        the resources folder (default: the source tree's)\n"
+    "  --seed N               seed of the random generator, for a replayable run\n"
+    "  --locale NAME          locale for numbers and dates, e.g. ko_KR\n"
+    "  --script FILE          run a line-per-command script (tap, tap-path, key, wait, frames,\n"
+    "                         expect-text, expect-scene, screenshot), then quit\n"
+    "  --screenshot FILE      with --frames: write a PNG of the window after the last frame\n"
+    "  --font FILE            the font for Korean text (default: found through fontconfig)\n"
+    "  --ad-fill P            probability 0..1 that an ad request fills (default 1)\n"
+    "  --ad-latency SECONDS   time an ad takes to load (default 0.5)\n"
+    "  --autoplay             let a bot play through the same presses a player makes\n"
+    "  --autoplay-accuracy P  probability 0..1 that the bot answers right (default 0.8)\n"
+    "  --stages N             with --autoplay: stop after N stages\n";
+
+namespace {
+
+bool ToInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+bool ToFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+}  // namespace
+
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        float f = 0;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--soak") o.soak = true;
+        else if (a == "--frames") {
+            if (!value(v) || !ToInt(v, n) || n < 0) return "--frames needs a number of frames";
+            o.frames = static_cast<int>(n);
+        } else if (a == "--stages") {
+            if (!value(v) || !ToInt(v, n) || n < 1) return "--stages needs a number of stages";
+            o.stages = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v) || !ToInt(v, n) || n < 0) return "--seed needs a non-negative number";
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--ad-fill") {
+            if (!value(v) || !ToFloat(v, f) || f < 0 || f > 1) return "--ad-fill needs a probability 0..1";
+            o.adFill = f;
+        } else if (a == "--ad-latency") {
+            if (!value(v) || !ToFloat(v, f) || f < 0) return "--ad-latency needs seconds";
+            o.adLatency = f;
+        } else if (a == "--autoplay-accuracy") {
+            if (!value(v) || !ToFloat(v, f) || f < 0 || f > 1) return "--autoplay-accuracy needs a probability 0..1";
+            o.autoplayAccuracy = f;
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return "--data-dir needs a folder";
+        } else if (a == "--resources") {
+            if (!value(o.resources)) return "--resources needs a folder";
+        } else if (a == "--locale") {
+            if (!value(o.locale)) return "--locale needs a locale name";
+        } else if (a == "--script") {
+            if (!value(o.script)) return "--script needs a file";
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return "--screenshot needs a file";
+        } else if (a == "--font") {
+            if (!value(o.font)) return "--font needs a file";
+        } else {
+            return "unknown option " + a + " (see --help)";
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,29 @@
+// The command line of choseong-quiz.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int frames = -1;  // -1: run until the player quits
+    std::string scene = "Start";
+    std::string dataDir;
+    std::string resources;
+    unsigned long long seed = 1;
+    std::string locale;
+    std::string script;
+    std::string screenshot;
+    std::string font;
+    float adFill = 1.0f;
+    float adLatency = 0.5f;
+    bool autoplay = false;
+    float autoplayAccuracy = 0.8f;
+    int stages = -1;
+    bool soak = false;
+};
+
+// Parses argv; returns an error line for a bad flag or value.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);
+extern const char* kUsage;

@@ -1,0 +1,103 @@
+#include "data/csv_reader.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/services/locale.h"
+
+std::string TextOf(const CsvValue& value) {
+    if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f)) return "NaN";
+        if (std::isinf(*f)) return *f > 0 ? "Infinity" : "-Infinity";
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(*f));
+        return buf;
+    }
+    return std::get<std::string>(value);
+}
+
+std::string CellText(const CsvRow& row, const std::string& column) {
+    auto it = row.find(column);
+    if (it == row.end()) throw std::out_of_range("no column \"" + column + "\" in the row");
+    return TextOf(it->second);
+}
+
+std::vector<std::string> CSVReader::SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            // CR LF and LF CR are one break each; a lone CR or LF is one break.
+            if (i + 1 < text.size() && text[i + 1] != c && (text[i + 1] == '\r' || text[i + 1] == '\n'))
+                ++i;
+            lines.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+// A comma separates fields when the rest of the line after it holds an even number of quotes.
+std::vector<std::string> CSVReader::SplitFields(const std::string& line) {
+    std::vector<size_t> quotesAfter(line.size() + 1, 0);
+    for (size_t i = line.size(); i-- > 0;) quotesAfter[i] = quotesAfter[i + 1] + (line[i] == '"');
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ',' && quotesAfter[i + 1] % 2 == 0) {
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+CsvValue CSVReader::ParseValue(const std::string& field, const engine::Locale& locale) {
+    size_t begin = 0, end = field.size();
+    while (begin < end && field[begin] == TRIM_CHARS[0]) ++begin;
+    while (end > begin && field[end - 1] == TRIM_CHARS[0]) --end;
+    std::string value;
+    value.reserve(end - begin);
+    for (size_t i = begin; i < end; ++i)
+        if (field[i] != '\\') value += field[i];
+
+    int32_t i = 0;
+    if (locale.ParseInt32(value, i)) return i;
+    float f = 0;
+    if (locale.ParseFloat(value, f)) return f;
+    return value;
+}
+
+CsvTable CSVReader::Parse(const std::string& text, const engine::Locale& locale) {
+    CsvTable table;
+    std::vector<std::string> lines = SplitLines(text);
+    if (lines.size() < 2) return table;
+    const std::vector<std::string> header = SplitFields(lines[1]);
+    for (size_t l = 2; l < lines.size(); ++l) {
+        std::vector<std::string> fields = SplitFields(lines[l]);
+        if (fields.empty() || fields[0].empty()) continue;
+        CsvRow row;
+        for (size_t j = 0; j < header.size() && j < fields.size(); ++j)
+            row[header[j]] = ParseValue(fields[j], locale);
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+CsvTable CSVReader::Read(const std::string& file) {
+    engine::Engine& e = engine::Engine::Current();
+    auto found = e.resources().Find(file, {".csv", ".txt"});
+    if (!found)
+        throw CsvResourceError("table " + file + " is missing: looked for " +
+                               e.resources().Expected(file, ".csv").string());
+    auto text = engine::Resources::ReadFile(*found);
+    if (!text) throw CsvResourceError("table " + file + " cannot be read: " + found->string());
+    return Parse(*text, e.locale());
+}

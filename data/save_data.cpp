@@ -1,0 +1,239 @@
+#include "data/save_data.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+void SaveData::init() {
+    LastGameTime.clear();
+    level = 1;
+    motion = 1;
+    gold = 0;
+    exp = 0;
+    nowStage = 1;
+    lastStage = 1;
+    enchatExpLevel = 1;
+    levelUpNotice = false;
+    bStageQuizData = false;
+    stageArray.assign(Globals::MAX_STAGE, Stage{});
+    version = 0;
+    lastStep = 0;
+}
+
+namespace {
+
+// Decodes one UTF-8 sequence at `i`; invalid bytes give U+FFFD.
+char32_t DecodeUtf8(const std::string& s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) { ++i; return c; }
+    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+    else { ++i; return 0xFFFD; }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= s.size()) { ++i; return 0xFFFD; }
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+void AppendU(std::string& out, unsigned unit) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\u%04x", unit & 0xFFFFu);
+    out += buf;
+}
+
+}  // namespace
+
+std::string EscapeSaveString(const std::string& utf8) {
+    std::string out = "\"";
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = DecodeUtf8(utf8, i);
+        switch (cp) {
+            case '"': out += "\\\""; continue;
+            case '\\': out += "\\\\"; continue;
+            case '\a': out += "\\a"; continue;
+            case '\b': out += "\\b"; continue;
+            case '\f': out += "\\f"; continue;
+            case '\n': out += "\\n"; continue;
+            case '\r': out += "\\r"; continue;
+            case '\t': out += "\\t"; continue;
+            case 0: out += "\\0"; continue;
+            default: break;
+        }
+        if (cp > 0xFFFF) {
+            char32_t v = cp - 0x10000;
+            AppendU(out, 0xD800 + static_cast<unsigned>(v >> 10));
+            AppendU(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF));
+        } else if (cp > 0x7F || cp < 0x20) {
+            // Other control characters are escaped too, so that every JSON reader takes the file.
+            AppendU(out, static_cast<unsigned>(cp));
+        } else {
+            out += static_cast<char>(cp);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string FormatSaveFloat(float value) {
+    const double d = value;
+    if (std::isnan(d)) return "NaN";
+    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15G", d);
+    std::string s = buf;
+    if (s.find('.') == std::string::npos && s.find('E') == std::string::npos) s += ".0";
+    return s;
+}
+
+static const char* Bool(bool b) { return b ? "true" : "false"; }
+
+std::string SaveDataToFile(const SaveData& d) {
+    std::string out = "\xEF\xBB\xBF{";
+    out.reserve(80000);
+    out += "\"LastGameTime\":" + EscapeSaveString(d.LastGameTime);
+    out += ",\"level\":" + std::to_string(d.level);
+    out += ",\"motion\":" + std::to_string(d.motion);
+    out += ",\"gold\":" + std::to_string(d.gold);
+    out += ",\"exp\":" + FormatSaveFloat(d.exp);
+    out += ",\"nowStage\":" + std::to_string(d.nowStage);
+    out += ",\"lastStage\":" + std::to_string(d.lastStage);
+    out += ",\"enchatExpLevel\":" + std::to_string(d.enchatExpLevel);
+    out += std::string(",\"levelUpNotice\":") + Bool(d.levelUpNotice);
+    out += std::string(",\"bStageQuizData\":") + Bool(d.bStageQuizData);
+    out += ",\"stageArray\":[";
+    for (size_t i = 0; i < d.stageArray.size(); ++i) {
+        const Stage& s = d.stageArray[i];
+        if (i) out += ',';
+        out += std::string("{\"clear\":") + Bool(s.clear);
+        out += ",\"getGold\":" + std::to_string(s.getGold);
+        out += ",\"getExp\":" + FormatSaveFloat(s.getExp);
+        out += ",\"quizIndexList\":[";
+        for (size_t k = 0; k < s.quizIndexList.size(); ++k) {
+            if (k) out += ',';
+            out += std::to_string(s.quizIndexList[k]);
+        }
+        out += "]}";
+    }
+    out += "]";
+    out += ",\"version\":" + std::to_string(d.version);
+    out += ",\"lastStep\":" + std::to_string(d.lastStep);
+    out += "}";
+    return out;
+}
+
+namespace {
+
+using nlohmann::json;
+
+// The two escapes of the file that JSON itself does not have: \a and \0.
+std::string ToStandardJson(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (!inString) {
+            if (c == '"') inString = true;
+            out += c;
+            continue;
+        }
+        if (c == '\\' && i + 1 < text.size()) {
+            char n = text[i + 1];
+            if (n == 'a') out += "\\u0007";
+            else if (n == '0') out += "\\u0000";
+            else { out += c; out += n; }
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = false;
+        out += c;
+    }
+    return out;
+}
+
+template <class T>
+void Overlay(const json& obj, const char* key, T& field) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) field = it->get<bool>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (it->is_string()) field = it->get<std::string>();
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (it->is_number()) field = it->get<float>();
+    } else {
+        if (it->is_number_integer()) field = it->get<T>();
+    }
+}
+
+void OverlayStage(const json& obj, Stage& s) {
+    if (!obj.is_object()) return;
+    Overlay(obj, "clear", s.clear);
+    Overlay(obj, "getGold", s.getGold);
+    Overlay(obj, "getExp", s.getExp);
+    if (auto it = obj.find("quizIndexList"); it != obj.end() && it->is_array()) {
+        size_t i = 0;
+        for (auto& v : *it) {
+            int value = v.is_number_integer() ? v.get<int>() : -1;
+            if (i < s.quizIndexList.size()) {
+                if (v.is_number_integer()) s.quizIndexList[i] = value;
+            } else {
+                s.quizIndexList.push_back(value);
+            }
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* error) {
+    std::string text = bytes;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    json j;
+    try {
+        j = json::parse(ToStandardJson(text));
+    } catch (const json::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        if (error) *error = "not a JSON object";
+        return std::nullopt;
+    }
+    SaveData d;
+    Overlay(j, "LastGameTime", d.LastGameTime);
+    Overlay(j, "level", d.level);
+    Overlay(j, "motion", d.motion);
+    Overlay(j, "gold", d.gold);
+    Overlay(j, "exp", d.exp);
+    Overlay(j, "nowStage", d.nowStage);
+    Overlay(j, "lastStage", d.lastStage);
+    Overlay(j, "enchatExpLevel", d.enchatExpLevel);
+    Overlay(j, "levelUpNotice", d.levelUpNotice);
+    Overlay(j, "bStageQuizData", d.bStageQuizData);
+    if (auto it = j.find("stageArray"); it != j.end() && it->is_array()) {
+        size_t i = 0;
+        for (auto& v : *it) {
+            if (i < d.stageArray.size()) {
+                OverlayStage(v, d.stageArray[i]);
+            } else {
+                Stage s;
+                OverlayStage(v, s);
+                d.stageArray.push_back(std::move(s));
+            }
+            ++i;
+        }
+    }
+    Overlay(j, "version", d.version);
+    Overlay(j, "lastStep", d.lastStep);
+    return d;
+}

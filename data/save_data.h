@@ -1,0 +1,52 @@
+// The player's whole progress and its save-file form: compact JSON after a UTF-8 byte-order mark,
+// members in declaration order, everything above U+007F escaped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/globals.h"
+
+struct Stage {
+    bool clear = false;
+    int getGold = 0;
+    float getExp = 0;
+    std::vector<int> quizIndexList = std::vector<int>(Globals::MAX_STAGE, -1);
+
+    friend bool operator==(const Stage&, const Stage&) = default;
+};
+
+struct SaveData {
+    SaveData() { init(); }
+    // Every field to its default, with MAX_STAGE new stage entries.
+    void init();
+
+    std::string LastGameTime;
+    int level = 1;
+    int motion = 1;
+    int gold = 0;
+    float exp = 0;
+    int nowStage = 1;
+    int lastStage = 1;
+    int enchatExpLevel = 1;
+    bool levelUpNotice = false;
+    bool bStageQuizData = false;
+    std::vector<Stage> stageArray;
+    int version = 0;
+    int lastStep = 0;
+
+    // The stage entry being played: index max(nowStage - 1, 0).
+    Stage& currentStage() { return stageArray.at(static_cast<size_t>(std::max(nowStage - 1, 0))); }
+
+    friend bool operator==(const SaveData&, const SaveData&) = default;
+};
+
+// The file's bytes for a record.
+std::string SaveDataToFile(const SaveData& data);
+// Reads a file's bytes over the default record. Nothing when the text is not a JSON object.
+std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* error = nullptr);
+// A string in the file's escaping (with the surrounding quotes).
+std::string EscapeSaveString(const std::string& utf8);
+// A float widened to double, up to 15 significant digits, ".0" added to a whole number.
+std::string FormatSaveFloat(float value);

@@ -1,0 +1,188 @@
+#include "data/util_controller.h"
+
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/widgets.h"
+
+using engine::Engine;
+
+void UtilController::Awake() {
+    if (!ClaimService()) return;
+    if (!readCSV()) return;
+    loadPrefs();
+    calcStage();
+    setStageQuizData();
+    Engine::Current().platform().SetTargetFrameRate(60);
+}
+
+bool UtilController::readCSV() {
+    try {
+        quizData = CSVReader::Read("Data/quizdata_onset");
+        stringList = CSVReader::Read("Data/stringinfo");
+        popupWindowList = CSVReader::Read("Data/popupwindow");
+        motionInfoList = CSVReader::Read("Data/motionInfo");
+        hangulList = CSVReader::Read("Data/hangul");
+    } catch (const CsvResourceError& e) {
+        // The game cannot run without its tables: say which one and stop the run.
+        Engine::Current().Fail(e.what());
+        return false;
+    }
+    return true;
+}
+
+std::string UtilController::GetString(E_STRING index) const {
+    const int wanted = static_cast<int>(index);
+    for (const CsvRow& row : stringList) {
+        int32_t n = 0;
+        if (!Engine::Current().locale().ParseInt32(CellText(row, "index"), n))
+            throw std::runtime_error("string table row without an integer \"index\"");
+        if (n != wanted) continue;
+        std::string text = CellText(row, "Kor");
+        for (size_t p = text.find("/n"); p != std::string::npos; p = text.find("/n", p + 1))
+            text.replace(p, 2, "\n");
+        return text;
+    }
+    return {};
+}
+
+int UtilController::getOnset(const std::string& hanChar) {
+    if (hanChar.empty()) throw std::out_of_range("getOnset of an empty string");
+    // The first UTF-16 code unit of the text.
+    const auto* s = reinterpret_cast<const unsigned char*>(hanChar.data());
+    const size_t n = hanChar.size();
+    uint32_t cp = s[0];
+    if (s[0] >= 0xF0 && n >= 4) {
+        cp = ((s[0] & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+    } else if (s[0] >= 0xE0 && n >= 3) {
+        cp = ((s[0] & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+    } else if (s[0] >= 0xC0 && n >= 2) {
+        cp = ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+    }
+    if (cp > 0xFFFF) cp = 0xD800 + ((cp - 0x10000) >> 10);
+    return (static_cast<int32_t>(cp) - 0xAC00) / 588;
+}
+
+engine::GameObject* UtilController::getChildObject(engine::GameObject* parent,
+                                                   const std::string& withName) {
+    return parent ? parent->FindDescendant(withName) : nullptr;
+}
+
+void UtilController::SetButtonText(engine::GameObject* button, const std::string& str) {
+    engine::GameObject* label = getChildObject(button, "Text");
+    engine::Text* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    if (!text) throw std::runtime_error("button has no \"Text\" label");
+    text->text = str;
+}
+
+engine::Color UtilController::GetColorByString(const std::string& InColor) {
+    struct Named {
+        const char* name;
+        engine::Color color;
+    };
+    static const Named colors[] = {
+        {"blue", {0, 0, 1, 1}},         {"black", {0, 0, 0, 1}},
+        {"white", {1, 1, 1, 1}},        {"yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
+        {"red", {1, 0, 0, 1}},          {"green", {0, 1, 0, 1}},
+        {"clear", {0, 0, 0, 0}},        {"cyan", {0, 1, 1, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"magenta", {1, 0, 1, 1}},
+    };
+    for (const Named& n : colors)
+        if (InColor == n.name) return n.color;
+    return {1, 1, 1, 1};
+}
+
+std::string UtilController::GetThousandCommaText(int data) {
+    if (data == 0) return "0";
+    return Engine::Current().locale().FormatGrouped(data);
+}
+
+void UtilController::DebugString(const std::string& inStr) {
+    if (adTestMode()) strDebug += inStr + "\n";
+}
+
+bool UtilController::CheckBackButton() { return Engine::Current().BackHeld(); }
+
+// --- save record ------------------------------------------------------------------------------
+
+static std::string FileStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+void UtilController::loadPrefs() {
+    Engine& e = Engine::Current();
+    mySaveData = SaveData();
+    if (auto bytes = e.storage().Read(identifier)) {
+        std::string error;
+        if (auto loaded = SaveDataFromFile(*bytes, &error)) {
+            mySaveData = std::move(*loaded);
+        } else {
+            // Keep the unreadable file beside the new one so the progress can be recovered by hand.
+            auto aside = e.storage().MoveAside(identifier, ".unreadable-" + FileStamp());
+            e.log().Write("save file " + identifier + " is unreadable (" + error + "); kept as " +
+                          (aside.empty() ? std::string("(could not move it)") : aside.filename().string()) +
+                          ", starting from a new record");
+        }
+    } else {
+        e.log().Write("warning: no save file " + identifier + " yet; starting from a new record");
+    }
+    Globals::nOptionMusic = e.prefs().GetInt("OptionMusic", 1);
+    Globals::nOptionEffect = e.prefs().GetInt("OptionEffect", 1);
+    if (mySaveData.lastStep < 0 || mySaveData.lastStep > 4) mySaveData.lastStep = 0;
+}
+
+void UtilController::savePrefs() {
+    Engine& e = Engine::Current();
+    std::string error;
+    if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error))
+        e.log().Write("save failed, the previous file is kept: " + error);
+    e.prefs().SetInt("OptionMusic", Globals::nOptionMusic);
+    e.prefs().SetInt("OptionEffect", Globals::nOptionEffect);
+}
+
+void UtilController::clearPrefs() {
+    Engine& e = Engine::Current();
+    e.storage().DeleteAll();
+    e.prefs().Reload();
+    e.log().Write("Delete All Data Of SaveData!!");
+}
+
+void UtilController::setStageQuizData() {
+    if (mySaveData.bStageQuizData) return;
+    for (int s = 0; s < Globals::MAX_STAGE; ++s)
+        for (int b = 0; b < Globals::MAX_STEP; ++b)
+            mySaveData.stageArray.at(s).quizIndexList.at(b) = s * Globals::MAX_STEP + b;
+    mySaveData.bStageQuizData = true;
+    savePrefs();
+}
+
+// --- formulas ---------------------------------------------------------------------------------
+
+float UtilController::calcLevelExp(int InLevel) {
+    const int t = (50 * InLevel - 50) / 49;
+    return std::pow(static_cast<float>(t), 2.5f) * 10.0f + 100.0f;
+}
+
+int UtilController::calcNeedGold(int InLevel) {
+    return static_cast<int>(std::pow(1.07f, static_cast<float>(InLevel)) * 93.0f + 1.0f - 50.0f);
+}
+
+float UtilController::getLevelExp() const {
+    const float base =
+        (Globals::STAGE_ADD_EXP_VALUE * static_cast<float>(mySaveData.level - 1) + Globals::MAX_STEP) * 10.0f;
+    return base + base * (Globals::ENCHANT_ADD_EXP_VALUE * static_cast<float>(mySaveData.enchatExpLevel - 1));
+}
+
+int UtilController::getLevelGold() const { return Globals::MAX_STEP * Globals::STEP_GOLD; }
+
+void UtilController::Register(engine::Registry& registry) {
+    registry.Register<UtilController>("UtilController");
+}

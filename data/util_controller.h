@@ -1,0 +1,65 @@
+// The run-long data and utility service: the five tables, the save record and its file, the
+// progress formulas and small helpers every screen uses.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/csv_reader.h"
+#include "data/globals.h"
+#include "data/save_data.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/types.h"
+
+namespace engine {
+class Registry;
+}
+
+class UtilController : public engine::RunLongService<UtilController> {
+public:
+    using SaveData = ::SaveData;
+    using Stage = ::Stage;
+
+    static inline std::string identifier = "mySave.dat";
+    static inline int nShootNo = 0;
+    // Whether the build runs in advertisement test mode; the ad manager installs its answer.
+    static inline std::function<bool()> adTestMode = [] { return false; };
+
+    CsvTable popupWindowList;
+    CsvTable quizData;
+    CsvTable motionInfoList;
+    CsvTable stringList;
+    CsvTable hangulList;
+    SaveData mySaveData;
+    std::string strDebug;
+
+    void Awake() override;
+
+    // Reads the five tables; false (and the run ends with a message) when one cannot be read.
+    bool readCSV();
+    std::string GetString(E_STRING index) const;
+    static int getOnset(const std::string& hanChar);
+    static engine::GameObject* getChildObject(engine::GameObject* parent, const std::string& withName);
+    static void SetButtonText(engine::GameObject* button, const std::string& str);
+    static engine::Color GetColorByString(const std::string& InColor);
+    static std::string GetThousandCommaText(int data);
+    void DebugString(const std::string& inStr);
+    static bool CheckBackButton();
+    void ScreenShot() {}
+
+    // Save record and file.
+    void loadPrefs();
+    void savePrefs();
+    void clearPrefs();
+    void setStageQuizData();
+    void calcStage() {}
+
+    // Progress formulas.
+    static float calcLevelExp(int InLevel);
+    static int calcNeedGold(int InLevel);
+    float getLevelExp() const;
+    int getLevelGold() const;
+    int getStageHintGold() const { return Globals::HINT_GOLD; }
+
+    static void Register(engine::Registry& registry);
+};

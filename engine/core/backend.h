@@ -1,0 +1,31 @@
+// The contract every backend implements: headless (tests, batch runs), desktop (SDL2), web.
+#pragma once
+
+#include <string>
+
+#include "engine/services/platform.h"
+#include "engine/ui/display_list.h"
+
+namespace engine {
+
+class Input;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Gathers this frame's input; returns false when the player closed the window.
+    virtual bool PollEvents(Input& input) = 0;
+    // The length of the frame about to run, in seconds (the engine caps it).
+    virtual double FrameDelta() = 0;
+    // Paints (or keeps) the display list and presents it.
+    virtual void Present(const DisplayList& list) = 0;
+    // Waits out what is left of the frame for the target frame rate.
+    virtual void EndFrame() {}
+    virtual Platform& platform() = 0;
+    virtual AudioDevice& audio() = 0;
+    // Writes a PNG of what the window shows; false when the backend cannot.
+    virtual bool Screenshot(const std::string& /*file*/) { return false; }
+    virtual bool headless() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,503 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/components.h"
+#include "engine/ui/drawable.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+long CurrentFrameNumber() { return g_current ? g_current->frameCount() : 0; }
+
+void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+void Destroy(GameObject* object) { Engine::Current().Destroy(object); }
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::StartCoroutine(Routine routine) {
+    if (routine.Done()) {
+        routine.RethrowIfFailed();
+        return;
+    }
+    routines_.push_back(std::make_unique<Routine>(std::move(routine)));
+}
+
+Engine::Engine(Backend& backend, const EngineConfig& config)
+    : backend_(backend), random_(config.seed) {
+    for (auto& root : config.resourceRoots) resources_.AddRoot(root);
+    storage_ = std::make_unique<SaveStorage>(config.dataFolder);
+    prefs_ = std::make_unique<Prefs>(*storage_);
+    locale_ = MakeIcuLocale(config.locale);
+    log_.SetEcho(config.echoLog);
+    g_current = this;
+}
+
+Engine::~Engine() {
+    for (auto& hook : shutdownHooks_) hook();
+    shutdownHooks_.clear();
+    for (auto& root : roots_) MarkDead(root.get());
+    Sweep();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+// --- errors and the queue ---------------------------------------------------------------------
+
+void Engine::Guard(const GameObject* object, const std::string& callback,
+                   const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " + callback +
+                   ": " + e.what());
+    } catch (...) {
+        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " + callback +
+                   ": unknown exception");
+    }
+}
+
+void Engine::Post(std::function<void()> closure) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(closure));
+}
+
+void Engine::DrainQueue() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(queueMutex_);
+        work.swap(queue_);
+    }
+    for (auto& f : work) Guard(nullptr, "queued closure", f);
+}
+
+void Engine::RemoveOverlay(Overlay* overlay) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+    if (pressedOverlay_ == overlay) pressedOverlay_ = nullptr;
+}
+
+// --- objects ----------------------------------------------------------------------------------
+
+void Engine::Register(GameObject* object) {
+    for (auto& c : object->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+    for (auto& child : object->children()) Register(child.get());
+}
+
+bool Engine::Runnable(const Behaviour* b) const {
+    const GameObject* o = b->gameObject();
+    return b->enabled && o && !o->dead() && o->activeInHierarchy();
+}
+
+void Engine::AwakeNew(size_t firstIndex) {
+    for (size_t i = firstIndex; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->awoken_ || !Runnable(b)) continue;
+        b->awoken_ = true;
+        Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
+    }
+}
+
+GameObject* Engine::Instantiate(std::unique_ptr<GameObject> root) {
+    GameObject* raw = root.get();
+    roots_.push_back(std::move(root));
+    size_t first = behaviours_.size();
+    Register(raw);
+    AwakeNew(first);
+    return raw;
+}
+
+void Engine::MarkDead(GameObject* object) {
+    if (!object || object->dead_) return;
+    object->dead_ = true;
+    needsSweep_ = true;
+    for (auto& c : object->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnMarkedDead();
+    for (auto& child : object->children()) MarkDead(child.get());
+    if (pressed_ == object) pressed_ = nullptr;
+}
+
+void Engine::Destroy(GameObject* object) { MarkDead(object); }
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->parent()) object = object->parent();
+    object->survivesLoad_ = true;
+}
+
+void Engine::Sweep() {
+    if (!needsSweep_) return;
+    needsSweep_ = false;
+    // OnDestroy for every dead behaviour, in creation order.
+    for (Behaviour* b : std::vector<Behaviour*>(behaviours_)) {
+        if (b->gameObject()->dead())
+            Guard(b->gameObject(), b->className() + ".OnDestroy", [b] { b->OnDestroy(); });
+    }
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](Behaviour* b) { return b->gameObject()->dead(); }),
+                      behaviours_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                                 [](const Tween& t) { return t.object->dead(); }),
+                  tweens_.end());
+    // Free dead subtrees: dead roots, and dead children of live objects.
+    std::function<void(GameObject*)> prune = [&](GameObject* o) {
+        auto& kids = o->children_;
+        kids.erase(std::remove_if(kids.begin(), kids.end(), [](auto& k) { return k->dead(); }),
+                   kids.end());
+        for (auto& k : kids) prune(k.get());
+    };
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](auto& r) { return r->dead(); }),
+                 roots_.end());
+    for (auto& r : roots_) prune(r.get());
+}
+
+GameObject* Engine::FindByPath(const std::string& path) const {
+    size_t start = 0;
+    GameObject* current = nullptr;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        GameObject* next = nullptr;
+        if (!current) {
+            for (auto& r : roots_)
+                if (!r->dead() && r->name() == part) { next = r.get(); break; }
+        } else {
+            for (auto& c : current->children())
+                if (!c->dead() && c->name() == part) { next = c.get(); break; }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return current;
+}
+
+// --- tweens -----------------------------------------------------------------------------------
+
+void Engine::MoveLocal(GameObject* object, Vec3 target, float duration, Ease ease,
+                       std::function<void()> done) {
+    if (!object || object->dead()) return;
+    // A new move of the same object replaces one still running.
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                                 [object](const Tween& t) { return t.object == object; }),
+                  tweens_.end());
+    tweens_.push_back(Tween{object, object->localPosition(), target, duration, 0, ease,
+                            std::move(done), frame_});
+}
+
+// --- the frame --------------------------------------------------------------------------------
+
+void Engine::RunFrame() {
+    if (!running_) return;
+    ++frame_;
+    double dt = std::min(backend_.FrameDelta(), kMaxFrameTime);
+    if (dt < 0) dt = 0;
+    deltaTime_ = static_cast<float>(dt);
+    time_ += dt;
+
+    if (!backend_.PollEvents(input_)) quitRequested_ = true;
+
+    CarryOutLoadOrQuit();
+    if (running_ && !fatalError_.empty()) CarryOutLoadOrQuit();
+    if (!running_) return;
+    DrainQueue();
+    Sweep();
+    StartPending();
+    Sweep();
+    HandleInput();
+    Sweep();
+    UpdateBehaviours();
+    Sweep();
+    AdvanceRoutinesTweensAnimators();
+    Sweep();
+    RunGUI();
+    Sweep();
+    BuildDisplayList();
+    backend_.Present(displayList_);
+    backend_.EndFrame();
+}
+
+void Engine::CarryOutLoadOrQuit() {
+    if (quitRequested_) {
+        for (Behaviour* b : std::vector<Behaviour*>(behaviours_)) {
+            if (b->gameObject()->dead()) continue;
+            Guard(b->gameObject(), b->className() + ".OnApplicationQuit",
+                  [b] { b->OnApplicationQuit(); });
+        }
+        for (auto& hook : shutdownHooks_) hook();
+        shutdownHooks_.clear();
+        for (auto& root : roots_) MarkDead(root.get());
+        Sweep();
+        running_ = false;
+        return;
+    }
+    if (pendingLoad_.empty()) return;
+    std::string name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+
+    for (auto& root : roots_)
+        if (!root->survivesLoad()) MarkDead(root.get());
+    Sweep();
+
+    std::vector<std::unique_ptr<GameObject>> created;
+    try {
+        if (!sceneFactory_) throw std::runtime_error("no scene loader is set");
+        created = sceneFactory_(name);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        CarryOutLoadOrQuit();
+        return;
+    }
+    sceneName_ = name;
+    size_t first = behaviours_.size();
+    for (auto& root : created) {
+        GameObject* raw = root.get();
+        roots_.push_back(std::move(root));
+        Register(raw);
+    }
+    AwakeNew(first);
+    Sweep();
+}
+
+void Engine::StartPending() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!Runnable(b)) continue;
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
+            if (!Runnable(b)) continue;
+        }
+        if (b->started_) continue;
+        b->started_ = true;
+        Guard(b->gameObject(), b->className() + ".Start", [b] { b->Start(); });
+    }
+}
+
+void Engine::UpdateBehaviours() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || !Runnable(b)) continue;
+        Guard(b->gameObject(), b->className() + ".Update", [b] { b->Update(); });
+    }
+}
+
+void Engine::RunGUI() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ || !Runnable(b)) continue;
+        Guard(b->gameObject(), b->className() + ".OnGUI", [b] { b->OnGUI(); });
+    }
+}
+
+void Engine::AdvanceRoutinesTweensAnimators() {
+    // Routines whose wait has ended; a wait registered in this frame ends in a later one.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->gameObject()->dead()) continue;
+        const size_t count = b->routines_.size();
+        for (size_t r = 0; r < count && r < b->routines_.size(); ++r) {
+            Routine* routine = b->routines_[r].get();
+            if (routine->Done()) continue;
+            RoutineWait& w = routine->Promise().wait;
+            if (w.registeredFrame >= frame_) continue;
+            bool resume = false;
+            if (w.kind == RoutineWait::Kind::Frame) {
+                resume = true;
+            } else if (w.kind == RoutineWait::Kind::Seconds) {
+                w.elapsed += deltaTime_;
+                resume = w.elapsed + 1e-6 >= w.seconds;
+            }
+            if (!resume) continue;
+            w.kind = RoutineWait::Kind::None;
+            Guard(b->gameObject(), b->className() + " routine", [routine] {
+                routine->Resume();
+                routine->RethrowIfFailed();
+            });
+            if (b->gameObject()->dead()) break;
+        }
+        auto& rs = b->routines_;
+        rs.erase(std::remove_if(rs.begin(), rs.end(), [](auto& r) { return r->Done(); }), rs.end());
+    }
+
+    // Tweens: a completion may start another tween, so walk a snapshot.
+    std::vector<Tween> running;
+    running.swap(tweens_);
+    std::vector<std::function<void()>> completions;
+    std::vector<const GameObject*> completed;
+    for (auto& t : running) {
+        if (t.object->dead()) continue;
+        if (t.startFrame >= frame_) {
+            tweens_.push_back(std::move(t));
+            continue;
+        }
+        t.elapsed += deltaTime_;
+        float f = t.duration <= 0 || t.elapsed + 1e-6 >= t.duration ? 1.0f : static_cast<float>(t.elapsed / t.duration);
+        float e = t.ease == Ease::CubicIn ? f * f * f : f;
+        t.object->SetLocalPosition({t.from.x + (t.to.x - t.from.x) * e,
+                                    t.from.y + (t.to.y - t.from.y) * e,
+                                    t.from.z + (t.to.z - t.from.z) * e});
+        if (f >= 1.0f) {
+            completions.push_back(std::move(t.done));
+            completed.push_back(t.object);
+        } else {
+            tweens_.push_back(std::move(t));
+        }
+    }
+    for (size_t i = 0; i < completions.size(); ++i)
+        if (completions[i]) Guard(completed[i], "tween completion", completions[i]);
+
+    // Animators and overlays count game time.
+    std::function<void(GameObject*)> advance = [&](GameObject* o) {
+        if (o->dead() || !o->activeSelf()) return;
+        if (auto* a = o->GetComponent<Animator>()) a->Advance(deltaTime_);
+        for (auto& c : o->children()) advance(c.get());
+    };
+    for (auto& r : roots_) advance(r.get());
+    for (Overlay* ov : std::vector<Overlay*>(overlays_)) ov->Advance(deltaTime_);
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+        if ((*it)->Visible() && (*it)->Modal()) return *it;
+    return nullptr;
+}
+
+void Engine::HandleInput() {
+    input_.BeginFrame();
+    const bool held = input_.Held(Key::Escape);
+    if (!held) backSwallowed_ = false;
+    Overlay* modal = TopModal(overlays_);
+    if (modal && held && !backSwallowed_) {
+        backSwallowed_ = true;
+        Guard(nullptr, "overlay Back", [modal] { modal->Back(); });
+    }
+    backForScene_ = held && !backSwallowed_ && !modal;
+
+    for (const Input::Pointer& p : input_.TakePointers()) {
+        modal = TopModal(overlays_);
+        if (p.phase == Input::Pointer::Phase::Down) {
+            pressed_ = nullptr;
+            pressedOverlay_ = nullptr;
+            if (modal) {
+                pressedOverlay_ = modal;
+                continue;
+            }
+            for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+                if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) { pressedOverlay_ = *it; break; }
+            if (!pressedOverlay_) pressed_ = HitTest(p.x, p.y);
+        } else {
+            if (pressedOverlay_) {
+                Overlay* ov = pressedOverlay_;
+                pressedOverlay_ = nullptr;
+                Guard(nullptr, "overlay press", [&] { ov->Press(p.x, p.y); });
+                continue;
+            }
+            if (modal) continue;
+            GameObject* released = HitTest(p.x, p.y);
+            Release(pressed_, released);
+            pressed_ = nullptr;
+        }
+    }
+}
+
+// The topmost element under the point: the last one drawn that takes presses.
+GameObject* Engine::HitTest(float x, float y) const {
+    GameObject* hit = nullptr;
+    std::function<void(GameObject*, float, float)> walk = [&](GameObject* o, float px, float py) {
+        if (o->dead() || !o->activeSelf()) return;
+        Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
+        bool takes = false;
+        if (auto* img = o->GetComponent<Image>(); img && img->blocksPresses) takes = true;
+        if (o->GetComponent<Button>()) takes = true;
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps()) takes = true;
+        if (takes && r.Contains(x, y)) hit = o;
+        for (auto& c : o->children()) walk(c.get(), r.x, r.y);
+    };
+    for (auto& root : roots_) walk(root.get(), 0, 0);
+    return hit;
+}
+
+void Engine::Release(GameObject* pressed, GameObject* released) {
+    if (!pressed || pressed != released || pressed->dead()) return;
+    // The press goes to the nearest button or tap behaviour at or above the element.
+    for (GameObject* o = pressed; o; o = o->parent()) {
+        if (auto* button = o->GetComponent<Button>()) {
+            if (o->activeInHierarchy() && button->interactable && button->onClick)
+                Guard(o, button->handlerName.empty() ? "button" : button->handlerName, button->onClick);
+            return;
+        }
+        for (auto& c : o->components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps() && Runnable(b)) {
+                Guard(o, b->className() + ".OnTap", [b] { b->OnTap(); });
+                return;
+            }
+        }
+    }
+}
+
+// --- drawing ----------------------------------------------------------------------------------
+
+void Engine::BuildDisplayList() {
+    displayList_.Clear();
+    std::function<void(const GameObject*, float, float, const Slider*)> walk =
+        [&](const GameObject* o, float px, float py, const Slider* slider) {
+            if (o->dead() || !o->activeSelf()) return;
+            Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
+            Rect drawn = r;
+            if (slider && o->name() == "Fill") drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
+            if (auto* img = o->GetComponent<Image>()) {
+                DrawCommand cmd;
+                cmd.rect = drawn;
+                cmd.color = img->color;
+                cmd.source = o;
+                if (!img->sprite.empty()) {
+                    cmd.kind = DrawCommand::Kind::Sprite;
+                    cmd.sprite = img->sprite;
+                    displayList_.commands.push_back(std::move(cmd));
+                } else if (img->color.a > 0) {
+                    cmd.kind = DrawCommand::Kind::Fill;
+                    displayList_.commands.push_back(std::move(cmd));
+                }
+            }
+            for (auto& c : o->components())
+                if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->Draw(r, displayList_);
+            if (auto* t = o->GetComponent<Text>(); t && !t->text.empty()) {
+                DrawCommand cmd;
+                cmd.kind = DrawCommand::Kind::Text;
+                cmd.rect = r;
+                cmd.color = t->color;
+                cmd.text = t->text;
+                cmd.size = t->size;
+                cmd.align = t->align;
+                cmd.valign = t->valign;
+                cmd.wrap = t->wrap;
+                cmd.bold = t->bold;
+                cmd.source = o;
+                displayList_.commands.push_back(std::move(cmd));
+            }
+            const Slider* childSlider = o->GetComponent<Slider>();
+            if (!childSlider) childSlider = slider;
+            for (auto& c : o->children()) walk(c.get(), r.x, r.y, childSlider);
+        };
+    for (auto& root : roots_) walk(root.get(), 0, 0, nullptr);
+    for (Overlay* ov : overlays_)
+        if (ov->Visible()) ov->Draw(displayList_);
+}
+
+}  // namespace engine

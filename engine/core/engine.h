@@ -1,0 +1,181 @@
+// The engine: scene tree, frame loop, routines, tweens, input, the main-thread queue and the
+// services a game reaches through Engine::Current().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/backend.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/overlay.h"
+#include "engine/services/locale.h"
+#include "engine/services/log.h"
+#include "engine/services/prefs.h"
+#include "engine/services/random.h"
+#include "engine/services/resources.h"
+#include "engine/services/save_storage.h"
+#include "engine/ui/display_list.h"
+
+namespace engine {
+
+enum class Ease { Linear, CubicIn };
+
+struct EngineConfig {
+    std::vector<std::filesystem::path> resourceRoots;
+    std::filesystem::path dataFolder;
+    uint64_t seed = 1;
+    std::string locale;  // empty: from the environment
+    bool echoLog = true;
+};
+
+// Builds the root objects of a named scene; throws std::runtime_error with a message naming the
+// file and object path when the scene cannot be built.
+using SceneFactory = std::function<std::vector<std::unique_ptr<GameObject>>(const std::string&)>;
+
+class Engine {
+public:
+    static constexpr double kMaxFrameTime = 1.0 / 30.0;
+
+    Engine(Backend& backend, const EngineConfig& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    void SetSceneFactory(SceneFactory factory) { sceneFactory_ = std::move(factory); }
+
+    // --- scenes -----------------------------------------------------------------------------
+    // Carried out at the start of the next frame; the last request wins, a quit overrides it.
+    void LoadScene(const std::string& name) { pendingLoad_ = name; }
+    void Quit() { quitRequested_ = true; }
+    const std::string& sceneName() const { return sceneName_; }
+    bool running() const { return running_; }
+    // Ends the run with a fatal error: one log line, then the quit sequence at once.
+    void Fail(const std::string& message) {
+        if (fatalError_.empty()) fatalError_ = message;
+        log_.Write("error: " + message);
+        quitRequested_ = true;
+    }
+    // Set when a scene could not be loaded or a resource the game needs is missing.
+    const std::string& fatalError() const { return fatalError_; }
+
+    // Adds a root object built by code; its behaviours are awoken at once.
+    GameObject* Instantiate(std::unique_ptr<GameObject> root);
+    // Marks the object and its descendants dead; memory is freed after the current phase.
+    void Destroy(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+    // "Canvas/GameWindow/Title": a live root, then children by name.
+    GameObject* FindByPath(const std::string& path) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // --- frame loop --------------------------------------------------------------------------
+    void RunFrame();
+    long frameCount() const { return frame_; }
+    float deltaTime() const { return deltaTime_; }
+    double time() const { return time_; }
+    Input& input() { return input_; }
+    // The Back key as the scene sees it: held, and not taken by an overlay.
+    bool BackHeld() const { return backForScene_; }
+    const DisplayList& displayList() const { return displayList_; }
+
+    // --- tweens ------------------------------------------------------------------------------
+    // Moves the object's local position to `target` over `duration` seconds, then calls `done`.
+    void MoveLocal(GameObject* object, Vec3 target, float duration, Ease ease,
+                   std::function<void()> done);
+
+    // --- threads and errors ------------------------------------------------------------------
+    // Safe from any thread; run on the main thread at the start of the next frame.
+    void Post(std::function<void()> closure);
+    // Called when the run quits, before objects are destroyed (stops worker threads).
+    void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
+    // Runs `f`, logging an escaping exception as one line naming the object and callback.
+    void Guard(const GameObject* object, const std::string& callback, const std::function<void()>& f);
+
+    // --- overlays ----------------------------------------------------------------------------
+    void AddOverlay(Overlay* overlay) { overlays_.push_back(overlay); }
+    void RemoveOverlay(Overlay* overlay);
+
+    // --- services ----------------------------------------------------------------------------
+    Backend& backend() { return backend_; }
+    Platform& platform() { return backend_.platform(); }
+    AudioDevice& audio() { return backend_.audio(); }
+    Resources& resources() { return resources_; }
+    SaveStorage& storage() { return *storage_; }
+    Prefs& prefs() { return *prefs_; }
+    Locale& locale() { return *locale_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+
+private:
+    struct Tween {
+        GameObject* object;
+        Vec3 from, to;
+        float duration;
+        double elapsed;
+        Ease ease;
+        std::function<void()> done;
+        long startFrame;
+    };
+
+    void CarryOutLoadOrQuit();
+    void DrainQueue();
+    void StartPending();
+    void HandleInput();
+    void UpdateBehaviours();
+    void AdvanceRoutinesTweensAnimators();
+    void RunGUI();
+    void BuildDisplayList();
+
+    void Register(GameObject* object);
+    void AwakeNew(size_t firstIndex);
+    void MarkDead(GameObject* object);
+    void Sweep();
+    bool Runnable(const Behaviour* b) const;
+    GameObject* HitTest(float x, float y) const;
+    void Release(GameObject* pressed, GameObject* released);
+
+    Backend& backend_;
+    Resources resources_;
+    std::unique_ptr<SaveStorage> storage_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Locale> locale_;
+    Random random_;
+    Log log_;
+
+    SceneFactory sceneFactory_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Tween> tweens_;
+    std::vector<Overlay*> overlays_;
+    std::vector<std::function<void()>> shutdownHooks_;
+
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+
+    std::string pendingLoad_;
+    std::string sceneName_;
+    std::string fatalError_;
+    bool quitRequested_ = false;
+    bool running_ = true;
+    bool needsSweep_ = false;
+
+    Input input_;
+    bool backForScene_ = false;
+    bool backSwallowed_ = false;
+    GameObject* pressed_ = nullptr;
+    Overlay* pressedOverlay_ = nullptr;
+
+    long frame_ = 0;
+    float deltaTime_ = 0;
+    double time_ = 0;
+    DisplayList displayList_;
+};
+
+}  // namespace engine

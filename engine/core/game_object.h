@@ -1,0 +1,98 @@
+// Scene objects and the components attached to them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace engine {
+
+class GameObject;
+
+// Anything attached to a scene object: widgets, animator, audio source, light, behaviours.
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject* gameObject() const { return owner_; }
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class GameObject {
+public:
+    explicit GameObject(std::string name) : name_(std::move(name)) {}
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return name_; }
+
+    void SetActive(bool active) { active_ = active; }
+    bool activeSelf() const { return active_; }
+    // Active itself and every ancestor active.
+    bool activeInHierarchy() const;
+    bool dead() const { return dead_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* AddChild(std::unique_ptr<GameObject> child);
+
+    // Depth-first, pre-order over this object and its descendants, inactive ones included; dead
+    // objects are skipped.
+    GameObject* FindDescendant(const std::string& name);
+    // The path of names from the scene root, joined by '/'.
+    std::string Path() const;
+
+    // Local position: x to the right and y up, relative to the parent's top-left corner, as most
+    // game engines keep it. The laid-out top-left corner is therefore (x, -y) from the parent's.
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+    void SetSize(float w, float h) { width_ = w; height_ = h; }
+    // Sets position and size from a top-left rectangle in the parent's space, y down.
+    void SetRect(const Rect& r) {
+        localPosition_ = {r.x, -r.y, localPosition_.z};
+        SetSize(r.w, r.h);
+    }
+    // The laid-out rectangle on the canvas.
+    Rect CanvasRect() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    void AttachComponent(std::unique_ptr<Component> c);
+
+    bool survivesLoad() const { return survivesLoad_; }
+
+private:
+    friend class Engine;
+
+    std::string name_;
+    bool active_ = true;
+    bool dead_ = false;
+    bool survivesLoad_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    float width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// Full-screen or strip overlays drawn above the scene (advertisements). A modal overlay takes all
+// input while shown, the Back key included.
+#pragma once
+
+#include "engine/ui/display_list.h"
+
+namespace engine {
+
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    virtual bool Visible() const = 0;
+    // True while it takes all input.
+    virtual bool Modal() const = 0;
+    // For non-modal overlays: whether a press at (x, y) lands on it.
+    virtual bool Covers(float /*x*/, float /*y*/) const { return false; }
+    virtual void Draw(DisplayList& list) = 0;
+    virtual void Press(float x, float y) = 0;
+    virtual void Back() {}
+    // Game time passes for the overlay (countdowns).
+    virtual void Advance(float /*dt*/) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// The backend for tests and batch runs: no window, a fixed time step, and a record of what the
+// game asked of the device and the audio.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/backend.h"
+#include "engine/core/input.h"
+
+namespace engine {
+
+class HeadlessPlatform : public Platform {
+public:
+    void OpenURL(const std::string& url) override { urls.push_back(url); }
+    void Vibrate() override { ++vibrations; }
+    void Share(const std::string& text) override { shares.push_back(text); }
+    void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+
+    std::vector<std::string> urls;
+    std::vector<std::string> shares;
+    int vibrations = 0;
+    int targetFrameRate = 0;
+};
+
+class HeadlessAudio : public AudioDevice {
+public:
+    struct Call {
+        std::string op;  // "play", "stop", "volume"
+        int source;
+        std::string clip;
+        bool loop;
+        float volume;
+    };
+    void Play(int source, const std::string& clip, bool loop, float volume) override {
+        calls.push_back({"play", source, clip, loop, volume});
+        playing[source] = clip;
+    }
+    void Stop(int source) override {
+        calls.push_back({"stop", source, "", false, 0});
+        playing.erase(source);
+    }
+    void SetVolume(int source, float volume) override {
+        calls.push_back({"volume", source, "", false, volume});
+    }
+    bool IsPlaying(int source) const override { return playing.count(source) != 0; }
+    // Clips played so far, in order.
+    std::vector<std::string> Played() const {
+        std::vector<std::string> out;
+        for (auto& c : calls)
+            if (c.op == "play") out.push_back(c.clip);
+        return out;
+    }
+
+    std::vector<Call> calls;
+    std::map<int, std::string> playing;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(double step = 1.0 / 60.0) : step_(step) {}
+    bool PollEvents(Input&) override { return !windowClosed; }
+    double FrameDelta() override { return step_; }
+    void Present(const DisplayList& list) override { last_ = &list; }
+    Platform& platform() override { return platform_; }
+    AudioDevice& audio() override { return audio_; }
+    bool headless() const override { return true; }
+
+    void SetStep(double step) { step_ = step; }
+    const DisplayList* lastFrame() const { return last_; }
+    HeadlessPlatform& headlessPlatform() { return platform_; }
+    HeadlessAudio& headlessAudio() { return audio_; }
+
+    // Set to make the next frame quit as if the window were closed.
+    bool windowClosed = false;
+
+private:
+    double step_;
+    const DisplayList* last_ = nullptr;
+    HeadlessPlatform platform_;
+    HeadlessAudio audio_;
+};
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/scene/scene_loader.h"
+
+#include <functional>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/components.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+struct PendingBehaviour {
+    Behaviour* behaviour;
+    const ClassInfo* info;
+    const json* fields;
+    std::string file, path;
+};
+
+struct PendingButton {
+    Button* button;
+    const json* spec;
+    std::string file, path;
+};
+
+class Builder {
+public:
+    Builder(const Resources& resources, const Registry& registry)
+        : resources_(resources), registry_(registry) {}
+
+    std::vector<std::unique_ptr<GameObject>> Build(const std::string& sceneName) {
+        std::vector<const json*> entries;
+        Expand(sceneName, entries);
+        std::vector<std::unique_ptr<GameObject>> roots;
+        for (auto& [entry, file] : flat_) roots.push_back(MakeObject(*entry, file, ""));
+        roots_ = &roots;
+        BindBehaviours();
+        BindButtons();
+        return roots;
+    }
+
+private:
+    [[noreturn]] static void Fail(const std::string& file, const std::string& path,
+                                  const std::string& message) {
+        throw std::runtime_error(file + ": " + (path.empty() ? "" : path + ": ") + message);
+    }
+
+    const json& ReadScene(const std::string& name) {
+        const std::string file = "Scenes/" + name + ".json";
+        auto found = resources_.Find("Scenes/" + name, {".json"});
+        if (!found)
+            throw std::runtime_error(file + ": scene not found (looked for " +
+                                     resources_.Expected("Scenes/" + name, ".json").string() + ")");
+        auto text = Resources::ReadFile(*found);
+        if (!text) throw std::runtime_error(file + ": cannot read " + found->string());
+        json doc;
+        try {
+            doc = json::parse(*text);
+        } catch (const json::parse_error& e) {
+            throw std::runtime_error(file + ": not valid JSON: " + e.what());
+        }
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw std::runtime_error(file + ": expected an object with an \"objects\" list");
+        docs_.push_back(std::make_unique<json>(std::move(doc)));
+        return *docs_.back();
+    }
+
+    void Expand(const std::string& name, std::vector<const json*>& /*unused*/) {
+        if (including_.count(name)) throw std::runtime_error("Scenes/" + name + ".json: includes itself");
+        including_.insert(name);
+        const json& doc = ReadScene(name);
+        const std::string file = "Scenes/" + name + ".json";
+        for (const json& entry : doc["objects"]) {
+            if (entry.is_object() && entry.contains("include")) {
+                if (!entry["include"].is_string()) Fail(file, "", "\"include\" must name a scene file");
+                std::vector<const json*> dummy;
+                Expand(entry["include"].get<std::string>(), dummy);
+            } else {
+                flat_.push_back({&entry, file});
+            }
+        }
+        including_.erase(name);
+    }
+
+    static std::string JoinPath(const std::string& parent, const std::string& name) {
+        return parent.empty() ? name : parent + "/" + name;
+    }
+
+    static Color ReadColor(const json& v, const std::string& file, const std::string& path) {
+        Color c;
+        if (!v.is_string() || !Color::Parse(v.get<std::string>(), c))
+            Fail(file, path, "colour must be \"#rrggbb\" or \"#rrggbbaa\"");
+        return c;
+    }
+
+    static float Num(const json& o, const char* key, float fallback, const std::string& file,
+                     const std::string& path) {
+        if (!o.contains(key)) return fallback;
+        if (!o[key].is_number()) Fail(file, path, std::string("\"") + key + "\" must be a number");
+        return o[key].get<float>();
+    }
+
+    std::unique_ptr<GameObject> MakeObject(const json& spec, const std::string& file,
+                                           const std::string& parentPath) {
+        if (!spec.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
+        if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty())
+            Fail(file, parentPath, "object without a \"name\"");
+        const std::string name = spec["name"].get<std::string>();
+        const std::string path = JoinPath(parentPath, name);
+        auto object = std::make_unique<GameObject>(name);
+
+        static const std::set<std::string> known = {
+            "name", "active", "rect", "z", "image", "fill", "text", "button", "slider",
+            "animator", "audio", "light", "behaviours", "children", "comment"};
+        for (auto& [key, value] : spec.items()) {
+            if (!known.count(key) && !registry_.FindComponent(key))
+                Fail(file, path, "unknown key \"" + key + "\"");
+        }
+
+        if (spec.contains("active")) {
+            if (!spec["active"].is_boolean()) Fail(file, path, "\"active\" must be true or false");
+            object->SetActive(spec["active"].get<bool>());
+        }
+        if (spec.contains("rect")) {
+            const json& r = spec["rect"];
+            if (!r.is_array() || r.size() != 4)
+                Fail(file, path, "\"rect\" must be [x, y, width, height]");
+            for (auto& v : r)
+                if (!v.is_number()) Fail(file, path, "\"rect\" must hold four numbers");
+            object->SetRect({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+        }
+        if (spec.contains("z")) {
+            Vec3 p = object->localPosition();
+            p.z = Num(spec, "z", 0, file, path);
+            object->SetLocalPosition(p);
+        }
+        if (spec.contains("fill")) {
+            auto* img = object->AddComponent<Image>();
+            img->color = ReadColor(spec["fill"], file, path);
+        }
+        if (spec.contains("image")) {
+            const json& s = spec["image"];
+            if (!s.is_object()) Fail(file, path, "\"image\" must be an object");
+            auto* img = object->GetComponent<Image>();
+            if (!img) img = object->AddComponent<Image>();
+            if (s.contains("sprite")) {
+                if (!s["sprite"].is_string()) Fail(file, path, "\"sprite\" must be a path");
+                img->sprite = s["sprite"].get<std::string>();
+                if (!img->sprite.empty() && !resources_.FindSprite(img->sprite))
+                    Fail(file, path, "sprite \"" + img->sprite + "\" not found");
+            }
+            if (s.contains("color")) img->color = ReadColor(s["color"], file, path);
+            if (s.contains("blocks")) img->blocksPresses = s["blocks"].get<bool>();
+        }
+        if (spec.contains("text")) {
+            const json& s = spec["text"];
+            if (!s.is_object()) Fail(file, path, "\"text\" must be an object");
+            auto* t = object->AddComponent<Text>();
+            if (s.contains("value")) {
+                if (!s["value"].is_string()) Fail(file, path, "text \"value\" must be a string");
+                t->text = s["value"].get<std::string>();
+            }
+            t->size = Num(s, "size", t->size, file, path);
+            if (s.contains("color")) t->color = ReadColor(s["color"], file, path);
+            if (s.contains("align")) {
+                std::string a = s["align"].get<std::string>();
+                if (a == "left") t->align = HAlign::Left;
+                else if (a == "center") t->align = HAlign::Center;
+                else if (a == "right") t->align = HAlign::Right;
+                else Fail(file, path, "\"align\" must be left, center or right");
+            }
+            if (s.contains("valign")) {
+                std::string a = s["valign"].get<std::string>();
+                if (a == "top") t->valign = VAlign::Top;
+                else if (a == "middle") t->valign = VAlign::Middle;
+                else if (a == "bottom") t->valign = VAlign::Bottom;
+                else Fail(file, path, "\"valign\" must be top, middle or bottom");
+            }
+            if (s.contains("wrap")) t->wrap = s["wrap"].get<bool>();
+            if (s.contains("bold")) t->bold = s["bold"].get<bool>();
+        }
+        if (spec.contains("slider")) {
+            auto* s = object->AddComponent<Slider>();
+            s->value = Num(spec["slider"], "value", 0, file, path);
+        }
+        if (spec.contains("animator")) {
+            auto* a = object->AddComponent<Animator>();
+            const json& s = spec["animator"];
+            if (s.contains("params"))
+                for (auto& [k, v] : s["params"].items()) a->SetInteger(k, v.get<int>());
+        }
+        if (spec.contains("audio")) {
+            const json& s = spec["audio"];
+            auto* a = object->AddComponent<AudioSource>();
+            if (s.contains("clip")) a->clip = s["clip"].get<std::string>();
+            if (s.contains("loop")) a->loop = s["loop"].get<bool>();
+            a->volume = Num(s, "volume", 1, file, path);
+        }
+        if (spec.contains("light")) {
+            auto* l = object->AddComponent<Light>();
+            if (spec["light"].contains("enabled")) l->enabled = spec["light"]["enabled"].get<bool>();
+        }
+        if (spec.contains("button")) {
+            auto* b = object->AddComponent<Button>();
+            const json& s = spec["button"];
+            if (!s.is_object()) Fail(file, path, "\"button\" must be an object");
+            if (s.contains("interactable")) b->interactable = s["interactable"].get<bool>();
+            pendingButtons_.push_back({b, &s, file, path});
+        }
+        for (auto& [key, value] : spec.items()) {
+            if (known.count(key)) continue;
+            const ComponentFactory* factory = registry_.FindComponent(key);
+            pendingComponents_.push_back({object.get(), factory, &value, file, path});
+        }
+        if (spec.contains("behaviours")) {
+            if (!spec["behaviours"].is_array()) Fail(file, path, "\"behaviours\" must be a list");
+            for (const json& bspec : spec["behaviours"]) {
+                if (!bspec.is_object() || !bspec.contains("class") || !bspec["class"].is_string())
+                    Fail(file, path, "a behaviour entry needs a \"class\"");
+                const std::string cls = bspec["class"].get<std::string>();
+                const ClassInfo* info = registry_.Find(cls);
+                if (!info) Fail(file, path, "unknown behaviour class \"" + cls + "\"");
+                auto behaviour = info->create();
+                behaviour->SetClassName(cls);
+                Behaviour* raw = behaviour.get();
+                object->AttachComponent(std::move(behaviour));
+                pendingBehaviours_.push_back(
+                    {raw, info, bspec.contains("fields") ? &bspec["fields"] : nullptr, file, path});
+            }
+        }
+        if (spec.contains("children")) {
+            if (!spec["children"].is_array()) Fail(file, path, "\"children\" must be a list");
+            for (const json& child : spec["children"]) object->AddChild(MakeObject(child, file, path));
+        }
+        return object;
+    }
+
+    PathResolver ResolverFor(const std::string& file, const std::string& path,
+                             const std::string& what) {
+        return [this, file, path, what](const std::string& target) -> GameObject* {
+            GameObject* o = Find(target);
+            if (!o) Fail(file, path, what + ": no object \"" + target + "\" in the scene");
+            return o;
+        };
+    }
+
+    GameObject* Find(const std::string& target) const {
+        GameObject* current = nullptr;
+        size_t start = 0;
+        while (true) {
+            size_t slash = target.find('/', start);
+            std::string part = target.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            GameObject* next = nullptr;
+            if (!current) {
+                for (auto& r : *roots_)
+                    if (r->name() == part) { next = r.get(); break; }
+            } else {
+                for (auto& c : current->children())
+                    if (c->name() == part) { next = c.get(); break; }
+            }
+            if (!next) return nullptr;
+            current = next;
+            if (slash == std::string::npos) return current;
+            start = slash + 1;
+        }
+    }
+
+    void BindBehaviours() {
+        for (auto& pc : pendingComponents_) {
+            try {
+                (*pc.factory)(*pc.object, *pc.spec, ResolverFor(pc.file, pc.path, "component"));
+            } catch (const std::exception& e) {
+                const std::string msg = e.what();
+                if (msg.rfind(pc.file, 0) == 0) throw;
+                Fail(pc.file, pc.path, msg);
+            }
+        }
+        for (auto& pb : pendingBehaviours_) {
+            if (!pb.fields) continue;
+            if (!pb.fields->is_object()) Fail(pb.file, pb.path, pb.info->name + ": \"fields\" must be an object");
+            for (auto& [field, value] : pb.fields->items()) {
+                auto it = pb.info->fields.find(field);
+                if (it == pb.info->fields.end())
+                    Fail(pb.file, pb.path, pb.info->name + " has no field \"" + field + "\"");
+                const std::string what = pb.info->name + "." + field;
+                try {
+                    it->second(*pb.behaviour, value, ResolverFor(pb.file, pb.path, what));
+                } catch (const std::exception& e) {
+                    const std::string msg = e.what();
+                    if (msg.rfind(pb.file, 0) == 0) throw;
+                    Fail(pb.file, pb.path, what + ": " + msg);
+                }
+            }
+        }
+    }
+
+    void BindButtons() {
+        for (auto& pb : pendingButtons_) {
+            const json& s = *pb.spec;
+            if (!s.contains("handler")) continue;  // a button without a handler only blocks presses
+            if (!s.contains("target") || !s["target"].is_string() || !s["handler"].is_string())
+                Fail(pb.file, pb.path, "a button needs a \"target\" path and a \"handler\" name");
+            const std::string target = s["target"].get<std::string>();
+            const std::string handler = s["handler"].get<std::string>();
+            GameObject* o = Find(target);
+            if (!o) Fail(pb.file, pb.path, "button target \"" + target + "\" not found");
+            Behaviour* behaviour = nullptr;
+            const HandlerInfo* info = nullptr;
+            for (auto& c : o->components()) {
+                auto* b = dynamic_cast<Behaviour*>(c.get());
+                if (!b) continue;
+                const ClassInfo* ci = registry_.Find(b->className());
+                if (!ci) continue;
+                auto it = ci->handlers.find(handler);
+                if (it != ci->handlers.end()) {
+                    behaviour = b;
+                    info = &it->second;
+                    break;
+                }
+            }
+            if (!info) Fail(pb.file, pb.path, "no handler \"" + handler + "\" on \"" + target + "\"");
+            int arg = 0;
+            if (s.contains("arg")) {
+                if (!s["arg"].is_number_integer()) Fail(pb.file, pb.path, "button \"arg\" must be an integer");
+                if (!info->takesArg) Fail(pb.file, pb.path, "handler \"" + handler + "\" takes no argument");
+                arg = s["arg"].get<int>();
+            } else if (info->takesArg) {
+                Fail(pb.file, pb.path, "handler \"" + handler + "\" needs an \"arg\"");
+            }
+            auto call = info->call;
+            pb.button->handlerName = behaviour->className() + "." + handler +
+                                     (info->takesArg ? "(" + std::to_string(arg) + ")" : "");
+            pb.button->onClick = [behaviour, call, arg] { call(*behaviour, arg); };
+        }
+    }
+
+    struct PendingComponent {
+        GameObject* object;
+        const ComponentFactory* factory;
+        const json* spec;
+        std::string file, path;
+    };
+
+    const Resources& resources_;
+    const Registry& registry_;
+    std::vector<std::unique_ptr<json>> docs_;
+    std::vector<std::pair<const json*, std::string>> flat_;
+    std::set<std::string> including_;
+    std::vector<std::unique_ptr<GameObject>>* roots_ = nullptr;
+    std::vector<PendingBehaviour> pendingBehaviours_;
+    std::vector<PendingButton> pendingButtons_;
+    std::vector<PendingComponent> pendingComponents_;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> SceneLoader::Load(const std::string& sceneName) const {
+    Builder builder(resources_, registry_);
+    return builder.Build(sceneName);
+}
+
+Registry& Registry::Global() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The desktop locale, on ICU.
+#include <unicode/datefmt.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+#include "engine/services/locale.h"
+
+namespace engine {
+
+namespace {
+
+std::string Utf8(const icu::UnicodeString& s) {
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+class IcuLocale : public Locale {
+public:
+    explicit IcuLocale(const std::string& name)
+        : locale_(name.empty() ? icu::Locale::getDefault() : icu::Locale(name.c_str())) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::DecimalFormatSymbols dfs(locale_, status);
+        if (U_SUCCESS(status)) {
+            using S = icu::DecimalFormatSymbols;
+            symbols_.decimal = Utf8(dfs.getSymbol(S::kDecimalSeparatorSymbol));
+            symbols_.group = Utf8(dfs.getSymbol(S::kGroupingSeparatorSymbol));
+            symbols_.minus = Utf8(dfs.getSymbol(S::kMinusSignSymbol));
+            symbols_.plus = Utf8(dfs.getSymbol(S::kPlusSignSymbol));
+            symbols_.nan = Utf8(dfs.getSymbol(S::kNaNSymbol));
+            symbols_.infinity = Utf8(dfs.getSymbol(S::kInfinitySymbol));
+            symbols_.exponent = Utf8(dfs.getSymbol(S::kExponentialSymbol));
+        }
+        status = U_ZERO_ERROR;
+        number_.reset(icu::NumberFormat::createInstance(locale_, status));
+        if (U_FAILURE(status)) number_.reset();
+        if (number_) {
+            number_->setGroupingUsed(true);
+            number_->setMaximumFractionDigits(0);
+        }
+        date_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort,
+                                                            icu::DateFormat::kMedium, locale_));
+    }
+
+    std::string name() const override { return locale_.getName(); }
+    const Symbols& symbols() const override { return symbols_; }
+
+    std::string FormatGrouped(int64_t value) const override {
+        if (!number_) return std::to_string(value);
+        icu::UnicodeString out;
+        number_->format(static_cast<int64_t>(value), out);
+        return Utf8(out);
+    }
+
+    std::string NowText() const override {
+        if (!date_) return {};
+        icu::UnicodeString out;
+        date_->format(icu::Calendar::getNow(), out);
+        return Utf8(out);
+    }
+
+private:
+    icu::Locale locale_;
+    Symbols symbols_;
+    std::unique_ptr<icu::NumberFormat> number_;
+    std::unique_ptr<icu::DateFormat> date_;
+};
+
+}  // namespace
+
+std::unique_ptr<Locale> MakeIcuLocale(const std::string& name) {
+    return std::make_unique<IcuLocale>(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// What the engine asks of the device: open a URL, vibrate, share a text, the frame rate; and the
+// audio device behind AudioSource.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual void Vibrate() = 0;
+    virtual void Share(const std::string& text) = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Plays `clip` on the source `sourceId`, replacing what that source played.
+    virtual void Play(int sourceId, const std::string& clip, bool loop, float volume) = 0;
+    virtual void Stop(int sourceId) = 0;
+    virtual void SetVolume(int sourceId, float volume) = 0;
+    virtual bool IsPlaying(int sourceId) const = 0;
+};
+
+}  // namespace engine

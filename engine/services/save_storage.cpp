@@ -1,0 +1,107 @@
+#include "engine/services/save_storage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::filesystem::path DefaultDataFolder(const std::string& appName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / appName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / appName;
+    return std::filesystem::path(".") / appName;
+}
+
+bool SaveStorage::Exists(const std::string& identifier) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(identifier), ec);
+}
+
+std::optional<std::string> SaveStorage::Read(const std::string& identifier) const {
+    std::ifstream in(PathOf(identifier), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+static bool Fail(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+bool SaveStorage::Write(const std::string& identifier, const std::string& content,
+                        std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const std::filesystem::path target = PathOf(identifier);
+    const std::string temp = (folder_ / ("." + identifier + ".tmp-" + std::to_string(::getpid()))).string();
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error, "cannot create " + temp);
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(error, "cannot write " + temp);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (sync_ && ::fsync(fd) != 0) {
+        Fail(error, "cannot flush " + temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        Fail(error, "cannot close " + temp);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        Fail(error, "cannot replace " + target.string());
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (sync_) {
+        // Make the rename itself durable.
+        int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
+std::filesystem::path SaveStorage::MoveAside(const std::string& identifier, const std::string& suffix) {
+    const std::filesystem::path from = PathOf(identifier);
+    std::filesystem::path to = PathOf(identifier + suffix);
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(to, ec); ++n)
+        to = PathOf(identifier + suffix + "-" + std::to_string(n));
+    std::filesystem::rename(from, to, ec);
+    return ec ? std::filesystem::path() : to;
+}
+
+void SaveStorage::DeleteAll() {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder_, ec)) return;
+    for (auto& entry : std::filesystem::directory_iterator(folder_, ec))
+        std::filesystem::remove_all(entry.path(), ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The flat list of draw commands the engine emits after each frame; backends paint it, the
+// headless backend keeps it for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/types.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+class GameObject;
+
+struct Triangle2D {
+    float x[3], y[3];
+    Color color;
+};
+
+struct DrawCommand {
+    enum class Kind { Sprite, Fill, Text, Triangles };
+    Kind kind = Kind::Fill;
+    Rect rect;
+    Color color;
+    std::string sprite;  // Sprite
+    std::string text;    // Text
+    float size = 0;      // Text
+    HAlign align = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool wrap = true;
+    bool bold = false;
+    std::vector<Triangle2D> triangles;  // Triangles
+    // The object that drew it; valid until the next frame. Null for overlays.
+    const GameObject* source = nullptr;
+};
+
+struct DisplayList {
+    std::vector<DrawCommand> commands;
+    // Applied by the backend to the whole canvas (a vibration shakes it).
+    float offsetX = 0, offsetY = 0;
+    void Clear() { commands.clear(); offsetX = offsetY = 0; }
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// UI widgets laid out on the canvas: text, image, button and slider.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Text : public Component {
+public:
+    std::string text;  // UTF-8
+    float size = 32;
+    Color color{0, 0, 0, 1};
+    HAlign align = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool wrap = true;
+    bool bold = false;
+};
+
+// A sprite stretched to the object's rectangle, or a filled rectangle when it has no sprite.
+// Images block presses to whatever lies beneath them.
+class Image : public Component {
+public:
+    std::string sprite;  // resource path without extension; empty draws a plain fill
+    Color color{1, 1, 1, 1};
+    bool blocksPresses = true;
+};
+
+// A pressable element. The handler runs when a press is released over the same topmost element,
+// while the button is active and interactable.
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::function<void()> onClick;
+    std::string handlerName;  // for logs: "GameWindowController.ButtonClickQuest0(3)"
+};
+
+// A bar whose descendant named "Fill" is drawn at `value` (0..1) of its own width.
+class Slider : public Component {
+public:
+    float value = 0;
+};
+
+}  // namespace engine

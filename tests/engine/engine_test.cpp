@@ -1,0 +1,314 @@
+// The engine mechanisms the game's flows rely on: callback order, survival, routines, tweens,
+// bindings, error containment, the main-thread queue, storage and the display list.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/driver.h"
+#include "engine/core/engine.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/widgets.h"
+#include "tests/support/game_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class ProbeService : public RunLongService<ProbeService> {
+public:
+    void Awake() override {
+        bool first = ClaimService();
+        g_events.push_back(first ? "service.Awake first" : "service.Awake copy");
+    }
+    void Start() override { g_events.push_back("service.Start"); }
+    void OnDestroy() override { g_events.push_back("service.OnDestroy"); }
+    void OnApplicationQuit() override { g_events.push_back("service.Quit"); }
+};
+
+class Probe : public SceneSingleton<Probe> {
+public:
+    Text* label = nullptr;
+    GameObject* panel = nullptr;
+    std::vector<GameObject*> buttons;
+    int pressed = -1;
+    int plain = 0;
+    int updates = 0;
+
+    void Awake() override {
+        RegisterInstance();
+        g_events.push_back("probe.Awake");
+    }
+    void Start() override { g_events.push_back("probe.Start"); }
+    void Update() override {
+        if (updates++ == 0) g_events.push_back("probe.Update");
+    }
+    void OnGUI() override {}
+    void OnDestroy() override { g_events.push_back("probe.OnDestroy"); }
+    void Press(int arg) { pressed = arg; }
+    void PressPlain() { ++plain; }
+
+    Routine WaitThenMark(float seconds, int* frameOut) {
+        co_await WaitForSeconds{seconds};
+        *frameOut = static_cast<int>(Engine::Current().frameCount());
+    }
+    Routine TwoFrames(std::vector<long>* frames) {
+        frames->push_back(Engine::Current().frameCount());
+        co_await NextFrame{};
+        frames->push_back(Engine::Current().frameCount());
+    }
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("boom in a routine");
+    }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_events.clear();
+        folder_ = testing_support::MakeTempFolder("engine");
+        registry_.Register<ProbeService>("ProbeService");
+        registry_.Register<Probe>("Probe")
+            .Field("label", &Probe::label)
+            .Field("panel", &Probe::panel)
+            .Field("buttons", &Probe::buttons)
+            .Handler("Press", &Probe::Press)
+            .Handler("PressPlain", &Probe::PressPlain);
+        EngineConfig config;
+        config.resourceRoots = {std::filesystem::path(CHOSEONG_TEST_DATA) / "engine" / "fixtures",
+                                testing_support::SourceResources()};
+        config.dataFolder = folder_;
+        config.echoLog = false;
+        engine_ = std::make_unique<Engine>(backend_, config);
+        engine_->SetSceneFactory([this](const std::string& name) {
+            return SceneLoader(engine_->resources(), registry_).Load(name);
+        });
+        driver_ = std::make_unique<Driver>(*engine_);
+    }
+    void TearDown() override {
+        driver_.reset();
+        engine_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::string LoadError(const std::string& scene) {
+        try {
+            SceneLoader(engine_->resources(), registry_).Load(scene);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    std::filesystem::path folder_;
+    Registry registry_;
+    HeadlessBackend backend_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Driver> driver_;
+};
+
+TEST_F(EngineTest, CallbacksRunInOrderAcrossASceneLoad) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(2);
+    engine_->LoadScene("Other");
+    driver_->Frames(1);
+    engine_->Quit();
+    driver_->Frames(1);
+    const std::vector<std::string> expected = {
+        "service.Awake first", "probe.Awake", "service.Start", "probe.Start", "probe.Update",
+        // Loading "Other": the old scene goes, its service copy destroys itself at once.
+        "probe.OnDestroy", "service.Awake copy", "probe.Awake", "service.OnDestroy", "probe.Start",
+        "probe.Update", "service.Quit", "service.OnDestroy", "probe.OnDestroy"};
+    EXPECT_EQ(g_events, expected);
+    EXPECT_FALSE(engine_->running());
+}
+
+TEST_F(EngineTest, SceneInstanceClearsWithItsSceneAndServiceSurvives) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    Probe* first = Probe::instance;
+    ProbeService* service = ProbeService::instance;
+    ASSERT_NE(first, nullptr);
+    engine_->LoadScene("Other");
+    driver_->Frames(1);
+    EXPECT_NE(Probe::instance, nullptr);
+    EXPECT_EQ(ProbeService::instance, service);
+    EXPECT_EQ(engine_->FindByPath("Canvas"), nullptr);
+    int services = 0;
+    for (auto& r : engine_->roots()) services += r->name() == "Service";
+    EXPECT_EQ(services, 1);
+}
+
+TEST_F(EngineTest, WaitForSecondsNeverResumesEarlyAndOneFrameWaitSpansTwoFrames) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    int resumedAt = -1;
+    std::vector<long> frames;
+    const long started = engine_->frameCount();
+    Probe::instance->StartCoroutine(Probe::instance->WaitThenMark(1.0f, &resumedAt));
+    Probe::instance->StartCoroutine(Probe::instance->TwoFrames(&frames));
+    driver_->Frames(59);
+    EXPECT_EQ(resumedAt, -1);
+    driver_->Frames(1);
+    EXPECT_EQ(resumedAt, started + 60);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1] - frames[0], 1);
+}
+
+TEST_F(EngineTest, RoutinesDieWithTheirObject) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    int resumedAt = -1;
+    Probe::instance->StartCoroutine(Probe::instance->WaitThenMark(0.5f, &resumedAt));
+    engine_->LoadScene("Other");
+    driver_->Seconds(1.0);
+    EXPECT_EQ(resumedAt, -1);
+}
+
+TEST_F(EngineTest, TweenFollowsCubicEaseInAndCallsCompletionOnce) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    GameObject* panel = engine_->FindByPath("Canvas/Panel");
+    const Vec3 from = panel->localPosition();
+    int done = 0;
+    engine_->MoveLocal(panel, {from.x, from.y + 300, 0}, 1.0f, Ease::CubicIn, [&] { ++done; });
+    driver_->Frames(30);
+    EXPECT_NEAR(panel->localPosition().y, from.y + 300 * 0.125f, 0.5f);
+    driver_->Frames(29);
+    EXPECT_EQ(done, 0);
+    driver_->Frames(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(panel->localPosition().y, from.y + 300);
+    driver_->Frames(5);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(EngineTest, PressesReachTheTopmostButtonOnly) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    ASSERT_TRUE(driver_->TapLabel("누르기"));
+    EXPECT_EQ(Probe::instance->pressed, 3);
+    // "Under" lies beneath "Cover"; the cover takes the press.
+    driver_->TapAt(20, 1020);
+    EXPECT_EQ(Probe::instance->plain, 0);
+    engine_->FindByPath("Canvas/Cover")->SetActive(false);
+    driver_->TapAt(20, 1020);
+    EXPECT_EQ(Probe::instance->plain, 1);
+    // A press released elsewhere is no click; a button that is not interactable ignores it.
+    engine_->input().PointerDown(20, 1020);
+    engine_->input().PointerUp(600, 200);
+    driver_->Frames(1);
+    EXPECT_EQ(Probe::instance->plain, 1);
+    engine_->FindByPath("Canvas/Under")->GetComponent<Button>()->interactable = false;
+    driver_->TapAt(20, 1020);
+    EXPECT_EQ(Probe::instance->plain, 1);
+}
+
+TEST_F(EngineTest, BackKeyCountsAsHeldEvenWhenReleasedBetweenFrames) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    engine_->input().KeyDown(Key::Escape);
+    engine_->input().KeyUp(Key::Escape);
+    driver_->Frames(1);
+    EXPECT_TRUE(engine_->BackHeld());
+    driver_->Frames(1);
+    EXPECT_FALSE(engine_->BackHeld());
+    driver_->HoldBack(3);
+    EXPECT_TRUE(engine_->BackHeld());
+}
+
+TEST_F(EngineTest, DisplayListShowsActiveWidgetsAndSliderFill) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    const DrawCommand* text = driver_->FindText("누르기");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->rect, (Rect{150, 150, 200, 100}));
+    EXPECT_FALSE(driver_->HasText("숨김"));
+    bool fill = false;
+    for (auto& c : engine_->displayList().commands)
+        if (c.source && c.source->name() == "Fill") {
+            fill = true;
+            EXPECT_FLOAT_EQ(c.rect.w, 100);
+        }
+    EXPECT_TRUE(fill);
+}
+
+TEST_F(EngineTest, BindingFaultsNameTheFileAndObjectPath) {
+    struct Case {
+        const char* scene;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"BadField", "Scenes/BadField.json: Controller: Probe.label: no object \"Canvas/Nope\""},
+        {"BadHandler", "Scenes/BadHandler.json: Canvas/Button: no handler \"Pres\""},
+        {"BadSprite", "Scenes/BadSprite.json: Canvas/Logo: sprite \"Images/none_such\" not found"},
+        {"Missing", "Scenes/Missing.json: scene not found"},
+    };
+    for (const Case& c : cases) EXPECT_NE(LoadError(c.scene).find(c.fragment), std::string::npos) << LoadError(c.scene);
+    engine_->LoadScene("BadField");
+    driver_->Frames(1);
+    EXPECT_FALSE(engine_->running());
+    EXPECT_NE(engine_->fatalError().find("BadField.json"), std::string::npos);
+}
+
+TEST_F(EngineTest, AnExceptionEndsOnlyItsCallback) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    Probe::instance->StartCoroutine(Probe::instance->Throws());
+    engine_->Post([] { throw std::runtime_error("boom in a closure"); });
+    driver_->Frames(2);
+    EXPECT_TRUE(engine_->log().Contains("error: Controller Probe routine: boom in a routine"));
+    EXPECT_TRUE(engine_->log().Contains("queued closure: boom in a closure"));
+    const int before = Probe::instance->updates;
+    driver_->Frames(1);
+    EXPECT_EQ(Probe::instance->updates, before + 1);
+}
+
+TEST_F(EngineTest, ClosuresPostedFromAnotherThreadRunOnTheMainThread) {
+    engine_->LoadScene("Probe");
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> stop{false};
+    int ran = 0, offThread = 0;
+    std::thread poster([&] {
+        for (int i = 0; i < 200; ++i) {
+            engine_->Post([&] {
+                ++ran;
+                if (std::this_thread::get_id() != mainThread) ++offThread;
+            });
+            std::this_thread::yield();
+        }
+        stop = true;
+    });
+    while (!stop) driver_->Frames(1);
+    poster.join();
+    driver_->Frames(1);
+    EXPECT_EQ(ran, 200);
+    EXPECT_EQ(offThread, 0);
+}
+
+TEST_F(EngineTest, FailedSaveLeavesTheOldFileWhole) {
+    SaveStorage& storage = engine_->storage();
+    ASSERT_TRUE(storage.Write("slot.dat", "old record"));
+    // A temporary file that cannot be created (a folder in its place) fails the write early;
+    // a crash after the temp file was written leaves only the stray temp file.
+    std::filesystem::create_directories(folder_ / (".slot.dat.tmp-" + std::to_string(::getpid())));
+    std::string error;
+    EXPECT_FALSE(storage.Write("slot.dat", "new record", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(storage.Read("slot.dat"), "old record");
+}
+
+TEST_F(EngineTest, PrefsPersistAcrossInstances) {
+    engine_->prefs().SetInt("OptionMusic", 0);
+    engine_->prefs().SetInt("OptionEffect", 1);
+    Prefs again(engine_->storage());
+    EXPECT_EQ(again.GetInt("OptionMusic", 1), 0);
+    EXPECT_EQ(again.GetInt("OptionEffect", 0), 1);
+    EXPECT_EQ(again.GetInt("Missing", 5), 5);
+}
+
+}  // namespace

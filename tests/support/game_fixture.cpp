@@ -1,0 +1,81 @@
+#include "tests/support/game_fixture.h"
+
+#include <random>
+
+#include "app/game_setup.h"
+#include "data/globals.h"
+
+namespace testing_support {
+
+std::filesystem::path SourceResources() { return CHOSEONG_SOURCE_RESOURCES; }
+std::filesystem::path GeneratedResources() { return CHOSEONG_GENERATED_RESOURCES; }
+
+std::filesystem::path MakeTempFolder(const std::string& tag) {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path() /
+                ("choseong-test-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(base);
+    return base;
+}
+
+HeadlessGame::HeadlessGame(std::filesystem::path dataFolder, uint64_t seed,
+                           std::vector<std::filesystem::path> extraRoots)
+    : dataFolder_(std::move(dataFolder)), seed_(seed), roots_(std::move(extraRoots)) {
+    Make();
+}
+
+HeadlessGame::~HeadlessGame() {
+    driver_.reset();
+    engine_.reset();
+}
+
+void HeadlessGame::Make() {
+    // Static switches belong to the run; a new run starts from their initial values.
+    Globals::nOptionMusic = 1;
+    Globals::nOptionEffect = 1;
+    backend_ = std::make_unique<engine::HeadlessBackend>();
+    engine::EngineConfig config;
+    config.resourceRoots = roots_;
+    config.resourceRoots.push_back(SourceResources());
+    config.resourceRoots.push_back(GeneratedResources());
+    config.dataFolder = dataFolder_;
+    config.seed = seed_;
+    config.locale = "en_US";
+    config.echoLog = false;
+    engine_ = std::make_unique<engine::Engine>(*backend_, config);
+    RegisterGame(engine::Registry::Global());
+    InstallSceneLoader(*engine_, engine::Registry::Global());
+    driver_ = std::make_unique<engine::Driver>(*engine_);
+}
+
+void HeadlessGame::Start(const std::string& scene) {
+    engine_->LoadScene(scene);
+    engine_->RunFrame();
+}
+
+void HeadlessGame::Quit() {
+    if (!engine_->running()) return;
+    engine_->Quit();
+    engine_->RunFrame();
+}
+
+void HeadlessGame::Restart(const std::string& scene) {
+    Quit();
+    driver_.reset();
+    engine_.reset();
+    Make();
+    Start(scene);
+}
+
+void GameTest::SetUp() {
+    folder_ = MakeTempFolder("game");
+    game_ = std::make_unique<HeadlessGame>(folder_);
+}
+
+void GameTest::TearDown() {
+    game_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,66 @@
+// A headless game on a fresh temporary data folder with a fixed seed, and the helpers tests use
+// to play it: presses on drawn labels and object paths, keys, frames and seconds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/driver.h"
+#include "engine/core/engine.h"
+#include "engine/headless/headless_backend.h"
+
+namespace testing_support {
+
+std::filesystem::path SourceResources();
+std::filesystem::path GeneratedResources();
+// A fresh, empty folder under the system's temporary folder, removed by the fixture.
+std::filesystem::path MakeTempFolder(const std::string& tag);
+
+// One headless game. Restart() ends the run the way a player quits and starts a new one on the
+// same data folder, as a relaunch of the app would.
+class HeadlessGame {
+public:
+    explicit HeadlessGame(std::filesystem::path dataFolder, uint64_t seed = 7,
+                          std::vector<std::filesystem::path> extraRoots = {});
+    ~HeadlessGame();
+
+    void Start(const std::string& scene);
+    void Quit();
+    void Restart(const std::string& scene);
+
+    engine::Engine& engine() { return *engine_; }
+    engine::Driver& driver() { return *driver_; }
+    engine::HeadlessBackend& backend() { return *backend_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    void Frames(int n) { driver_->Frames(n); }
+    void Seconds(double s) { driver_->Seconds(s); }
+    bool Tap(const std::string& label) { return driver_->TapLabel(label); }
+    bool TapPath(const std::string& path) { return driver_->TapPath(path); }
+    bool HasText(const std::string& fragment) const { return driver_->HasText(fragment); }
+    engine::GameObject* Find(const std::string& path) { return engine_->FindByPath(path); }
+
+private:
+    void Make();
+    std::filesystem::path dataFolder_;
+    uint64_t seed_;
+    std::vector<std::filesystem::path> roots_;
+    std::unique_ptr<engine::HeadlessBackend> backend_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Driver> driver_;
+};
+
+// A test with its own temporary data folder.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    HeadlessGame& game() { return *game_; }
+    std::filesystem::path folder_;
+    std::unique_ptr<HeadlessGame> game_;
+};
+
+}  // namespace testing_support
