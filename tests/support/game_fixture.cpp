@@ -38,6 +38,7 @@ void HeadlessGame::Make() {
     config.resourceRoots = roots_;
     config.resourceRoots.push_back(SourceResources());
     config.resourceRoots.push_back(GeneratedResources());
+    config.resourceRoots.push_back(std::filesystem::path(CHOSEONG_TEST_DATA) / "fixtures");
     config.dataFolder = dataFolder_;
     config.seed = seed_;
     config.locale = "en_US";

@@ -66,7 +66,7 @@ double DominantHz(const Samples& s, int rate, std::size_t begin, std::size_t end
 // The same over a whole clip, from the power summed over frames of about 45 ms, so the 1 % grid is
 // finer than what one frame can tell apart.
 double DominantHz(const Samples& s, int rate) {
-    const std::size_t frame = static_cast<std::size_t>(0.045 * rate);
+    const std::size_t frame = std::min(static_cast<std::size_t>(0.045 * rate), s.size());
     double best = 0.0, bestHz = 0.0;
     for (double hz = 60.0; hz < 5000.0; hz *= 1.01) {
         double p = 0.0;
@@ -480,8 +480,19 @@ struct RunResult {
     std::string output;
 };
 
+// A path as one shell word.
+std::string Quote(const std::string& path) {
+    std::string quoted = "'";
+    quoted += path;
+    quoted += '\'';
+    return quoted;
+}
+
 RunResult RunMakeSounds(const std::string& args) {
-    const std::string command = std::string("'") + MAKE_SOUNDS_EXE + "' " + args + " 2>&1";
+    std::string command = Quote(MAKE_SOUNDS_EXE);
+    command += ' ';
+    command += args;
+    command += " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot start make_sounds");
     std::string output;
@@ -497,7 +508,7 @@ using MakeSoundsTest = TempDir;
 
 TEST_F(MakeSoundsTest, WritesTheClipsAndSaysNothing) {
     const fs::path out = dir_ / "Audio";
-    const RunResult r = RunMakeSounds("'" + out.string() + "'");
+    const RunResult r = RunMakeSounds(Quote(out.string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(FileNames(out), ExpectedFileNames());
@@ -511,8 +522,8 @@ TEST_F(MakeSoundsTest, FailsWithOneLineAndExitCodeOne) {
         std::string args;
     } cases[] = {
         {"no folder given", ""},
-        {"two folders given", "'" + (dir_ / "a").string() + "' '" + (dir_ / "b").string() + "'"},
-        {"folder under a file", "'" + (blocker / "Audio").string() + "'"},
+        {"two folders given", Quote((dir_ / "a").string()) + ' ' + Quote((dir_ / "b").string())},
+        {"folder under a file", Quote((blocker / "Audio").string())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

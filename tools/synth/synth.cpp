@@ -623,7 +623,7 @@ std::vector<std::int16_t> GameMusic() {
                                          {60, 64, 67}, {59, 62, 67}, {60, 65, 69}, {59, 62, 67}};
     const Tone bass{.wave = Wave::Triangle,
                     .env = {.attack = 0.005, .decay = 0.1, .sustain = 0.6, .release = 0.05},
-                    .gain = 0.45f};
+                    .gain = 0.38f};
     const Tone stab{.wave = Wave::Triangle,
                     .env = {.attack = 0.003, .decay = 0.12, .sustain = 0.0, .release = 0.03},
                     .gain = 0.06f};
@@ -641,8 +641,8 @@ std::vector<std::int16_t> GameMusic() {
         }
         // A quiet held chord under each bar; the last bar's release wraps into the first.
         for (int note : chords[bar]) song.Play(b0, perBar, note, pad, 0.95);
-        song.Hit(b0, Kick(0.5f), 0.16);
-        song.Hit(b0 + 2.0, Kick(0.5f), 0.16);
+        song.Hit(b0, Kick(0.42f), 0.16);
+        song.Hit(b0 + 2.0, Kick(0.42f), 0.16);
         for (double beat : {b0 + 1.0, b0 + 3.0}) {
             song.Hit(beat, Snare(0.14f), 0.12);
             song.Hit(beat, SnareBody(0.12f), 0.06);
@@ -666,9 +666,9 @@ std::vector<std::int16_t> GameMusic() {
     // A pulse an octave down carries the tune; a triangle at pitch keeps it round.
     PlayMelody(song, tune,
                {{.wave = Wave::Square, .duty = 0.25, .vibratoHz = 6, .vibratoCents = 6,
-                 .lowpassHz = 4000, .env = chip, .gain = 0.11f}},
+                 .lowpassHz = 4000, .env = chip, .gain = 0.14f}},
                0.85, -12);
-    PlayMelody(song, tune, {{.wave = Wave::Triangle, .env = chip, .gain = 0.13f}}, 0.85);
+    PlayMelody(song, tune, {{.wave = Wave::Triangle, .env = chip, .gain = 0.17f}}, 0.85);
     return FinishMusic(song);
 }
 

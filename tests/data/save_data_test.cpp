@@ -1,0 +1,193 @@
+// The save file: its exact bytes, the rules of reading it back, and what start-up does with it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/save_data.h"
+#include "data/util_controller.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+SaveData KnownRecord() {
+    SaveData d;
+    d.LastGameTime = "2026. 12. 23. 오후 3:04:05 \"q\" \\ \a\b\f\n\r\t" + std::string(1, '\0') + "😀";
+    d.level = 3;
+    d.motion = 2;
+    d.gold = -20;
+    d.exp = 109.9999f;
+    d.nowStage = 12;
+    d.lastStage = 12;
+    d.levelUpNotice = true;
+    d.bStageQuizData = true;
+    d.stageArray[0].clear = true;
+    d.stageArray[0].getExp = 55;
+    d.stageArray[0].getGold = 3;
+    for (int b = 0; b < 5; ++b) d.stageArray[1].quizIndexList[b] = 5 + b;
+    d.lastStep = 3;
+    return d;
+}
+
+TEST(SaveFile, MatchesTheGoldenBytes) {
+    const std::string golden =
+        ReadAll(std::filesystem::path(CHOSEONG_TEST_DATA) / "data" / "golden" / "known_record.dat");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(SaveDataToFile(KnownRecord()), golden);
+}
+
+TEST(SaveFile, FormatsOfNumbersAndStrings) {
+    EXPECT_EQ(FormatSaveFloat(0), "0.0");
+    EXPECT_EQ(FormatSaveFloat(55), "55.0");
+    EXPECT_EQ(FormatSaveFloat(1.5f), "1.5");
+    EXPECT_EQ(FormatSaveFloat(109.9999f), "109.999900817871");
+    EXPECT_EQ(FormatSaveFloat(1e20f), "1.00000002004088E+20");
+    EXPECT_EQ(EscapeSaveString("가"), "\"\\uac00\"");
+    EXPECT_EQ(EscapeSaveString("😀"), "\"\\ud83d\\ude00\"");
+    EXPECT_EQ(EscapeSaveString(std::string("\a") + '\0' + "\\\""), "\"\\a\\0\\\\\\\"\"");
+    const std::string bytes = SaveDataToFile(SaveData());
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(bytes.substr(3, 46), "{\"LastGameTime\":\"\",\"level\":1,\"motion\":1,\"gold");
+    for (size_t i = 3; i < bytes.size(); ++i) ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80);
+}
+
+TEST(SaveFile, ReadsBackEverythingItWrites) {
+    auto back = SaveDataFromFile(SaveDataToFile(KnownRecord()));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, KnownRecord());
+}
+
+TEST(SaveFile, OverlaysTheFileOnTheDefaults) {
+    // Ten stage entries, no lastStep, an unknown member, a short quiz list.
+    std::string text = "{\"level\":4,\"unknown\":[1,2],\"stageArray\":[";
+    for (int i = 0; i < 10; ++i) text += std::string(i ? "," : "") + "{\"clear\":true,\"quizIndexList\":[9]}";
+    text += "]}";
+    auto d = SaveDataFromFile(text);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->level, 4);
+    EXPECT_EQ(d->lastStep, 0);
+    ASSERT_EQ(d->stageArray.size(), 100u);
+    EXPECT_TRUE(d->stageArray[9].clear);
+    EXPECT_FALSE(d->stageArray[10].clear);
+    EXPECT_EQ(d->stageArray[0].quizIndexList[0], 9);
+    EXPECT_EQ(d->stageArray[0].quizIndexList[1], -1);
+    EXPECT_EQ(d->stageArray[0].quizIndexList.size(), 100u);
+    EXPECT_FALSE(SaveDataFromFile("{not json").has_value());
+    EXPECT_FALSE(SaveDataFromFile("[1,2]").has_value());
+}
+
+class StartUp : public testing_support::GameTest {
+protected:
+    UtilController* StartService() {
+        auto o = std::make_unique<engine::GameObject>("Util");
+        o->AddComponent<UtilController>()->SetClassName("UtilController");
+        game().engine().Instantiate(std::move(o));
+        return UtilController::instance;
+    }
+    void WriteSave(const std::string& text) {
+        std::ofstream(folder_ / "mySave.dat", std::ios::binary) << text;
+    }
+};
+
+TEST_F(StartUp, FirstStartWritesTheQuestionOrderAndSecondStartKeepsIt) {
+    UtilController* u = StartService();
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(u->mySaveData.bStageQuizData);
+    EXPECT_EQ(u->mySaveData.stageArray[1].quizIndexList[4], 9);
+    EXPECT_EQ(u->mySaveData.stageArray[1].quizIndexList[5], -1);
+    const std::string first = ReadAll(folder_ / "mySave.dat");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(game().backend().headlessPlatform().targetFrameRate, 60);
+    game().Restart("Empty");
+    u = StartService();
+    EXPECT_EQ(ReadAll(folder_ / "mySave.dat"), first);
+    EXPECT_EQ(u->quizData.size(), 500u);
+}
+
+TEST_F(StartUp, LoadRules) {
+    struct Case {
+        std::string file;
+        int lastStep;
+        int level;
+    };
+    const Case cases[] = {
+        {"{\"level\":3,\"lastStep\":7}", 0, 3},
+        {"{\"level\":3,\"lastStep\":-1}", 0, 3},
+        {"{\"level\":3,\"lastStep\":4}", 4, 3},
+        {"{\"level\":3}", 0, 3},
+    };
+    for (const Case& c : cases) {
+        WriteSave("\xEF\xBB\xBF" + c.file);
+        game().Restart("Empty");
+        UtilController* u = StartService();
+        EXPECT_EQ(u->mySaveData.lastStep, c.lastStep) << c.file;
+        EXPECT_EQ(u->mySaveData.level, c.level) << c.file;
+    }
+}
+
+TEST_F(StartUp, AnUnreadableSaveIsKeptAsideAndDefaultsLoad) {
+    WriteSave("{\"level\": 9, broken");
+    UtilController* u = StartService();
+    EXPECT_EQ(u->mySaveData.level, 1);
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder_))
+        if (e.path().filename().string().rfind("mySave.dat.unreadable-", 0) == 0) {
+            ++aside;
+            EXPECT_EQ(ReadAll(e.path()), "{\"level\": 9, broken");
+        }
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(game().engine().log().Contains("is unreadable"));
+}
+
+TEST_F(StartUp, SwitchesComeFromThePreferences) {
+    game().engine().prefs().SetInt("OptionMusic", 0);
+    StartService();
+    EXPECT_EQ(Globals::nOptionMusic, 0);
+    EXPECT_EQ(Globals::nOptionEffect, 1);
+}
+
+TEST_F(StartUp, ClearPrefsDeletesFilesButKeepsTheRecordInMemory) {
+    UtilController* u = StartService();
+    u->mySaveData.gold = 77;
+    u->clearPrefs();
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "mySave.dat"));
+    EXPECT_TRUE(game().engine().log().Contains("Delete All Data Of SaveData!!"));
+    u->savePrefs();
+    EXPECT_NE(ReadAll(folder_ / "mySave.dat").find("\"gold\":77"), std::string::npos);
+}
+
+TEST_F(StartUp, AFailedWriteKeepsThePreviousFile) {
+    UtilController* u = StartService();
+    const std::string before = ReadAll(folder_ / "mySave.dat");
+    std::filesystem::create_directories(folder_ / (".mySave.dat.tmp-" + std::to_string(::getpid())));
+    u->mySaveData.gold = 5;
+    u->savePrefs();
+    EXPECT_EQ(ReadAll(folder_ / "mySave.dat"), before);
+    EXPECT_TRUE(game().engine().log().Contains("save failed"));
+}
+
+TEST_F(StartUp, AMissingTableEndsTheRunWithOneLine) {
+    auto empty = testing_support::MakeTempFolder("noresources");
+    std::filesystem::create_directories(empty / "Scenes");
+    std::ofstream(empty / "Scenes" / "Empty.json") << "{\"objects\":[]}";
+    engine::HeadlessBackend backend;
+    engine::EngineConfig config;
+    config.resourceRoots = {empty};
+    config.dataFolder = folder_;
+    config.echoLog = false;
+    engine::Engine e(backend, config);
+    auto o = std::make_unique<engine::GameObject>("Util");
+    o->AddComponent<UtilController>()->SetClassName("UtilController");
+    e.Instantiate(std::move(o));
+    e.RunFrame();
+    EXPECT_FALSE(e.running());
+    EXPECT_NE(e.fatalError().find("table Data/quizdata_onset is missing: looked for"), std::string::npos);
+    EXPECT_NE(e.fatalError().find("quizdata_onset.csv"), std::string::npos);
+    std::filesystem::remove_all(empty);
+}
+
+}  // namespace
