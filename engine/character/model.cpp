@@ -64,13 +64,13 @@ Mat3 Euler(Vec3 deg) {
     return ry * rx * rz;
 }
 
-// The fixed camera looks from slightly above, in front and to the viewer's right; orthographic.
-const Vec3 kToCamera = Normalize({0.42f, 0.36f, 1.0f});
+// The fixed camera looks from slightly above, in front and to the character's right; orthographic.
+const Vec3 kToCamera = Normalize({-0.3f, 0.36f, 1.0f});
 const Vec3 kForward = kToCamera * -1;
 const Vec3 kRight = Normalize(Cross(kForward, {0, 1, 0}));
 const Vec3 kUp = Cross(kRight, kForward);
-// Light from the upper left front, so the side turned to the camera is mostly lit.
-const Vec3 kToLight = Normalize({-0.45f, 0.85f, 0.75f});
+// Light from above, in front and to the character's left: the side its face turns to on screen.
+const Vec3 kToLight = Normalize({0.5f, 0.85f, 0.8f});
 constexpr float kAmbient = 0.52f;
 constexpr float kDiffuse = 0.55f;
 constexpr float kLightOff = 0.3f;

@@ -51,7 +51,8 @@ TEST(SaveFile, FormatsOfNumbersAndStrings) {
     EXPECT_EQ(EscapeSaveString(std::string("\a") + '\0' + "\\\""), "\"\\a\\0\\\\\\\"\"");
     const std::string bytes = SaveDataToFile(SaveData());
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(bytes.substr(3, 46), "{\"LastGameTime\":\"\",\"level\":1,\"motion\":1,\"gold");
+    const std::string head = "{\"LastGameTime\":\"\",\"level\":1,\"motion\":1,\"gold\":0,\"exp\":0.0,";
+    EXPECT_EQ(bytes.substr(3, head.size()), head);
     for (size_t i = 3; i < bytes.size(); ++i) ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80);
 }
 

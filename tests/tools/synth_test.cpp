@@ -1,5 +1,7 @@
-// The synthesiser is checked by ear's proxy: durations, loudness, pitch found in the waveform, the
-// loop seam, and the bytes of the WAV files.
+// The synthesiser is listened to through its waveforms: durations, loudness, the pitches found in
+// the signal, the loop seam, and the bytes of the WAV files.
+#include "synth.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "synth.h"
 
 namespace fs = std::filesystem;
 
@@ -50,27 +50,15 @@ double PowerAt(const Samples& s, std::size_t begin, std::size_t end, int rate, d
     return s1 * s1 + s2 * s2 - coeff * s1 * s2;
 }
 
-// The strongest frequency between 60 Hz and 5 kHz, on a grid of 1 % steps.
+// The strongest frequency between 60 Hz and 5 kHz in samples [begin, end), on a grid of 1 % steps.
+// Power is summed over frames of at most 45 ms, so the grid stays finer than what one frame can
+// tell apart however long the stretch is.
 double DominantHz(const Samples& s, int rate, std::size_t begin, std::size_t end) {
-    double best = 0.0, bestHz = 0.0;
-    for (double hz = 60.0; hz < 5000.0; hz *= 1.01) {
-        const double p = PowerAt(s, begin, end, rate, hz);
-        if (p > best) {
-            best = p;
-            bestHz = hz;
-        }
-    }
-    return bestHz;
-}
-
-// The same over a whole clip, from the power summed over frames of about 45 ms, so the 1 % grid is
-// finer than what one frame can tell apart.
-double DominantHz(const Samples& s, int rate) {
-    const std::size_t frame = std::min(static_cast<std::size_t>(0.045 * rate), s.size());
+    const std::size_t frame = std::min(static_cast<std::size_t>(0.045 * rate), end - begin);
     double best = 0.0, bestHz = 0.0;
     for (double hz = 60.0; hz < 5000.0; hz *= 1.01) {
         double p = 0.0;
-        for (std::size_t b = 0; b + frame <= s.size(); b += frame) {
+        for (std::size_t b = begin; b + frame <= end; b += frame) {
             p += PowerAt(s, b, b + frame, rate, hz);
         }
         if (p > best) {
@@ -80,6 +68,8 @@ double DominantHz(const Samples& s, int rate) {
     }
     return bestHz;
 }
+
+double DominantHz(const Samples& s, int rate) { return DominantHz(s, rate, 0, s.size()); }
 
 // The pitches heard one after the other: the dominant frequency of each loud 40 ms frame, with
 // neighbouring frames within 4 % of each other taken as one note.
@@ -114,7 +104,8 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
@@ -149,7 +140,7 @@ void ExpectWavHeader(const std::vector<std::uint8_t>& b, int rate) {
 }
 
 class TempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static int counter = 0;
         dir_ = fs::temp_directory_path() /
@@ -258,7 +249,8 @@ TEST(Noise, IsRepeatableFromItsSeedAndStaysInRange) {
 TEST(Track, LoopWrapsWhatRunsPastItsEndIntoItsStart) {
     const int rate = 8000;
     const std::size_t length = 800;
-    const synth::Tone tone{.wave = synth::Wave::Triangle, .freq = 330,
+    const synth::Tone tone{.wave = synth::Wave::Triangle,
+                           .freq = 330,
                            .env = {.attack = 0.01, .decay = 0.02, .sustain = 0.7, .release = 0.03}};
     synth::Track loop = synth::Track::Loop(rate, length);
     synth::Track straight = synth::Track::OneShot(rate);
@@ -272,6 +264,13 @@ TEST(Track, LoopWrapsWhatRunsPastItsEndIntoItsStart) {
     for (std::size_t i = 0; i < length; ++i) ASSERT_FLOAT_EQ(loop.Samples()[i], folded[i]) << i;
     // The tail really did land at the start.
     EXPECT_GT(*std::max_element(loop.Samples().begin(), loop.Samples().begin() + 400), 0.3f);
+
+    // Mixing a finished one-shot into a loop wraps the same way.
+    synth::Track mixed = synth::Track::Loop(rate, length);
+    synth::Mix(mixed, straight, 0.0, 0.5f);
+    for (std::size_t i = 0; i < length; ++i) {
+        ASSERT_FLOAT_EQ(mixed.Samples()[i], 0.5f * folded[i]) << i;
+    }
 }
 
 TEST(Pcm, RoundsAndClampsToSixteenBits) {
@@ -296,10 +295,10 @@ TEST(Effects, LastAsLongAsTheirMoment) {
         const char* name;
         double minSeconds, maxSeconds;
     } cases[] = {
-        {"effect_button.wav", 0.02, 0.1},        {"effect_stageselect.wav", 0.12, 0.4},
-        {"effect_win.wav", 0.4, 0.7},            {"effect_lose.wav", 0.4, 0.7},
-        {"effect_coin.wav", 0.3, 0.8},           {"effect_word_select.wav", 0.03, 0.15},
-        {"effect_word_remove.wav", 0.05, 0.2},   {"effect_stageclear.wav", 1.5, 2.0},
+        {"effect_button.wav", 0.02, 0.1},      {"effect_stageselect.wav", 0.12, 0.4},
+        {"effect_win.wav", 0.4, 0.7},          {"effect_lose.wav", 0.4, 0.7},
+        {"effect_coin.wav", 0.3, 0.8},         {"effect_word_select.wav", 0.03, 0.15},
+        {"effect_word_remove.wav", 0.05, 0.2}, {"effect_stageclear.wav", 1.5, 2.0},
         {"effect_levelup.wav", 1.5, 2.0},
     };
     const auto clips = synth::EffectClips();
@@ -376,8 +375,8 @@ TEST(Effects, BrightOnesSitAboveDullOnes) {
                      std::to_string(low) + " Hz");
         EXPECT_GT(high, 1.5 * low);
     }
-    EXPECT_LT(DominantHz(synth::LoseEffect(), synth::kEffectRate), 300.0);   // low
-    EXPECT_GT(DominantHz(synth::WinEffect(), synth::kEffectRate), 800.0);    // bright
+    EXPECT_LT(DominantHz(synth::LoseEffect(), synth::kEffectRate), 300.0);  // low
+    EXPECT_GT(DominantHz(synth::WinEffect(), synth::kEffectRate), 800.0);   // bright
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -305,10 +305,19 @@ void Brass(Track& t, double start, double gate, double midi, float gain, double 
     const Envelope env{.attack = 0.015, .decay = 0.08, .sustain = 0.75, .release = release};
     const double freq = MidiToHz(midi);
     AddTone(t, start, gate,
-            {.wave = Wave::Saw, .freq = freq, .vibratoHz = 5.5, .vibratoCents = 8,
-             .lowpassHz = 2800, .env = env, .gain = gain});
+            {.wave = Wave::Saw,
+             .freq = freq,
+             .vibratoHz = 5.5,
+             .vibratoCents = 8,
+             .lowpassHz = 2800,
+             .env = env,
+             .gain = gain});
     AddTone(t, start, gate,
-            {.wave = Wave::Square, .freq = freq, .duty = 0.3, .lowpassHz = 2000, .env = env,
+            {.wave = Wave::Square,
+             .freq = freq,
+             .duty = 0.3,
+             .lowpassHz = 2000,
+             .env = env,
              .gain = gain * 0.4f});
 }
 
@@ -318,12 +327,16 @@ std::vector<std::int16_t> ButtonEffect() {
     Track t = Track::OneShot(kEffectRate);
     // A quick falling sine gives the body of the tick, a whisper of noise its edge.
     AddTone(t, 0.0, 0.032,
-            {.freq = 1800, .freqEnd = 1000,
+            {.freq = 1800,
+             .freqEnd = 1000,
              .env = {.attack = 0.0015, .decay = 0.03, .sustain = 0.0, .release = 0.008}});
     AddTone(t, 0.0, 0.008,
-            {.wave = Wave::Noise, .lowpassHz = 7000, .highpassHz = 2000,
+            {.wave = Wave::Noise,
+             .lowpassHz = 7000,
+             .highpassHz = 2000,
              .env = {.attack = 0.0005, .decay = 0.007, .sustain = 0.0, .release = 0.004},
-             .gain = 0.3f, .seed = 11});
+             .gain = 0.3f,
+             .seed = 11});
     return FinishEffect(t, 0.45f);
 }
 
@@ -355,11 +368,23 @@ std::vector<std::int16_t> LoseEffect() {
     // A buzzy voice sliding down from A3 to about C3 with a sad wobble.
     const Envelope env{.attack = 0.01, .decay = 0.1, .sustain = 0.8, .release = 0.06};
     AddTone(t, 0.0, 0.44,
-            {.wave = Wave::Saw, .freq = 220, .freqEnd = 130, .vibratoHz = 7, .vibratoCents = 30,
-             .lowpassHz = 2200, .env = env});
+            {.wave = Wave::Saw,
+             .freq = 220,
+             .freqEnd = 130,
+             .vibratoHz = 7,
+             .vibratoCents = 30,
+             .lowpassHz = 2200,
+             .env = env});
     AddTone(t, 0.0, 0.44,
-            {.wave = Wave::Square, .freq = 220, .freqEnd = 130, .duty = 0.3, .vibratoHz = 7,
-             .vibratoCents = 30, .lowpassHz = 1500, .env = env, .gain = 0.5f});
+            {.wave = Wave::Square,
+             .freq = 220,
+             .freqEnd = 130,
+             .duty = 0.3,
+             .vibratoHz = 7,
+             .vibratoCents = 30,
+             .lowpassHz = 1500,
+             .env = env,
+             .gain = 0.5f});
     return FinishEffect(t, 0.6f);
 }
 
@@ -367,10 +392,14 @@ std::vector<std::int16_t> CoinEffect() {
     Track t = Track::OneShot(kEffectRate);
     // The classic: a short B5, then a ringing E6.
     AddTone(t, 0.0, 0.065,
-            {.wave = Wave::Square, .freq = MidiToHz(83), .lowpassHz = 6000,
+            {.wave = Wave::Square,
+             .freq = MidiToHz(83),
+             .lowpassHz = 6000,
              .env = {.attack = 0.001, .decay = 0.0, .sustain = 1.0, .release = 0.005}});
     AddTone(t, 0.07, 0.4,
-            {.wave = Wave::Square, .freq = MidiToHz(88), .lowpassHz = 6000,
+            {.wave = Wave::Square,
+             .freq = MidiToHz(88),
+             .lowpassHz = 6000,
              .env = {.attack = 0.002, .decay = 0.4, .sustain = 0.0, .release = 0.02}});
     return FinishEffect(t, 0.5f);
 }
@@ -379,10 +408,13 @@ std::vector<std::int16_t> WordSelectEffect() {
     Track t = Track::OneShot(kEffectRate);
     // A bubble-like pop: a sine that swoops up and dies away.
     AddTone(t, 0.0, 0.055,
-            {.freq = 900, .freqEnd = 1700,
+            {.freq = 900,
+             .freqEnd = 1700,
              .env = {.attack = 0.002, .decay = 0.05, .sustain = 0.0, .release = 0.01}});
     AddTone(t, 0.0, 0.04,
-            {.wave = Wave::Triangle, .freq = 1800, .freqEnd = 3400,
+            {.wave = Wave::Triangle,
+             .freq = 1800,
+             .freqEnd = 3400,
              .env = {.attack = 0.002, .decay = 0.035, .sustain = 0.0, .release = 0.01},
              .gain = 0.15f});
     return FinishEffect(t, 0.55f);
@@ -392,12 +424,16 @@ std::vector<std::int16_t> WordRemoveEffect() {
     Track t = Track::OneShot(kEffectRate);
     // A low pop falling away, with a soft swish of filtered noise.
     AddTone(t, 0.0, 0.1,
-            {.freq = 520, .freqEnd = 200,
+            {.freq = 520,
+             .freqEnd = 200,
              .env = {.attack = 0.003, .decay = 0.09, .sustain = 0.0, .release = 0.02}});
     AddTone(t, 0.0, 0.1,
-            {.wave = Wave::Noise, .lowpassHz = 2500, .highpassHz = 300,
+            {.wave = Wave::Noise,
+             .lowpassHz = 2500,
+             .highpassHz = 300,
              .env = {.attack = 0.02, .decay = 0.08, .sustain = 0.0, .release = 0.02},
-             .gain = 0.5f, .seed = 23});
+             .gain = 0.5f,
+             .seed = 23});
     return FinishEffect(t, 0.55f);
 }
 
@@ -429,17 +465,22 @@ std::vector<std::int16_t> StageClearEffect() {
                 {.wave = Wave::Triangle, .freq = MidiToHz(b.midi), .env = bassEnv, .gain = 0.22f});
     }
     AddTone(t, chordAt, hold,
-            {.wave = Wave::Triangle, .freq = MidiToHz(36),
-             .env = {.attack = 0.01, .decay = 0.2, .sustain = 0.7, .release = 0.3}, .gain = 0.25f});
+            {.wave = Wave::Triangle,
+             .freq = MidiToHz(36),
+             .env = {.attack = 0.01, .decay = 0.2, .sustain = 0.7, .release = 0.3},
+             .gain = 0.25f});
     // A timpani-like thump and a cymbal wash under the last chord.
     AddTone(t, chordAt, 0.25,
-            {.freq = 110, .freqEnd = 60,
+            {.freq = 110,
+             .freqEnd = 60,
              .env = {.attack = 0.002, .decay = 0.25, .sustain = 0.0, .release = 0.02},
              .gain = 0.35f});
     AddTone(t, chordAt, 0.9,
-            {.wave = Wave::Noise, .highpassHz = 5000,
+            {.wave = Wave::Noise,
+             .highpassHz = 5000,
              .env = {.attack = 0.005, .decay = 0.9, .sustain = 0.0, .release = 0.05},
-             .gain = 0.12f, .seed = 31});
+             .gain = 0.12f,
+             .seed = 31});
     return FinishEffect(t, 0.85f);
 }
 
@@ -452,8 +493,12 @@ std::vector<std::int16_t> LevelUpEffect() {
         const double start = step * static_cast<double>(i);
         const Envelope env{.attack = 0.003, .decay = 0.04, .sustain = 0.6, .release = 0.05};
         AddTone(t, start, step - 0.005,
-                {.wave = Wave::Square, .freq = MidiToHz(notes[i]), .duty = 0.25,
-                 .lowpassHz = 5000, .env = env, .gain = 0.4f});
+                {.wave = Wave::Square,
+                 .freq = MidiToHz(notes[i]),
+                 .duty = 0.25,
+                 .lowpassHz = 5000,
+                 .env = env,
+                 .gain = 0.4f});
         AddTone(t, start, step - 0.005,
                 {.wave = Wave::Triangle, .freq = MidiToHz(notes[i]), .env = env, .gain = 0.5f});
     }
@@ -462,8 +507,14 @@ std::vector<std::int16_t> LevelUpEffect() {
     const Envelope held{.attack = 0.01, .decay = 0.2, .sustain = 0.6, .release = 0.35};
     for (double midi : {84.0, 88.0, 91.0, 96.0}) {
         AddTone(t, chordAt, hold,
-                {.wave = Wave::Square, .freq = MidiToHz(midi), .duty = 0.25, .vibratoHz = 6,
-                 .vibratoCents = 12, .lowpassHz = 4500, .env = held, .gain = 0.18f});
+                {.wave = Wave::Square,
+                 .freq = MidiToHz(midi),
+                 .duty = 0.25,
+                 .vibratoHz = 6,
+                 .vibratoCents = 12,
+                 .lowpassHz = 4500,
+                 .env = held,
+                 .gain = 0.18f});
         AddTone(t, chordAt, hold,
                 {.wave = Wave::Triangle, .freq = MidiToHz(midi), .env = held, .gain = 0.25f});
     }
@@ -528,33 +579,43 @@ void PlayMelody(Song& song, const std::vector<Step>& steps, const std::vector<To
 }
 
 Tone Kick(float gain) {
-    return {.freq = 130, .freqEnd = 45,
+    return {.freq = 130,
+            .freqEnd = 45,
             .env = {.attack = 0.002, .decay = 0.16, .sustain = 0.0, .release = 0.02},
             .gain = gain};
 }
 
 Tone Snare(float gain) {
-    return {.wave = Wave::Noise, .lowpassHz = 7000, .highpassHz = 900,
+    return {.wave = Wave::Noise,
+            .lowpassHz = 7000,
+            .highpassHz = 900,
             .env = {.attack = 0.001, .decay = 0.12, .sustain = 0.0, .release = 0.02},
-            .gain = gain, .seed = 41};
+            .gain = gain,
+            .seed = 41};
 }
 
 Tone SnareBody(float gain) {
-    return {.freq = 190, .freqEnd = 160,
+    return {.freq = 190,
+            .freqEnd = 160,
             .env = {.attack = 0.001, .decay = 0.06, .sustain = 0.0, .release = 0.01},
             .gain = gain};
 }
 
 Tone Hat(float gain) {
-    return {.wave = Wave::Noise, .highpassHz = 6500,
+    return {.wave = Wave::Noise,
+            .highpassHz = 6500,
             .env = {.attack = 0.001, .decay = 0.03, .sustain = 0.0, .release = 0.01},
-            .gain = gain, .seed = 53};
+            .gain = gain,
+            .seed = 53};
 }
 
 Tone Shaker(float gain) {
-    return {.wave = Wave::Noise, .lowpassHz = 9000, .highpassHz = 4000,
+    return {.wave = Wave::Noise,
+            .lowpassHz = 9000,
+            .highpassHz = 4000,
             .env = {.attack = 0.012, .decay = 0.05, .sustain = 0.0, .release = 0.01},
-            .gain = gain, .seed = 67};
+            .gain = gain,
+            .seed = 67};
 }
 
 std::vector<std::int16_t> FinishMusic(Song& song) {
@@ -596,21 +657,21 @@ std::vector<std::int16_t> MainMusic() {
     }
     // A gentle tune; its last note, a D, leads back to the E it opens with.
     const std::vector<Step> tune = {
-        {76, 2}, {79, 1},          // C:  E G
-        {84, 2}, {81, 1},          // Am: C A
-        {74, 1}, {77, 1}, {81, 1}, // Dm: D F A
-        {79, 3},                   // G:  G
-        {76, 2}, {79, 1},          // C:  E G
-        {84, 1}, {83, 1}, {81, 1}, // Am: C B A
-        {81, 1}, {79, 1}, {77, 1}, // F:  A G F
-        {79, 1}, {77, 1}, {74, 1}, // G:  G F D
+        {76, 2}, {79, 1},           // C:  E G
+        {84, 2}, {81, 1},           // Am: C A
+        {74, 1}, {77, 1}, {81, 1},  // Dm: D F A
+        {79, 3},                    // G:  G
+        {76, 2}, {79, 1},           // C:  E G
+        {84, 1}, {83, 1}, {81, 1},  // Am: C B A
+        {81, 1}, {79, 1}, {77, 1},  // F:  A G F
+        {79, 1}, {77, 1}, {74, 1},  // G:  G F D
     };
     const Envelope flute{.attack = 0.04, .decay = 0.2, .sustain = 0.7, .release = 0.18};
-    PlayMelody(song, tune,
-               {{.wave = Wave::Triangle, .vibratoHz = 5, .vibratoCents = 8, .env = flute,
-                 .gain = 0.22f},
-                {.vibratoHz = 5, .vibratoCents = 8, .env = flute, .gain = 0.1f}},
-               0.9);
+    PlayMelody(
+        song, tune,
+        {{.wave = Wave::Triangle, .vibratoHz = 5, .vibratoCents = 8, .env = flute, .gain = 0.22f},
+         {.vibratoHz = 5, .vibratoCents = 8, .env = flute, .gain = 0.1f}},
+        0.9);
     return FinishMusic(song);
 }
 
@@ -653,20 +714,25 @@ std::vector<std::int16_t> GameMusic() {
         }
     }
     const std::vector<Step> tune = {
-        {72, .5}, {76, .5}, {79, 1}, {76, .5}, {79, .5}, {84, 1},   // C
-        {83, 1}, {79, .5}, {74, .5}, {79, 1}, {83, 1},              // G
-        {81, .5}, {84, .5}, {88, 1}, {84, .5}, {81, .5}, {76, 1},   // Am
-        {77, 1}, {81, 1}, {84, 1.5}, {81, .5},                      // F
-        {79, .5}, {76, .5}, {72, 1}, {76, .5}, {79, .5}, {84, 1},   // C
-        {86, 1}, {83, .5}, {79, .5}, {74, 1}, {79, 1},              // G
-        {81, .5}, {79, .5}, {77, .5}, {81, .5}, {84, 1}, {81, 1},   // F
-        {79, 1.5}, {77, .5}, {74, 1}, {71, 1},                      // G, and B leads to C
+        {72, .5},  {76, .5}, {79, 1},   {76, .5}, {79, .5}, {84, 1},  // C
+        {83, 1},   {79, .5}, {74, .5},  {79, 1},  {83, 1},            // G
+        {81, .5},  {84, .5}, {88, 1},   {84, .5}, {81, .5}, {76, 1},  // Am
+        {77, 1},   {81, 1},  {84, 1.5}, {81, .5},                     // F
+        {79, .5},  {76, .5}, {72, 1},   {76, .5}, {79, .5}, {84, 1},  // C
+        {86, 1},   {83, .5}, {79, .5},  {74, 1},  {79, 1},            // G
+        {81, .5},  {79, .5}, {77, .5},  {81, .5}, {84, 1},  {81, 1},  // F
+        {79, 1.5}, {77, .5}, {74, 1},   {71, 1},                      // G, and B leads to C
     };
     const Envelope chip{.attack = 0.005, .decay = 0.1, .sustain = 0.6, .release = 0.06};
     // A pulse an octave down carries the tune; a triangle at pitch keeps it round.
     PlayMelody(song, tune,
-               {{.wave = Wave::Square, .duty = 0.25, .vibratoHz = 6, .vibratoCents = 6,
-                 .lowpassHz = 4000, .env = chip, .gain = 0.14f}},
+               {{.wave = Wave::Square,
+                 .duty = 0.25,
+                 .vibratoHz = 6,
+                 .vibratoCents = 6,
+                 .lowpassHz = 4000,
+                 .env = chip,
+                 .gain = 0.14f}},
                0.85, -12);
     PlayMelody(song, tune, {{.wave = Wave::Triangle, .env = chip, .gain = 0.17f}}, 0.85);
     return FinishMusic(song);

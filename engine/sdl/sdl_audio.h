@@ -1,0 +1,53 @@
+// AudioSource on SDL2_mixer. A source playing a looping clip owns the one music stream; a one-shot
+// plays on a mixer channel of its own per source. With no audio device the game runs silent.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/services/platform.h"
+
+namespace engine {
+
+class SdlAudio : public AudioDevice {
+public:
+    // Opens the default audio device; when there is none, reports it in one log line (through the
+    // running engine's log, else stderr) and every later call does nothing.
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void Play(int sourceId, const std::string& clip, bool loop, float volume) override;
+    void Stop(int sourceId) override;
+    void SetVolume(int sourceId, float volume) override;
+    bool IsPlaying(int sourceId) const override;
+
+    bool silent() const { return !open_; }
+
+private:
+    struct Source {
+        int channel = -1;  // -1: no channel yet
+        float volume = 1.0f;
+    };
+    Mix_Chunk* Chunk(const std::string& file);
+    Mix_Music* Music(const std::string& file);
+    // The clip's file, or empty (logged once per clip) when it does not exist.
+    std::string Resolve(const std::string& clip);
+    int ChannelFor(Source& source);
+    void StopSource(int sourceId, Source& source);
+
+    bool open_ = false;
+    std::map<int, Source> sources_;
+    std::vector<int> freeChannels_;
+    int channelCount_ = 0;
+    int musicOwner_ = 0;  // the source id playing music, 0 for none
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, bool> reportedMissing_;
+};
+
+}  // namespace engine

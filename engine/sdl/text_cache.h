@@ -1,0 +1,75 @@
+// Rendered text for the desktop window: fonts opened per pixel size, and one texture per distinct
+// text, size, colour, wrap width, alignment and weight, kept while it is drawn and dropped a few
+// seconds after it was last drawn.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/sdl/font_lookup.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+class TextCache {
+public:
+    struct Rendered {
+        SDL_Texture* texture = nullptr;  // null when the text draws nothing (only spaces)
+        int w = 0, h = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, FontFiles fonts);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Opens the regular face once; false with the SDL_ttf message when the file cannot be used.
+    bool Open(std::string& error);
+
+    // The texture of `text` at `pixelSize` in opaque `rgba`'s colour (alpha is applied when it is
+    // drawn). `wrapWidth` > 0 wraps at that width in pixels; lines are aligned inside the block.
+    // `now` is in milliseconds and marks the entry as used.
+    const Rendered& Get(const std::string& text, int pixelSize, uint32_t rgba, int wrapWidth,
+                        HAlign align, bool bold, uint64_t now);
+    // Drops textures and fonts not used for `maxAgeMs`.
+    void Evict(uint64_t now, uint64_t maxAgeMs);
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Key {
+        std::string text;
+        int pixelSize;
+        uint32_t rgb;
+        int wrapWidth;
+        HAlign align;
+        bool bold;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Rendered rendered;
+        uint64_t lastUsed = 0;
+    };
+    struct Font {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+
+    TTF_Font* FontFor(int pixelSize, bool bold, uint64_t now);
+    Rendered Render(const Key& key);
+
+    SDL_Renderer* renderer_;
+    FontFiles files_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::map<std::pair<int, bool>, Font> fonts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/sdl/text_layout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+size_t CodepointLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;  // a stray continuation byte stands alone rather than swallowing its neighbours
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back().push_back(c);
+    }
+    return parts;
+}
+
+void BreakParagraph(const std::string& paragraph, int maxWidth,
+                    const std::function<int(const std::string&)>& width,
+                    std::vector<std::string>& lines) {
+    std::string line;
+    for (const std::string& word : Split(paragraph, ' ')) {
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (width(candidate) <= maxWidth) {
+            line = std::move(candidate);
+            continue;
+        }
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (width(word) <= maxWidth) {
+            line = word;
+            continue;
+        }
+        // A run without spaces wider than the rectangle: break between characters.
+        for (size_t i = 0; i < word.size();) {
+            size_t n = std::min(CodepointLength(static_cast<unsigned char>(word[i])), word.size() - i);
+            std::string next = line + word.substr(i, n);
+            if (line.empty() || width(next) <= maxWidth) {
+                line = std::move(next);
+            } else {
+                lines.push_back(std::move(line));
+                line = word.substr(i, n);
+            }
+            i += n;
+        }
+    }
+    lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::vector<std::string> BreakLines(const std::string& text, int maxWidth,
+                                    const std::function<int(const std::string&)>& width) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') clean.push_back(c);
+    std::vector<std::string> lines;
+    for (std::string& paragraph : Split(clean, '\n')) {
+        if (maxWidth <= 0)
+            lines.push_back(std::move(paragraph));
+        else
+            BreakParagraph(paragraph, maxWidth, width, lines);
+    }
+    return lines;
+}
+
+}  // namespace engine

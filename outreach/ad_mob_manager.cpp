@@ -1,0 +1,218 @@
+#include "outreach/ad_mob_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "outreach/ad_reward_receiver.h"
+#include "outreach/simulated_network.h"
+
+using engine::Engine;
+
+void ADMobManager::Awake() {
+    if (!ClaimService()) return;
+    UtilController::adTestMode = [] { return instance && instance->isADTestMode(); };
+    LoadConfig();
+}
+
+// The identifiers are configuration, read from Config/ads.json.
+void ADMobManager::LoadConfig() {
+    Engine& e = Engine::Current();
+    auto file = e.resources().Find("Config/ads", {".json"});
+    auto text = file ? engine::Resources::ReadFile(*file) : std::nullopt;
+    if (!text) {
+        e.Fail("configuration Config/ads.json is missing: looked for " +
+               e.resources().Expected("Config/ads", ".json").string());
+        return;
+    }
+    try {
+        auto j = nlohmann::json::parse(*text);
+        const auto& an = j.at("android");
+        const auto& ios = j.at("ios");
+        AN_appID = an.at("appId");
+        AN_bannerID = an.at("bannerId");
+        AN_interstitialID = an.at("interstitialId");
+        AN_rewardID = an.at("rewardId");
+        IOS_appID = ios.at("appId");
+        IOS_bannerID = ios.at("bannerId");
+        IOS_interstitialID = ios.at("interstitialId");
+        IOS_rewardID = ios.at("rewardId");
+        testDevices_ = j.at("testDevices").get<std::vector<std::string>>();
+    } catch (const nlohmann::json::exception& ex) {
+        e.Fail("configuration Config/ads.json is broken: " + std::string(ex.what()));
+    }
+}
+
+void ADMobManager::Start() {
+    initID();
+    initReward();
+    RequestAD();
+}
+
+void ADMobManager::OnDestroy() {
+    if (bannerView) bannerView->Destroy();
+    if (interstitial) interstitial->Destroy();
+}
+
+void ADMobManager::initID() {
+    admobAppID = AN_appID;
+    admobBannerID = AN_bannerID;
+    admobInterID = AN_interstitialID;
+    admobRewardID = AN_rewardID;
+}
+
+void ADMobManager::initReward() {
+    rewardBasedVideo = &ads::SimulatedNetwork::Current().RewardVideo();
+    auto& v = *rewardBasedVideo;
+    rewardTokens_ = {
+        v.OnAdLoaded.Subscribe([this] { HandleRewardBasedVideoLoaded(); }),
+        v.OnAdFailedToLoad.Subscribe([this] { HandleRewardBasedVideoFailedToLoad(); }),
+        v.OnAdOpening.Subscribe([this] { HandleRewardBasedVideoOpened(); }),
+        v.OnAdStarted.Subscribe([this] { HandleRewardBasedVideoStarted(); }),
+        v.OnAdRewarded.Subscribe([this] { HandleRewardBasedVideoRewarded(); }),
+        v.OnAdClosed.Subscribe([this] { HandleRewardBasedVideoClosed(); }),
+        v.OnAdLeavingApplication.Subscribe([this] { HandleRewardBasedVideoLeftApplication(); }),
+    };
+}
+
+void ADMobManager::removeReward() {
+    if (bannerView && bannerTokens_.size() == 5) {
+        bannerView->OnAdLoaded.Unsubscribe(bannerTokens_[0]);
+        bannerView->OnAdFailedToLoad.Unsubscribe(bannerTokens_[1]);
+        bannerView->OnAdOpening.Unsubscribe(bannerTokens_[2]);
+        bannerView->OnAdClosed.Unsubscribe(bannerTokens_[3]);
+        bannerView->OnAdLeavingApplication.Unsubscribe(bannerTokens_[4]);
+    }
+    if (interstitial && interTokens_.size() == 5) {
+        interstitial->OnAdLoaded.Unsubscribe(interTokens_[0]);
+        interstitial->OnAdFailedToLoad.Unsubscribe(interTokens_[1]);
+        interstitial->OnAdOpening.Unsubscribe(interTokens_[2]);
+        interstitial->OnAdClosed.Unsubscribe(interTokens_[3]);
+        interstitial->OnAdLeavingApplication.Unsubscribe(interTokens_[4]);
+    }
+    if (rewardBasedVideo && rewardTokens_.size() == 7) {
+        auto& v = *rewardBasedVideo;
+        v.OnAdLoaded.Unsubscribe(rewardTokens_[0]);
+        v.OnAdFailedToLoad.Unsubscribe(rewardTokens_[1]);
+        v.OnAdOpening.Unsubscribe(rewardTokens_[2]);
+        v.OnAdStarted.Unsubscribe(rewardTokens_[3]);
+        v.OnAdRewarded.Unsubscribe(rewardTokens_[4]);
+        v.OnAdClosed.Unsubscribe(rewardTokens_[5]);
+        v.OnAdLeavingApplication.Unsubscribe(rewardTokens_[6]);
+    }
+}
+
+void ADMobManager::RequestAD() {
+    RequestBanner();
+    RequestInterstitial();
+    RequestRewardBasedVideo();
+}
+
+ads::AdRequest ADMobManager::CreateAdRequest() const {
+    ads::AdRequestBuilder builder;
+    for (auto& id : testDevices_) builder.AddTestDevice(id);
+    return builder.Build();
+}
+
+void ADMobManager::RequestBanner() {
+    if (bannerView) bannerView->Destroy();
+    bannerView = ads::SimulatedNetwork::Current().CreateBanner(admobBannerID, ads::AdSize::SmartBanner,
+                                                               ads::AdPosition::Bottom);
+    auto& b = *bannerView;
+    bannerTokens_ = {
+        b.OnAdLoaded.Subscribe([this] { HandleAdLoaded(); }),
+        b.OnAdFailedToLoad.Subscribe([this] { HandleAdFailedToLoad(); }),
+        b.OnAdOpening.Subscribe([this] { HandleAdOpened(); }),
+        b.OnAdClosed.Subscribe([this] { HandleAdClosed(); }),
+        b.OnAdLeavingApplication.Subscribe([this] { HandleAdLeftApplication(); }),
+    };
+    b.LoadAd(CreateAdRequest());
+}
+
+void ADMobManager::RequestInterstitial() {
+    interstitial = ads::SimulatedNetwork::Current().CreateInterstitial(admobInterID);
+    auto& i = *interstitial;
+    interTokens_ = {
+        i.OnAdLoaded.Subscribe([this] { HandleInterstitialLoaded(); }),
+        i.OnAdFailedToLoad.Subscribe([this] { HandleInterstitialFailedToLoad(); }),
+        i.OnAdOpening.Subscribe([this] { HandleInterstitialOpened(); }),
+        i.OnAdClosed.Subscribe([this] { HandleInterstitialClosed(); }),
+        i.OnAdLeavingApplication.Subscribe([this] { HandleInterstitialLeftApplication(); }),
+    };
+    i.LoadAd(CreateAdRequest());
+}
+
+void ADMobManager::RequestRewardBasedVideo() {
+    if (rewardBasedVideo->IsLoaded()) return;
+    rewardBasedVideo->LoadAd(CreateAdRequest(), admobRewardID);
+}
+
+bool ADMobManager::isLoadInterstitial() const { return interstitial && interstitial->IsLoaded(); }
+bool ADMobManager::isLoadReward() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
+
+bool ADMobManager::ShowInterstitial(E_INTER inType) {
+    interType = inType;
+    if (isLoadInterstitial()) {
+        interstitial->Show();
+        return true;
+    }
+    RequestInterstitial();
+    ShowInterResult();
+    return false;
+}
+
+bool ADMobManager::ShowReward(E_REWARD inType) {
+    rewardType = inType;
+    if (isLoadReward()) {
+        rewardBasedVideo->Show();
+        return true;
+    }
+    ShowRewardResult(true);
+    RequestRewardBasedVideo();
+    return false;
+}
+
+void ADMobManager::ShowInterResult() {
+    AdRewardReceiver* play = AdRewardReceiver::live();
+    if (!play) return;
+    switch (interType) {
+        case E_INTER::hint_by_inter: play->StartWaitAndRewardHintByAD(1.0f); break;
+        case E_INTER::oneword_by_inter: play->StartWaitAndReward(1.0f); break;
+        default: break;
+    }
+}
+
+void ADMobManager::ShowRewardResult(bool bSuccess) {
+    AdRewardReceiver* play = AdRewardReceiver::live();
+    if (!play) return;
+    switch (rewardType) {
+        case E_REWARD::oneword_by_reward: play->rewardOneWordByAD(bSuccess); break;
+        case E_REWARD::viewhint_by_reward: play->rewardHintByAD(bSuccess); break;
+        case E_REWARD::double_exp_by_reward: play->rewardDoubleExpByAD(bSuccess); break;
+        case E_REWARD::stage_clear_by_reward: play->stageClearByAD(bSuccess); break;
+        default: break;
+    }
+}
+
+void ADMobManager::CloseRewardVideo() {
+    if (rewardType != E_REWARD::double_exp_by_reward) return;
+    if (AdRewardReceiver* play = AdRewardReceiver::live()) play->InitStage();
+}
+
+void ADMobManager::HandleInterstitialClosed() {
+    RequestInterstitial();
+    ShowInterResult();
+}
+
+void ADMobManager::HandleRewardBasedVideoRewarded() {
+    bShowReward = false;
+    ShowRewardResult(true);
+}
+
+void ADMobManager::HandleRewardBasedVideoClosed() {
+    if (bShowReward) CloseRewardVideo();
+    RequestRewardBasedVideo();
+}
+
+void ADMobManager::Register(engine::Registry& registry) { registry.Register<ADMobManager>("ADMobManager"); }

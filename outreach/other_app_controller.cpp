@@ -1,0 +1,84 @@
+#include "outreach/other_app_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "outreach/fire_base_manager.h"
+#include "screens/sound_manager.h"
+
+using engine::Engine;
+
+// The catalogue is configuration, read from Config/apps.json.
+void OtherAppController::Start() {
+    Engine& e = Engine::Current();
+    appInfoArray.clear();
+    auto file = e.resources().Find("Config/apps", {".json"});
+    auto text = file ? engine::Resources::ReadFile(*file) : std::nullopt;
+    if (!text) {
+        e.Fail("configuration Config/apps.json is missing: looked for " +
+               e.resources().Expected("Config/apps", ".json").string());
+        return;
+    }
+    try {
+        auto j = nlohmann::json::parse(*text);
+        store_android = "https://" + j.at("androidStoreHost").get<std::string>() + "/store/apps/details?id=";
+        store_ios = "itms-apps://" + j.at("iosStoreHost").get<std::string>() + "/app/id";
+        review_ios = store_ios;
+        for (const auto& app : j.at("apps")) {
+            AppInfo info;
+            info.google = app.at("google");
+            info.ios = app.at("ios");
+            info.bUseIOS = app.at("bUseIOS");
+            appInfoArray.push_back(info);
+        }
+        if (appInfoArray.size() != 15) throw std::runtime_error("expected 15 apps");
+    } catch (const std::exception& ex) {
+        appInfoArray.clear();
+        e.Fail("configuration Config/apps.json is broken: " + std::string(ex.what()));
+    }
+}
+
+void OtherAppController::GotoStore(APP_ID InAppNo) {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    const AppInfo& app = appInfoArray.at(static_cast<size_t>(InAppNo));
+    Engine::Current().platform().OpenURL(store_android + app.google);
+    if (FireBaseManager::Instance) FireBaseManager::Instance->OtherGame(static_cast<int>(InAppNo));
+}
+
+void OtherAppController::ReviewStore() {
+    const AppInfo& app = appInfoArray.at(static_cast<size_t>(myApp));
+    Engine::Current().platform().OpenURL(review_android + app.google);
+}
+
+std::string OtherAppController::ShareStore() {
+    const AppInfo& app = appInfoArray.at(static_cast<size_t>(myApp));
+    std::string text = "[Android]\n" + store_android + app.google;
+    if (app.bUseIOS) text += "\n\n\n[IOS]\n" + store_ios + app.ios;
+    Engine::Current().platform().Share(text);
+    return text;
+}
+
+void OtherAppController::Register(engine::Registry& registry) {
+    registry.Register<OtherAppController>("OtherAppController")
+        .Handler("ClickOtherGame_Amber", &OtherAppController::ClickOtherGame_Amber)
+        .Handler("ClickOtherGame_Basalt", &OtherAppController::ClickOtherGame_Basalt)
+        .Handler("ClickOtherGame_Coral", &OtherAppController::ClickOtherGame_Coral)
+        .Handler("ClickOtherGame_Dune", &OtherAppController::ClickOtherGame_Dune)
+        .Handler("ClickOtherGameDune", &OtherAppController::ClickOtherGameDune)
+        .Handler("ClickOtherGame_Ember", &OtherAppController::ClickOtherGame_Ember)
+        .Handler("ClickOtherGame_Fjord", &OtherAppController::ClickOtherGame_Fjord)
+        .Handler("ClickOtherGame_Glacier", &OtherAppController::ClickOtherGame_Glacier)
+        .Handler("ClickOtherGame_Harbor", &OtherAppController::ClickOtherGame_Harbor)
+        .Handler("ClickOtherGame_Islet", &OtherAppController::ClickOtherGame_Islet)
+        .Handler("ClickOtherGame_Jasper", &OtherAppController::ClickOtherGame_Jasper)
+        .Handler("ClickOtherGame_Kelp", &OtherAppController::ClickOtherGame_Kelp)
+        .Handler("ClickOtherGame_Lagoon", &OtherAppController::ClickOtherGame_Lagoon)
+        .Handler("ClickOtherGame_Mesa", &OtherAppController::ClickOtherGame_Mesa)
+        .Handler("ClickOtherGame_Nimbus", &OtherAppController::ClickOtherGame_Nimbus)
+        .Handler("ClickOtherGame_Onyx", &OtherAppController::ClickOtherGame_Onyx);
+}
+
+void FireBaseManager::Register(engine::Registry& registry) {
+    registry.Register<FireBaseManager>("FireBaseManager");
+}
