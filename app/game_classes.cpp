@@ -4,7 +4,20 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "outreach/other_app_controller.h"
+#include "play/game_window_controller.h"
+#include "screens/popup_window_controller.h"
+#include "screens/result_window_controller.h"
+#include "screens/back_to_main.h"
+#include "screens/character_click.h"
+#include "screens/debug_window_controller.h"
+#include "screens/enchant_info.h"
+#include "screens/ending_click.h"
+#include "screens/ending_window_controller.h"
+#include "screens/main_window_controller.h"
+#include "screens/motion_window_controller.h"
 #include "screens/sound_manager.h"
+#include "screens/stage_window_controller.h"
+#include "screens/starter_controller.h"
 #include "engine/scene/registry.h"
 
 void RegisterGameClasses(engine::Registry& registry) {
@@ -13,4 +26,17 @@ void RegisterGameClasses(engine::Registry& registry) {
     ADMobManager::Register(registry);
     OtherAppController::Register(registry);
     FireBaseManager::Register(registry);
+    StarterController::Register(registry);
+    MainWindowController::Register(registry);
+    StageWindowController::Register(registry);
+    MotionWindowController::Register(registry);
+    CharacterClick::Register(registry);
+    EndingWindowController::Register(registry);
+    EndingClick::Register(registry);
+    DebugWindowController::Register(registry);
+    BackToMain::Register(registry);
+    EnchantInfo::Register(registry);
+    GameWindowController::Register(registry);
+    ResultWindowController::Register(registry);
+    PopupWindowController::Register(registry);
 }

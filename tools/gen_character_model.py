@@ -7,7 +7,7 @@ script rather than the JSON.
 Axes: y up, the character faces +z, its left side is +x. Rotations are Euler degrees applied
 z, then x, then y. For the limbs, which hang straight down at rest:
   arm_r z < 0 and arm_l z > 0 raise the arm sideways; x < 0 raises a limb forwards;
-  hand_* is the elbow, foot_* the knee (x > 0 folds the shin back); body x > 0 bends forwards;
+  forearm_* is the elbow, foot_* the knee (x > 0 folds the shin back); body x > 0 bends forwards;
   head x > 0 nods down; root y > 0 turns towards the character's left.
 """
 
@@ -25,19 +25,25 @@ LEG = "#ff9a2e"
 EYE = "#3a2a20"
 WHITE = "#ffffff"
 BLUSH = "#ff9aa8"
+HEART = "#ff4f7b"
 
 
-def shape(kind, size, offset=(0, 0, 0), color=YELLOW, rot=None, bias=None):
+def shape(kind, size, offset=(0, 0, 0), color=YELLOW, rot=None, bias=None, stretch=True):
     s = {"type": kind, "size": list(size), "offset": list(offset), "color": color}
     if rot:
         s["rot"] = list(rot)
     if bias:
         s["bias"] = bias
+    if not stretch:
+        s["stretch"] = False
     return s
 
 
-def bone(name, parent, offset, shapes=()):
-    return {"name": name, "parent": parent, "offset": list(offset), "shapes": list(shapes)}
+def bone(name, parent, offset, shapes=(), scale=None):
+    b = {"name": name, "parent": parent, "offset": list(offset), "shapes": list(shapes)}
+    if scale is not None:
+        b["scale"] = list(scale)
+    return b
 
 
 def rig():
@@ -67,13 +73,23 @@ def rig():
                   rot=(0, 40 * side, 0), bias=0.08),
         ]
     bones.append(bone("head", "body", (0, 0.74, 0), head))
+    # a heart that pops up over the head; hidden (scale 0) unless a clip grows it
+    bones.append(bone("heart", "head", (0, 1.36, 0.05), [
+        shape("sphere", (0.11, 0.11, 0.07), (-0.085, 0.04, 0), HEART),
+        shape("sphere", (0.11, 0.11, 0.07), (0.085, 0.04, 0), HEART),
+        shape("box", (0.165, 0.165, 0.10), (0, -0.045, 0), HEART, rot=(0, 0, 45)),
+    ], scale=(0, 0, 0)))
     for side, tag in ((-1, "r"), (1, "l")):
         bones.append(bone("arm_" + tag, "body", (0.42 * side, 0.52, 0), [
-            shape("capsule", (0.09, 0.32, 0.09), (0, -0.12, 0), WING),
+            shape("capsule", (0.09, 0.30, 0.09), (0, -0.12, 0), WING),
+            # the elbow stays round however far a cartoon stretch pulls the arm
+            shape("sphere", (0.088, 0.088, 0.088), (0, -0.26, 0), WING, stretch=False),
         ]))
-        bones.append(bone("hand_" + tag, "arm_" + tag, (0, -0.26, 0), [
-            shape("capsule", (0.085, 0.22, 0.085), (0, -0.07, 0), WING),
-            shape("sphere", (0.105, 0.105, 0.105), (0, -0.17, 0), YELLOW),
+        bones.append(bone("forearm_" + tag, "arm_" + tag, (0, -0.26, 0), [
+            shape("capsule", (0.085, 0.20, 0.085), (0, -0.085, 0), WING),
+        ]))
+        bones.append(bone("hand_" + tag, "forearm_" + tag, (0, -0.17, 0), [
+            shape("sphere", (0.105, 0.105, 0.105), (0, 0, 0), YELLOW),
         ]))
     for side, tag in ((-1, "r"), (1, "l")):
         bones.append(bone("leg_" + tag, "root", (0.17 * side, 0.0, 0), [
@@ -143,7 +159,8 @@ class Clip:
         for b, keys in self.tracks.items():
             # every channel a track uses starts and ends at rest, so restarts and settling are calm
             channels = {c for k in keys.values() for c in k}
-            rest = {"rot": list(neutral(b)), "pos": [0, 0, 0], "scale": [1, 1, 1]}
+            rest = {"rot": list(neutral(b)), "pos": [0, 0, 0],
+                    "scale": [0, 0, 0] if b == "heart" else [1, 1, 1]}
             for edge in (0, round(self.duration, 4)):
                 k = keys.setdefault(edge, {})
                 for c in channels:
@@ -182,7 +199,7 @@ def clips():
         c.key("head", t, rot=(-2 * breath, 0, -3 * sway))
         c.key("arm_r", t, rot=(0, 0, -ARM_IDLE - 4 * breath))
         c.key("arm_l", t, rot=(0, 0, ARM_IDLE + 4 * breath))
-        c.both_arms([(t, (-6 * breath, 0, 0))], "hand")
+        c.both_arms([(t, (-6 * breath, 0, 0))], "forearm")
     out.append(c)
 
     # 2: a polite bow from the waist, hands together in front of the belly
@@ -190,7 +207,7 @@ def clips():
     c.rot("body", [(0.2, None), (0.8, (42, 0, 0)), (1.5, (42, 0, 0)), (2.1, None)])
     c.rot("head", [(0.2, None), (0.8, (12, 0, 0)), (1.5, (12, 0, 0)), (2.1, None)])
     c.both_arms([(0.15, None), (0.6, (-28, 0, 30)), (1.6, (-28, 0, 30)), (2.2, None)])
-    c.both_arms([(0.15, None), (0.6, (-35, 0, 0)), (1.6, (-35, 0, 0)), (2.2, None)], "hand")
+    c.both_arms([(0.15, None), (0.6, (-35, 0, 0)), (1.6, (-35, 0, 0)), (2.2, None)], "forearm")
     out.append(c)
 
     # 3: the right arm up, the forearm waving side to side
@@ -199,7 +216,7 @@ def clips():
     waves = [(0.4, (0, 0, -35))]
     for i, t in enumerate(steps(0.65, 1.65, 0.25)):
         waves.append((t, (0, 0, -75 if i % 2 == 0 else -5)))
-    c.rot("hand_r", waves + [(2.0, (0, 0, -35)), (2.5, None)])
+    c.rot("forearm_r", waves + [(2.0, (0, 0, -35)), (2.5, None)])
     c.rot("arm_l", [(0.4, (0, 0, 22)), (2.0, (0, 0, 22)), (2.5, None)])
     c.rot("body", [(0.4, (0, 0, -5)), (2.0, (0, 0, -5)), (2.5, None)])
     c.rot("head", [(0.4, (-4, 0, -9)), (1.2, (-4, 0, -4)), (2.0, (-4, 0, -9)), (2.5, None)])
@@ -217,7 +234,7 @@ def clips():
     arms += [(1.95, (-80, 0, 16)), (2.3, None)]
     hands += [(1.95, (-55, 0, 0)), (2.3, None)]
     c.both_arms(arms)
-    c.both_arms(hands, "hand")
+    c.both_arms(hands, "forearm")
     c.rot("head", head + [(1.95, None)])
     out.append(c)
 
@@ -258,7 +275,7 @@ def clips():
     c = Clip(7, "기지개", 3.0)
     c.both_arms([(0.1, None), (0.8, (-15, 0, -150)), (1.6, (-25, 0, -162)),
                  (2.2, (5, 0, -28)), (2.7, None)])
-    c.both_arms([(0.1, None), (0.8, (0, 0, 25)), (1.6, (0, 0, 30)), (2.2, None)], "hand")
+    c.both_arms([(0.1, None), (0.8, (0, 0, 25)), (1.6, (0, 0, 30)), (2.2, None)], "forearm")
     c.rot("body", [(0.1, None), (0.8, (-6, 0, 0)), (1.6, (-18, 0, 0)), (2.2, (6, 0, 0)),
                    (2.7, None)])
     c.scale("body", [(0.1, ONE), (0.8, (0.97, 1.06, 0.97)), (1.6, (0.95, 1.1, 0.95)),
@@ -283,16 +300,16 @@ def clips():
     # 9: marching in place; the arms swing against the legs
     c = Clip(9, "제자리 걷기", 2.4, "cubic")
     for t in steps(0, 2.4, 0.1):
-        e = envelope(t, 0.0, 2.4, 0.3)
+        e = envelope(t, 0.0, 2.4, 0.2)
         s = math.sin(2 * math.pi * t / 0.8) * e
-        c.key("leg_r", t, rot=(-50 * max(s, 0), 0, 0))
-        c.key("leg_l", t, rot=(-50 * max(-s, 0), 0, 0))
-        c.key("foot_r", t, rot=(65 * max(s, 0), 0, 0))
-        c.key("foot_l", t, rot=(65 * max(-s, 0), 0, 0))
+        c.key("leg_r", t, rot=(-82 * max(s, 0), 0, -16 * max(s, 0)))
+        c.key("leg_l", t, rot=(-82 * max(-s, 0), 0, 16 * max(-s, 0)))
+        c.key("foot_r", t, rot=(92 * max(s, 0), 0, 0))
+        c.key("foot_l", t, rot=(92 * max(-s, 0), 0, 0))
         c.key("arm_r", t, rot=(35 * s, 0, -ARM_IDLE))
         c.key("arm_l", t, rot=(-35 * s, 0, ARM_IDLE))
-        c.key("hand_r", t, rot=(-20 * e, 0, 0))
-        c.key("hand_l", t, rot=(-20 * e, 0, 0))
+        c.key("forearm_r", t, rot=(-20 * e, 0, 0))
+        c.key("forearm_l", t, rot=(-20 * e, 0, 0))
         c.key("root", t, pos=(0, 0.03 * abs(s), 0))
         c.key("body", t, rot=(0, 6 * s, -3 * s))
         c.key("head", t, rot=(0, -4 * s, 2 * s))
@@ -301,16 +318,16 @@ def clips():
     # 10: running in place: knees high, bent arms pumping fast, leaning in
     c = Clip(10, "제자리 달리기", 2.0, "cubic")
     for t in steps(0, 2.0, 0.05):
-        e = envelope(t, 0.0, 2.0, 0.25)
+        e = envelope(t, 0.0, 2.0, 0.15)
         s = math.sin(2 * math.pi * t / 0.4) * e
-        c.key("leg_r", t, rot=(-80 * max(s, 0), 0, 0))
-        c.key("leg_l", t, rot=(-80 * max(-s, 0), 0, 0))
-        c.key("foot_r", t, rot=(95 * max(s, 0), 0, 0))
-        c.key("foot_l", t, rot=(95 * max(-s, 0), 0, 0))
+        c.key("leg_r", t, rot=(-105 * max(s, 0) + 15 * max(-s, 0), 0, -14 * max(s, 0)))
+        c.key("leg_l", t, rot=(-105 * max(-s, 0) + 15 * max(s, 0), 0, 14 * max(-s, 0)))
+        c.key("foot_r", t, rot=(115 * max(s, 0) + 30 * max(-s, 0), 0, 0))
+        c.key("foot_l", t, rot=(115 * max(-s, 0) + 30 * max(s, 0), 0, 0))
         c.key("arm_r", t, rot=(60 * s, 0, -ARM_IDLE - 4 * e))
         c.key("arm_l", t, rot=(-60 * s, 0, ARM_IDLE + 4 * e))
-        c.key("hand_r", t, rot=(-95 * e, 0, 0))
-        c.key("hand_l", t, rot=(-95 * e, 0, 0))
+        c.key("forearm_r", t, rot=(-95 * e, 0, 0))
+        c.key("forearm_l", t, rot=(-95 * e, 0, 0))
         c.key("root", t, pos=(0, 0.07 * abs(s), 0))
         c.key("body", t, rot=(12 * e, 5 * s, 0))
         c.key("head", t, rot=(-8 * e, -4 * s, 0))
@@ -348,8 +365,8 @@ def clips():
 
     # 13: a front kick with the right leg, arms out for balance
     c = Clip(13, "발차기", 2.2)
-    c.rot("leg_r", [(0.15, None), (0.5, (-35, 0, 0)), (0.75, (-100, 0, 0)), (0.95, (-100, 0, 0)),
-                    (1.25, (-35, 0, 0)), (1.6, None)])
+    c.rot("leg_r", [(0.15, None), (0.5, (-45, 0, -10)), (0.75, (-118, 0, -28)),
+                    (0.95, (-118, 0, -28)), (1.25, (-45, 0, -10)), (1.6, None)])
     c.rot("foot_r", [(0.15, None), (0.5, (85, 0, 0)), (0.75, (-5, 0, 0)), (0.95, (-5, 0, 0)),
                      (1.25, (85, 0, 0)), (1.6, None)])
     c.rot("foot_l", [(0.15, None), (0.5, (12, 0, 0)), (1.25, (12, 0, 0)), (1.6, None)])
@@ -360,6 +377,8 @@ def clips():
                  (1.3, (0, 0, -40)), (1.8, None)])
     c.pos("root", [(0.15, (0, 0, 0)), (0.5, (0, -0.03, 0)), (0.75, (0, 0.02, 0)),
                    (1.25, (0, -0.02, 0)), (1.6, (0, 0, 0))])
+    # turned a little so the kick is seen from the side rather than head-on
+    c.rot("root", [(0.1, None), (0.5, (0, 35, 0)), (1.3, (0, 35, 0)), (1.8, None)])
     out.append(c)
 
     # 14: a full turn around the vertical axis, arms lifted by the spin
@@ -380,15 +399,15 @@ def clips():
         e = envelope(t, 0.0, 2.8, 0.35)
         phi = 2 * math.pi * max(0.0, t - 0.3) / 1.1
         s, co = math.sin(phi) * e, math.cos(phi) * e
-        c.key("root", t, rot=(6 * co, 14 * s, -9 * s), pos=(0.07 * s, 0, 0.06 * (co - e)))
-        c.key("body", t, rot=(-6 * co, -10 * s, 15 * s))
-        c.key("head", t, rot=(0, -4 * s, -7 * s))
-        c.key("leg_r", t, rot=(-6 * co, -14 * s, 9 * s))
-        c.key("leg_l", t, rot=(-6 * co, -14 * s, 9 * s))
+        c.key("root", t, rot=(9 * co, 20 * s, -14 * s), pos=(0.11 * s, 0, 0.08 * (co - e)))
+        c.key("body", t, rot=(-9 * co, -14 * s, 22 * s))
+        c.key("head", t, rot=(0, -6 * s, -9 * s))
+        c.key("leg_r", t, rot=(-9 * co, -20 * s, 14 * s))
+        c.key("leg_l", t, rot=(-9 * co, -20 * s, 14 * s))
         c.key("arm_r", t, rot=(8 * e, 0, -ARM_IDLE - 34 * e))
         c.key("arm_l", t, rot=(8 * e, 0, ARM_IDLE + 34 * e))
-        c.key("hand_r", t, rot=(0, 0, 105 * e))
-        c.key("hand_l", t, rot=(0, 0, -105 * e))
+        c.key("forearm_r", t, rot=(0, 0, 105 * e))
+        c.key("forearm_l", t, rot=(0, 0, -105 * e))
     out.append(c)
 
     # 16: both arms circling forward at the shoulders, twice
@@ -408,14 +427,16 @@ def clips():
     # 17: Korean shoulder dance: elbows out, shoulders bouncing in turn, head swaying
     c = Clip(17, "어깨 춤", 2.4)
     c.both_arms([(0.1, None), (0.3, (-25, 0, -55)), (2.1, (-25, 0, -55)), (2.35, None)])
-    c.both_arms([(0.1, None), (0.3, (-75, 0, 0)), (2.1, (-75, 0, 0)), (2.35, None)], "hand")
+    c.both_arms([(0.1, None), (0.3, (-75, 0, 0)), (2.1, (-75, 0, 0)), (2.35, None)], "forearm")
     beats = steps(0.3, 2.1, 0.3)
     for i, t in enumerate(beats):
         right = i % 2 == 0
-        c.key("arm_r", t, pos=(0, 0.13 if right else -0.02, 0))
-        c.key("arm_l", t, pos=(0, -0.02 if right else 0.13, 0))
-        c.key("body", t, rot=(0, 8 if right else -8, 4 if right else -4))
-        c.key("head", t, rot=(-3, 0, -8 if right else 8))
+        c.key("arm_r", t, pos=(0, 0.14 if right else -0.02, 0),
+              rot=(-25, 0, -70 if right else -45))
+        c.key("arm_l", t, pos=(0, -0.02 if right else 0.14, 0),
+              rot=(-25, 0, 45 if right else 70))
+        c.key("body", t, rot=(0, 10 if right else -10, 6 if right else -6))
+        c.key("head", t, rot=(-3, 0, -10 if right else 10))
         c.key("root", t, pos=(0, 0.0 if right else 0.01, 0))
     out.append(c)
 
@@ -429,7 +450,7 @@ def clips():
         ((0, 0, -10), (0, 0, -80), (0, 0, 10), (0, 0, 80), (0, 0, -14), (0, 28, 0)),
         ((0, 0, -90), (0, 0, -90), (0, 0, 90), (0, 0, -90), (0, 30, 0), (0, 0, 0)),
     ]
-    names = ("arm_r", "hand_r", "arm_l", "hand_l", "head", "body")
+    names = ("arm_r", "forearm_r", "arm_l", "forearm_l", "head", "body")
     for name in names:
         c.rot(name, [(0.1, None)])
     for i, pose in enumerate(poses):
@@ -445,9 +466,9 @@ def clips():
     # 19: ballet: one arm curved overhead, one leg lifted, a slow pirouette on tiptoe
     c = Clip(19, "발레", 3.0, "cubic")
     c.rot("arm_l", [(0.1, None), (0.55, (-10, 0, 150)), (2.45, (-10, 0, 150)), (2.9, None)])
-    c.rot("hand_l", [(0.1, None), (0.55, (0, 0, -35)), (2.45, (0, 0, -35)), (2.9, None)])
+    c.rot("forearm_l", [(0.1, None), (0.55, (0, 0, -35)), (2.45, (0, 0, -35)), (2.9, None)])
     c.rot("arm_r", [(0.1, None), (0.55, (-15, 0, -82)), (2.45, (-15, 0, -82)), (2.9, None)])
-    c.rot("hand_r", [(0.1, None), (0.55, (-20, 0, 12)), (2.45, (-20, 0, 12)), (2.9, None)])
+    c.rot("forearm_r", [(0.1, None), (0.55, (-20, 0, 12)), (2.45, (-20, 0, 12)), (2.9, None)])
     c.rot("leg_r", [(0.1, None), (0.55, (-50, 0, -35)), (2.45, (-50, 0, -35)), (2.9, None)])
     c.rot("foot_r", [(0.1, None), (0.55, (95, 0, 0)), (2.45, (95, 0, 0)), (2.9, None)])
     c.rot("head", [(0.1, None), (0.55, (-6, 0, -10)), (2.45, (-6, 0, -10)), (2.9, None)])
@@ -480,24 +501,30 @@ def clips():
         root.append((t, (0, 0.03, 0)))
     c.rot("arm_r", sorted(arm_r) + [(2.3, None)])
     c.rot("arm_l", sorted(arm_l) + [(2.3, None)])
-    c.rot("hand_r", sorted(hand_r) + [(2.3, None)])
-    c.rot("hand_l", sorted(hand_l) + [(2.3, None)])
+    c.rot("forearm_r", sorted(hand_r) + [(2.3, None)])
+    c.rot("forearm_l", sorted(hand_l) + [(2.3, None)])
     c.rot("body", sorted(body) + [(2.3, None)])
     c.pos("root", sorted(root) + [(2.3, (0, 0, 0))])
     c.rot("head", [(0.3, (8, 0, 0)), (1.9, (8, 0, 0)), (2.3, None)])
     c.both_arms([(0.3, (0, 0, -8)), (1.9, (0, 0, -8)), (2.3, None)], "leg")
+    c.rot("root", [(0.05, None), (0.3, (0, 28, 0)), (1.9, (0, 28, 0)), (2.3, None)])
     out.append(c)
 
-    # 21: arms curved over the head into a heart; the arms stretch like a cartoon's to reach
+    # 21: arms curved up around the head into a big heart, and a little heart pops up over it
     c = Clip(21, "하트 만들기", 2.8)
-    heart_arm, heart_hand = (-14, 0, -150), (0, 0, -80)
-    c.both_arms([(0.1, None), (0.6, heart_arm), (2.15, heart_arm), (2.6, None)])
-    c.both_arms([(0.1, None), (0.6, heart_hand), (2.15, heart_hand), (2.6, None)], "hand")
-    for arm in ("arm_r", "arm_l"):
-        c.scale(arm, [(0.1, ONE), (0.6, (1, 1.75, 1)), (2.15, (1, 1.75, 1)), (2.6, ONE)])
-        c.pos(arm, [(0.1, (0, 0, 0)), (0.6, (0, 0.08, 0)), (2.15, (0, 0.08, 0)), (2.6, (0, 0, 0))])
-    for hand in ("hand_r", "hand_l"):
-        c.scale(hand, [(0.1, ONE), (0.6, (1, 1.5, 1)), (2.15, (1, 1.5, 1)), (2.6, ONE)])
+    heart_arm, heart_hand = (0, 0, -155), (0, 0, -75)
+    # the arms rise, then stretch into shape, and shrink back before they come down
+    c.both_arms([(0.1, None), (0.4, heart_arm), (2.3, heart_arm), (2.65, None)])
+    c.both_arms([(0.1, None), (0.4, heart_hand), (2.3, heart_hand), (2.65, None)], "forearm")
+    for arm, stretch in (("arm_r", 2.95), ("arm_l", 2.95), ("forearm_r", 4.8), ("forearm_l", 4.8)):
+        long = (1, stretch, 1)
+        c.scale(arm, [(0.3, ONE), (0.65, long), (2.0, long), (2.3, ONE)])
+    beat = [(0.45, (0, 0, 0)), (0.75, (1.25, 1.25, 1.25)), (0.95, ONE)]
+    for t in (1.3, 1.8):
+        beat += [(t, (1.15, 1.15, 1.15)), (t + 0.2, ONE)]
+    c.scale("heart", beat + [(2.15, ONE), (2.45, (0, 0, 0))])
+    c.pos("heart", [(0.45, (0, -0.3, 0)), (0.75, (0, 0.02, 0)), (0.95, (0, 0, 0)),
+                    (2.15, (0, 0, 0)), (2.45, (0, -0.3, 0))])
     c.rot("body", [(0.6, None), (1.1, (0, 0, 4)), (1.6, (0, 0, -4)), (2.15, None)])
     c.rot("head", [(0.1, None), (0.6, (-5, 0, 0)), (1.1, (-5, 0, -8)), (1.6, (-5, 0, 8)),
                    (2.15, (-5, 0, 0)), (2.6, None)])
@@ -509,10 +536,10 @@ def clips():
     pump_arm, pump_hand = (-8, 0, -168), (0, 0, -5)
     c.rot("arm_r", [(0.1, None), (0.35, wind_arm), (0.6, pump_arm), (0.9, wind_arm),
                     (1.15, pump_arm), (1.7, pump_arm), (2.2, None)])
-    c.rot("hand_r", [(0.1, None), (0.35, wind_hand), (0.6, pump_hand), (0.9, wind_hand),
+    c.rot("forearm_r", [(0.1, None), (0.35, wind_hand), (0.6, pump_hand), (0.9, wind_hand),
                      (1.15, pump_hand), (1.7, pump_hand), (2.2, None)])
     c.rot("arm_l", [(0.1, None), (0.35, (-25, 0, -18)), (1.7, (-25, 0, -18)), (2.2, None)])
-    c.rot("hand_l", [(0.1, None), (0.35, (-105, 0, 0)), (1.7, (-105, 0, 0)), (2.2, None)])
+    c.rot("forearm_l", [(0.1, None), (0.35, (-105, 0, 0)), (1.7, (-105, 0, 0)), (2.2, None)])
     c.pos("root", [(0.35, (0, 0, 0)), (0.6, (0, 0.14, 0)), (0.85, (0, 0, 0)),
                    (0.9, (0, 0, 0)), (1.15, (0, 0.14, 0)), (1.4, (0, 0, 0))])
     c.scale("body", [(0.35, (1.04, 0.95, 1.04)), (0.6, STRETCH), (0.85, SQUASH),
@@ -545,7 +572,7 @@ def clips():
             hands.append((m, (25, 0, ear_hand[2] + 10)))
     c.pos("root", root)
     c.scale("body", body)
-    c.both_arms(hands + [(2.3, None)], "hand")
+    c.both_arms(hands + [(2.3, None)], "forearm")
     c.both_arms(feet, "foot")
     c.rot("head", [(0.1, None), (0.35, (-6, 0, 6)), (1.2, (-6, 0, -6)), (2.05, (-6, 0, 6)),
                    (2.3, None)])

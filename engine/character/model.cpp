@@ -65,7 +65,7 @@ Mat3 Euler(Vec3 deg) {
 }
 
 // The fixed camera looks from slightly above, in front and to the character's right; orthographic.
-const Vec3 kToCamera = Normalize({-0.3f, 0.36f, 1.0f});
+const Vec3 kToCamera = Normalize({-0.3f, 0.28f, 1.0f});
 const Vec3 kForward = kToCamera * -1;
 const Vec3 kRight = Normalize(Cross(kForward, {0, 1, 0}));
 const Vec3 kUp = Cross(kRight, kForward);
@@ -271,12 +271,13 @@ Vec3 SampleChannel(const std::vector<Key>& keys, float t, Interp interp, Vec3 fa
            m1 * (u3 - u2);
 }
 
+// `pose` holds the rest pose on entry; channels without keys keep it.
 void SampleClip(const Clip& clip, float t, std::vector<BonePose>& pose) {
     for (size_t b = 0; b < clip.tracks.size(); ++b) {
         const Track& tr = clip.tracks[b];
-        pose[b].rot = SampleChannel(tr.rot, t, clip.interp, {});
-        pose[b].pos = SampleChannel(tr.pos, t, clip.interp, {});
-        pose[b].scale = SampleChannel(tr.scale, t, clip.interp, {1, 1, 1});
+        pose[b].rot = SampleChannel(tr.rot, t, clip.interp, pose[b].rot);
+        pose[b].pos = SampleChannel(tr.pos, t, clip.interp, pose[b].pos);
+        pose[b].scale = SampleChannel(tr.scale, t, clip.interp, pose[b].scale);
     }
 }
 
@@ -348,6 +349,9 @@ Model Model::LoadFromJson(const json& j, const std::string& sourceName) {
                         "unknown bone \"" + name + "\" (parents come before their children)");
         }
         bone.offset = rd.Triple(rd.Need(bj, bp, "offset"), Reader::Join(bp, "offset"));
+        bone.scale = rd.OptionalTriple(bj, bp, "scale", {1, 1, 1});
+        if (bone.scale.x < 0 || bone.scale.y < 0 || bone.scale.z < 0)
+            rd.Fail(Reader::Join(bp, "scale"), "expected 0 or more");
 
         if (auto shapes = bj.find("shapes"); shapes != bj.end()) {
             std::string sp = Reader::Join(bp, "shapes");
@@ -368,6 +372,12 @@ Model Model::LoadFromJson(const json& j, const std::string& sourceName) {
                     mesh.bias = rd.Number(*bias, Reader::Join(p, "bias"));
                     if (mesh.bias < 0) rd.Fail(Reader::Join(p, "bias"), "expected 0 or more");
                 }
+                if (auto stretch = sj.find("stretch"); stretch != sj.end()) {
+                    if (!stretch->is_boolean())
+                        rd.Fail(Reader::Join(p, "stretch"), "expected true or false");
+                    mesh.rigid = !stretch->get<bool>();
+                }
+                mesh.centre = rd.OptionalTriple(sj, p, "offset", {});
                 float rel = MaxDim(type, size) / largest;
                 bool big = rel >= 0.35f, mid = rel >= 0.12f;
                 if (type == "box")
@@ -376,8 +386,7 @@ Model Model::LoadFromJson(const json& j, const std::string& sourceName) {
                     Sphere(size, big ? 12 : mid ? 8 : 6, big ? 22 : mid ? 14 : 10, mesh);
                 else
                     Capsule(size, big ? 4 : 3, big ? 16 : 12, mesh);
-                FinishMesh(rd.OptionalTriple(sj, p, "offset", {}),
-                           rd.OptionalTriple(sj, p, "rot", {}), mesh);
+                FinishMesh(mesh.centre, rd.OptionalTriple(sj, p, "rot", {}), mesh);
                 bone.meshes.push_back(std::move(mesh));
             }
         }
@@ -450,8 +459,14 @@ float Model::MotionDuration(int motionNo) const {
     return clips_[static_cast<size_t>(motionNo - 1)].duration;
 }
 
+std::vector<BonePose> Model::RestPose() const {
+    std::vector<BonePose> pose(bones_.size());
+    for (size_t b = 0; b < bones_.size(); ++b) pose[b].scale = bones_[b].scale;
+    return pose;
+}
+
 void Model::Sample(int motionNo, float t, std::vector<BonePose>& pose) const {
-    pose.assign(bones_.size(), BonePose{});
+    pose = RestPose();
     if (motionNo < 1 || motionNo > MotionCount()) motionNo = 1;
     if (!(t > 0)) t = 0;
     const Clip& base = clips_[0];
@@ -467,7 +482,7 @@ void Model::Sample(int motionNo, float t, std::vector<BonePose>& pose) const {
     float after = t - clip.duration;
     SampleClip(base, std::fmod(after, base.duration), pose);
     if (after >= kSettleSeconds) return;
-    std::vector<BonePose> end(bones_.size());
+    std::vector<BonePose> end = RestPose();
     SampleClip(clip, clip.duration, end);
     float w = Smoothstep(after / kSettleSeconds);
     auto mix = [w](Vec3 a, Vec3 b) { return a + (b - a) * w; };
@@ -485,6 +500,10 @@ namespace {
 struct World {
     Mat3 rot;
     Vec3 pos, scale{1, 1, 1};
+    Vec3 Place(const Mesh& mesh, Vec3 v) const {
+        if (mesh.rigid) return pos + rot * (Mul(scale, mesh.centre) + (v - mesh.centre));
+        return pos + rot * Mul(scale, v);
+    }
 };
 
 void Pose(const std::vector<Bone>& bones, const std::vector<BonePose>& pose,
@@ -510,15 +529,14 @@ void Pose(const std::vector<Bone>& bones, const std::vector<BonePose>& pose,
 }  // namespace
 
 void Model::FitRest() {
-    std::vector<BonePose> pose(bones_.size());
     std::vector<World> world;
-    Pose(bones_, pose, world);
+    Pose(bones_, RestPose(), world);
     float lo = 0, hi = 0;
     bool any = false;
     for (size_t b = 0; b < bones_.size(); ++b)
         for (const Mesh& mesh : bones_[b].meshes)
             for (Vec3 v : mesh.verts) {
-                float y = Dot(world[b].pos + world[b].rot * v, kUp);
+                float y = Dot(world[b].Place(mesh, v), kUp);
                 lo = any ? std::min(lo, y) : y;
                 hi = any ? std::max(hi, y) : y;
                 any = true;
@@ -540,7 +558,7 @@ void Model::Draw(const std::vector<BonePose>& pose, bool lightOn, float cx, floa
         const World& w = world[b];
         for (const Mesh& mesh : bones_[b].meshes) {
             verts.clear();
-            for (Vec3 v : mesh.verts) verts.push_back(w.pos + w.rot * Mul(w.scale, v));
+            for (Vec3 v : mesh.verts) verts.push_back(w.Place(mesh, v));
             for (const auto& t : mesh.tris) {
                 Vec3 a = verts[static_cast<size_t>(t[0])], b2 = verts[static_cast<size_t>(t[1])],
                      c = verts[static_cast<size_t>(t[2])];
@@ -580,7 +598,7 @@ void Model::Render(int motionNo, float t, bool lightOn, float cx, float cyBottom
 
 void Model::RenderRest(bool lightOn, float cx, float cyBottom, float height,
                        std::vector<Triangle>& out) const {
-    Draw(std::vector<BonePose>(bones_.size()), lightOn, cx, cyBottom, height, out);
+    Draw(RestPose(), lightOn, cx, cyBottom, height, out);
 }
 
 }  // namespace engine::character

@@ -45,11 +45,16 @@ struct Mesh {
     std::vector<std::array<int, 3>> tris;  // counter-clockwise seen from outside
     uint8_t r = 0, g = 0, b = 0;
     float bias = 0;  // pulls the shape towards the camera when sorting, for decals
+    // A rigid shape follows the bone's scale with its centre only, so a ball at a joint stays
+    // round on a stretched limb.
+    bool rigid = false;
+    Vec3 centre;
 };
 struct Bone {
     std::string name;
     int parent = -1;  // always an earlier bone
     Vec3 offset;
+    Vec3 scale{1, 1, 1};  // of its own shapes when no clip says otherwise; 0 hides a prop
     std::vector<Mesh> meshes;
 };
 struct BonePose {
@@ -85,6 +90,7 @@ public:
     static constexpr float kSettleSeconds = 0.3f;
 
 private:
+    std::vector<detail::BonePose> RestPose() const;
     void Sample(int motionNo, float t, std::vector<detail::BonePose>& pose) const;
     void Draw(const std::vector<detail::BonePose>& pose, bool lightOn, float cx, float cyBottom,
               float height, std::vector<Triangle>& out) const;

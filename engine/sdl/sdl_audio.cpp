@@ -103,7 +103,6 @@ void SdlAudio::StopSource(int sourceId, Source& source) {
 void SdlAudio::Play(int sourceId, const std::string& clip, bool loop, float volume) {
     if (!open_) return;
     Source& source = sources_[sourceId];
-    source.volume = volume;
     StopSource(sourceId, source);
     std::string file = Resolve(clip);
     if (file.empty()) return;
@@ -132,10 +131,10 @@ void SdlAudio::Stop(int sourceId) {
 
 void SdlAudio::SetVolume(int sourceId, float volume) {
     if (!open_) return;
-    Source& source = sources_[sourceId];
-    source.volume = volume;
     if (musicOwner_ == sourceId) Mix_VolumeMusic(MixerVolume(volume));
-    if (source.channel >= 0) Mix_Volume(source.channel, MixerVolume(volume));
+    auto it = sources_.find(sourceId);
+    if (it != sources_.end() && it->second.channel >= 0)
+        Mix_Volume(it->second.channel, MixerVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(int sourceId) const {

@@ -31,7 +31,6 @@ public:
 private:
     struct Source {
         int channel = -1;  // -1: no channel yet
-        float volume = 1.0f;
     };
     Mix_Chunk* Chunk(const std::string& file);
     Mix_Music* Music(const std::string& file);

@@ -1,0 +1,383 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sprite_cache.h"
+#include "engine/sdl/text_cache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint64_t kShakeMs = 200;
+constexpr float kShakeUnits = 10;  // canvas units
+constexpr uint64_t kNoticeMs = 2000;
+constexpr uint64_t kNoticeFadeMs = 300;
+constexpr uint64_t kEvictEveryMs = 1000;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void SetDrawColor(SDL_Renderer* r, uint32_t rgb) {
+    SDL_SetRenderDrawColor(r, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
+}
+
+std::string NoDisplayLine(const char* sdlError) {
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::string why = hasDisplay ? std::string("cannot open a window (") + sdlError + ")" : "no display found";
+    return why + "; run it under xvfb-run, or pass --headless";
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const std::string& fontFile, std::string& error) {
+    return SdlBackend::Create(fontFile, error);
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std::string& error) {
+    FontFiles fonts;
+    if (!FindKoreanFont(fontFile, fonts, error)) return nullptr;
+
+    // The text cursor and IME are of no use to a game that only takes presses.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = NoDisplayLine(SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    b->window_ = SDL_CreateWindow("초성 퀴즈", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kWindowWidth, kWindowHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b->window_) {
+        error = NoDisplayLine(SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(b->window_, 180, 320);
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+    if (!b->renderer_) {
+        error = std::string("cannot draw in the window (") + SDL_GetError() + "); try --headless";
+        return nullptr;
+    }
+    SDL_StopTextInput();
+    b->fonts_ = fonts;
+    b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
+    if (!b->texts_->Open(error)) return nullptr;
+    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_);
+    b->audio_ = std::make_unique<SdlAudio>();
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    texts_.reset();
+    sprites_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+AudioDevice& SdlBackend::audio() { return *audio_; }
+
+size_t SdlBackend::cachedTexts() const { return texts_->size(); }
+size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
+bool SdlBackend::noticeShown() const { return SDL_GetTicks64() < noticeUntil_; }
+
+// --- layout and input ---------------------------------------------------------------------------
+
+SdlBackend::Layout SdlBackend::CurrentLayout() const {
+    Layout l;
+    SDL_GetWindowSize(window_, &l.windowW, &l.windowH);
+    if (SDL_GetRendererOutputSize(renderer_, &l.pixelW, &l.pixelH) != 0) {
+        l.pixelW = l.windowW;
+        l.pixelH = l.windowH;
+    }
+    l.pixelW = std::max(l.pixelW, 1);
+    l.pixelH = std::max(l.pixelH, 1);
+    l.scale = std::min(l.pixelW / kCanvasWidth, l.pixelH / kCanvasHeight);
+    l.w = kCanvasWidth * l.scale;
+    l.h = kCanvasHeight * l.scale;
+    // Whole pixels for the canvas corner keep 1:1 text crisp.
+    l.x = std::floor((l.pixelW - l.w) / 2);
+    l.y = std::floor((l.pixelH - l.h) / 2);
+    return l;
+}
+
+void SdlBackend::WindowToCanvas(float wx, float wy, float& cx, float& cy) const {
+    Layout l = CurrentLayout();
+    // On HiDPI screens the drawable has more pixels than the window has points.
+    float px = wx * l.pixelW / std::max(l.windowW, 1);
+    float py = wy * l.pixelH / std::max(l.windowH, 1);
+    cx = (px - l.x) / l.scale;
+    cy = (py - l.y) / l.scale;
+}
+
+bool SdlBackend::PollEvents(Input& input) {
+    SDL_Event e;
+    float cx = 0, cy = 0;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events too; their mouse copies would press twice.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), cx, cy);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.PointerDown(cx, cy);
+                else
+                    input.PointerUp(cx, cy);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                Layout l = CurrentLayout();
+                WindowToCanvas(e.tfinger.x * l.windowW, e.tfinger.y * l.windowH, cx, cy);
+                if (e.type == SDL_FINGERDOWN)
+                    input.PointerDown(cx, cy);
+                else
+                    input.PointerUp(cx, cy);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                // Escape on a keyboard, the Back button on a phone.
+                if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.scancode != SDL_SCANCODE_AC_BACK) break;
+                if (e.type == SDL_KEYDOWN)
+                    input.KeyDown(Key::Escape);
+                else
+                    input.KeyUp(Key::Escape);
+                break;
+            default:
+                break;
+        }
+    }
+    return !quit_;
+}
+
+// --- time ---------------------------------------------------------------------------------------
+
+double SdlBackend::FrameDelta() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double dt = 1.0 / fps_;
+    if (!firstFrame_) dt = static_cast<double>(now - frameStart_) / freq;
+    firstFrame_ = false;
+    frameStart_ = now;
+    return dt;
+}
+
+void SdlBackend::EndFrame() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t period = freq / static_cast<uint64_t>(fps_);
+    uint64_t now = SDL_GetPerformanceCounter();
+    // Frames are paced against a running deadline so the rate holds on average; after a stall
+    // the deadline restarts from now instead of racing to catch up.
+    if (deadline_ == 0 || now > deadline_ + period)
+        deadline_ = now + period;
+    else
+        deadline_ += period;
+    if (deadline_ > now) {
+        const uint64_t ms = (deadline_ - now) * 1000 / freq;
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    }
+}
+
+void SdlBackend::SetTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
+
+// --- platform -----------------------------------------------------------------------------------
+
+void SdlBackend::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        if (Engine* e = Engine::CurrentOrNull())
+            e->log().Write("cannot open " + url + ": " + SDL_GetError());
+    }
+}
+
+void SdlBackend::Vibrate() { shakeUntil_ = SDL_GetTicks64() + kShakeMs; }
+
+void SdlBackend::Share(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+    noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+}
+
+// --- painting -----------------------------------------------------------------------------------
+
+bool SdlBackend::EnsureFrameTexture(int w, int h) {
+    if (frame_ && frameW_ == w && frameH_ == h) return true;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame_) return false;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frameW_ = w;
+    frameH_ = h;
+    return true;
+}
+
+void SdlBackend::Present(const DisplayList& list) {
+    const uint64_t now = SDL_GetTicks64();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const Layout layout = CurrentLayout();
+    // Painting into a texture keeps a copy of what the window shows: the window's own buffer is
+    // undefined once presented, and a screenshot must match the screen.
+    const bool kept = EnsureFrameTexture(layout.pixelW, layout.pixelH);
+    if (kept) SDL_SetRenderTarget(renderer_, frame_);
+    Paint(list, layout, now);
+    if (kept) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    presented_ = kept;
+    if (now - lastEviction_ >= kEvictEveryMs) {
+        lastEviction_ = now;
+        texts_->Evict(now, cacheLifetimeMs_);
+        sprites_->Evict(now, cacheLifetimeMs_);
+    }
+}
+
+void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, kBarColor);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect canvas{static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(std::lround(l.w)),
+                          static_cast<int>(std::lround(l.h))};
+    SetDrawColor(renderer_, kCanvasColor);
+    SDL_RenderFillRect(renderer_, &canvas);
+    // A shaken canvas never paints over the bars.
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    float ox = list.offsetX, oy = list.offsetY;
+    if (now < shakeUntil_) {
+        std::uniform_real_distribution<float> d(-kShakeUnits, kShakeUnits);
+        ox += d(shakeRandom_);
+        oy += d(shakeRandom_);
+    }
+    const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
+    // Edges are rounded one by one, so rectangles that touch on the canvas touch on the screen.
+    auto pixels = [&](const Rect& r) {
+        int x0 = static_cast<int>(std::lround(originX + r.x * l.scale));
+        int y0 = static_cast<int>(std::lround(originY + r.y * l.scale));
+        int x1 = static_cast<int>(std::lround(originX + (r.x + r.w) * l.scale));
+        int y1 = static_cast<int>(std::lround(originY + (r.y + r.h) * l.scale));
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    };
+
+    Engine* engine = Engine::CurrentOrNull();
+    std::vector<SDL_Vertex> vertices;
+    for (const DrawCommand& cmd : list.commands) {
+        switch (cmd.kind) {
+            case DrawCommand::Kind::Fill: {
+                SDL_Rect r = pixels(cmd.rect);
+                SDL_SetRenderDrawColor(renderer_, Channel(cmd.color.r), Channel(cmd.color.g),
+                                       Channel(cmd.color.b), Channel(cmd.color.a));
+                SDL_RenderFillRect(renderer_, &r);
+                break;
+            }
+            case DrawCommand::Kind::Sprite: {
+                if (!engine) break;
+                SDL_Rect r = pixels(cmd.rect);
+                if (r.w <= 0 || r.h <= 0) break;
+                SDL_Texture* t = sprites_->Get(engine->resources(), cmd.sprite, r.w, r.h, now);
+                if (!t) break;
+                SDL_SetTextureColorMod(t, Channel(cmd.color.r), Channel(cmd.color.g), Channel(cmd.color.b));
+                SDL_SetTextureAlphaMod(t, Channel(cmd.color.a));
+                SDL_RenderCopy(renderer_, t, nullptr, &r);
+                break;
+            }
+            case DrawCommand::Kind::Text:
+                PaintText(cmd, pixels(cmd.rect), l.scale, now);
+                break;
+            case DrawCommand::Kind::Triangles: {
+                vertices.clear();
+                for (const Triangle2D& t : cmd.triangles) {
+                    SDL_Color c{Channel(t.color.r), Channel(t.color.g), Channel(t.color.b), Channel(t.color.a)};
+                    for (int i = 0; i < 3; ++i)
+                        vertices.push_back(SDL_Vertex{{originX + t.x[i] * l.scale, originY + t.y[i] * l.scale}, c, {0, 0}});
+                }
+                if (!vertices.empty())
+                    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                                       nullptr, 0);
+                break;
+            }
+        }
+    }
+    PaintNotice(l, now);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, float scale, uint64_t now) {
+    const int pixelSize = static_cast<int>(std::lround(cmd.size * scale));
+    if (pixelSize < 1 || cmd.color.a <= 0) return;
+    const int wrapWidth = cmd.wrap ? std::max(box.w, 1) : 0;
+    const TextCache::Rendered& r =
+        texts_->Get(cmd.text, pixelSize, cmd.color.ToRGBA8(), wrapWidth, cmd.align, cmd.bold, now);
+    if (!r.texture) return;
+    int x = box.x, y = box.y;
+    if (cmd.align == HAlign::Center) x += (box.w - r.w) / 2;
+    if (cmd.align == HAlign::Right) x += box.w - r.w;
+    if (cmd.valign == VAlign::Middle) y += (box.h - r.h) / 2;
+    if (cmd.valign == VAlign::Bottom) y += box.h - r.h;
+    SDL_Rect dst{x, y, r.w, r.h};
+    SDL_SetTextureAlphaMod(r.texture, Channel(cmd.color.a));
+    SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
+}
+
+void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {
+    if (now >= noticeUntil_) return;
+    const uint64_t left = noticeUntil_ - now;
+    const float fade = left < kNoticeFadeMs ? static_cast<float>(left) / kNoticeFadeMs : 1.0f;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(34 * l.scale)));
+    const TextCache::Rendered& r =
+        texts_->Get(kShareNotice, pixelSize, 0xffffffff, 0, HAlign::Center, true, now);
+    if (!r.texture) return;
+    const int padX = static_cast<int>(std::lround(36 * l.scale));
+    const int padY = static_cast<int>(std::lround(18 * l.scale));
+    const int cx = static_cast<int>(std::lround(l.x + l.w / 2));
+    const int cy = static_cast<int>(std::lround(l.y + l.h * 0.82f));
+    SDL_Rect pill{cx - r.w / 2 - padX, cy - r.h / 2 - padY, r.w + 2 * padX, r.h + 2 * padY};
+    SDL_SetRenderDrawColor(renderer_, 0x2b, 0x21, 0x18, static_cast<Uint8>(220 * fade));
+    SDL_RenderFillRect(renderer_, &pill);
+    SDL_Rect dst{cx - r.w / 2, cy - r.h / 2, r.w, r.h};
+    SDL_SetTextureAlphaMod(r.texture, static_cast<Uint8>(255 * fade));
+    SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
+}
+
+// --- screenshots --------------------------------------------------------------------------------
+
+bool SdlBackend::Screenshot(const std::string& file) {
+    if (!presented_ || !frame_) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    SDL_SetRenderTarget(renderer_, frame_);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

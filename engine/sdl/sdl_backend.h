@@ -1,0 +1,101 @@
+// The desktop backend: a real window on SDL2 that paints the display list with SDL2_ttf text and
+// SDL2_image sprites, turns mouse, touch and keys into engine input, and plays sound on
+// SDL2_mixer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/backend.h"
+#include "engine/sdl/font_lookup.h"
+
+namespace engine {
+
+class SdlAudio;
+class SpriteCache;
+class TextCache;
+
+// Opens the window; on failure returns null with one line in `error` (no display: suggests
+// `xvfb-run` or `--headless`; no Korean font: names the package fonts-nanum).
+std::unique_ptr<Backend> MakeSdlBackend(const std::string& fontFile, std::string& error);
+
+class SdlBackend : public Backend, public Platform {
+public:
+    static constexpr int kWindowWidth = 450;
+    static constexpr int kWindowHeight = 800;
+    static constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars
+    static constexpr uint32_t kCanvasColor = 0xfdf3e1;  // canvas where the scene draws nothing
+    static constexpr const char* kShareNotice = "복사했어요";
+
+    // Where the 720 x 1280 canvas lies in the window's drawable, in pixels.
+    struct Layout {
+        int pixelW = 0, pixelH = 0;      // the drawable
+        int windowW = 0, windowH = 0;    // the window in its own coordinates (points)
+        float scale = 1;                 // pixels per canvas unit
+        float x = 0, y = 0, w = 0, h = 0;  // the canvas rectangle
+    };
+
+    // As MakeSdlBackend, with the concrete type (tests reach the window through it).
+    static std::unique_ptr<SdlBackend> Create(const std::string& fontFile, std::string& error);
+    ~SdlBackend() override;
+
+    bool PollEvents(Input& input) override;
+    double FrameDelta() override;
+    void Present(const DisplayList& list) override;
+    void EndFrame() override;
+    Platform& platform() override { return *this; }
+    AudioDevice& audio() override;
+    bool Screenshot(const std::string& file) override;
+    bool headless() const override { return false; }
+
+    void OpenURL(const std::string& url) override;
+    void Vibrate() override;
+    void Share(const std::string& text) override;
+    void SetTargetFrameRate(int fps) override;
+
+    Layout CurrentLayout() const;
+    // A point in window coordinates to canvas units, undoing the letterbox.
+    void WindowToCanvas(float wx, float wy, float& cx, float& cy) const;
+    SDL_Window* window() const { return window_; }
+    int targetFrameRate() const { return fps_; }
+    // How long a rendered text or sprite is kept after it was last drawn.
+    void SetCacheLifetime(uint64_t ms) { cacheLifetimeMs_ = ms; }
+    size_t cachedTexts() const;
+    size_t cachedSprites() const;
+    bool noticeShown() const;
+
+private:
+    SdlBackend() = default;
+    bool EnsureFrameTexture(int w, int h);
+    void Paint(const DisplayList& list, const Layout& layout, uint64_t now);
+    void PaintText(const DrawCommand& cmd, const SDL_Rect& box, float scale, uint64_t now);
+    void PaintNotice(const Layout& layout, uint64_t now);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;  // the last painted frame, read back for screenshots
+    int frameW_ = 0, frameH_ = 0;
+    bool presented_ = false;
+    bool quit_ = false;
+    FontFiles fonts_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<SdlAudio> audio_;
+
+    int fps_ = 60;
+    uint64_t frameStart_ = 0;  // performance counter at the start of the frame
+    uint64_t deadline_ = 0;    // performance counter at which the next frame should start
+    bool firstFrame_ = true;
+
+    uint64_t cacheLifetimeMs_ = 3000;
+    uint64_t lastEviction_ = 0;
+    uint64_t shakeUntil_ = 0;   // ms
+    uint64_t noticeUntil_ = 0;  // ms
+    std::minstd_rand shakeRandom_{20240611};
+};
+
+}  // namespace engine

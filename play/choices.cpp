@@ -1,0 +1,58 @@
+// Four-choice and two-choice questions.
+#include <algorithm>
+
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "play/game_window_controller.h"
+
+void GameWindowController::ShowChoiceCommon(engine::GameObject* image, engine::Text* text,
+                                            engine::GameObject* adHint) {
+    UtilController* util = UtilController::instance;
+    ExpMax = UtilController::calcLevelExp(std::max(util->mySaveData.level, 1));
+    focusAnswerIndex = 0;
+    image->SetActive(false);
+    text->gameObject()->SetActive(false);
+    if (!NowQuestData.Image.empty()) {
+        image->SetActive(true);
+        const std::string path = "Images/QuizData/" + NowQuestData.Image;
+        // A missing picture loads as none.
+        image->GetComponent<engine::Image>()->sprite =
+            engine::Engine::Current().resources().FindSprite(path) ? path : "";
+    }
+    if (!NowQuestData.Quest.empty()) {
+        text->gameObject()->SetActive(true);
+        text->text = "[문제] " + NowQuestData.Quest;
+    }
+    if (!NowQuestData.AdHint.empty()) {
+        adHint->SetActive(true);
+        UtilController::SetButtonText(adHint, util->GetString(E_STRING::HintAferAD));
+    } else {
+        adHint->SetActive(false);
+    }
+}
+
+void GameWindowController::makeQuest1() {
+    ShowChoiceCommon(imageQuest1, textQuest1, buttonAdHint1);
+    std::vector<std::string> work(NowQuestData.questButtonList.begin(),
+                                  NowQuestData.questButtonList.begin() + Globals::BUTTON_COUNT1);
+    NowQuestData.AnswerNo = -1;
+    for (int p = 0; p < Globals::BUTTON_COUNT1; ++p) {
+        const int j = engine::Engine::Current().random().Range(0, static_cast<int>(work.size()));
+        if (j == 0 && NowQuestData.AnswerNo == -1) NowQuestData.AnswerNo = p;
+        UtilController::SetButtonText(buttonQuests1.at(static_cast<size_t>(p)),
+                                      std::to_string(p + 1) + ". " + work.at(static_cast<size_t>(j)));
+        work.erase(work.begin() + j);
+    }
+}
+
+void GameWindowController::makeQuest2() { ShowChoiceCommon(imageQuest2, textQuest2, buttonAdHint2); }
+
+void GameWindowController::ButtonClickQuest1(int inIndex) {
+    if (bAnswer) return;
+    Verdict(inIndex == NowQuestData.AnswerNo);
+}
+
+void GameWindowController::ButtonClickQuest2(int inIndex) {
+    if (bAnswer) return;
+    Verdict(std::to_string(inIndex) == NowQuestData.Answer);
+}

@@ -1,0 +1,103 @@
+// Hints for watching an advertisement: the advert hint text and the red syllable tile.
+#include "data/util_controller.h"
+#include "outreach/ad_mob_manager.h"
+#include "outreach/fire_base_manager.h"
+#include "play/game_window_controller.h"
+#include "screens/sound_manager.h"
+
+namespace {
+void ButtonSound() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+}
+}  // namespace
+
+void GameWindowController::ButtonClickHint0() {
+    ButtonSound();
+    if (hintAble[0]) return;
+    if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::hint_by_inter);
+    if (FireBaseManager::Instance) FireBaseManager::Instance->ViewHint();
+}
+void GameWindowController::ButtonClickHint1() { ButtonClickHint0(); }
+void GameWindowController::ButtonClickHint2() { ButtonClickHint0(); }
+
+void GameWindowController::ButtonClickHintOnset() {
+    ButtonSound();
+    if (ADMobManager::instance) ADMobManager::instance->ShowReward(E_REWARD::oneword_by_reward);
+    if (FireBaseManager::Instance) FireBaseManager::Instance->ViewOneWord();
+}
+
+engine::Routine GameWindowController::WaitAndRewardHintByAD(float waitTime) {
+    co_await engine::WaitForSeconds{waitTime};
+    rewardHintByAD0();
+    rewardHintByAD1();
+    rewardHintByAD2();
+}
+
+engine::Routine GameWindowController::WaitAndReward(float waitTime) {
+    co_await engine::WaitForSeconds{waitTime};
+    rewardOneWordByAD();
+}
+
+engine::Routine GameWindowController::WaitAndInterstitialHintByAD(float waitTime) {
+    co_await engine::WaitForSeconds{waitTime};
+    InterstitialHintByAD();
+}
+
+void GameWindowController::rewardHintByAD0() {
+    hintAble[1] = true;
+    UtilController::SetButtonText(buttonAdHint0, NowQuestData.AdHint);
+}
+void GameWindowController::rewardHintByAD1() {
+    hintAble[1] = true;
+    UtilController::SetButtonText(buttonAdHint1, NowQuestData.AdHint);
+}
+void GameWindowController::rewardHintByAD2() {
+    hintAble[1] = true;
+    UtilController::SetButtonText(buttonAdHint2, NowQuestData.AdHint);
+}
+
+void GameWindowController::rewardOneWordByAD(bool bSuccess) {
+    if (bSuccess) StartCoroutine(WaitAndReward(1.0f));
+}
+
+void GameWindowController::rewardOneWordByAD() {
+    // The syllable of the slot focused when the wait ends.
+    const std::string& answer = NowQuestData.Answer;
+    size_t pos = 0;
+    for (int i = 0; i < focusAnswerIndex && pos < answer.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(answer[pos]);
+        pos += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+    }
+    if (pos >= answer.size()) throw std::out_of_range("focused slot beyond the answer");
+    unsigned char c = static_cast<unsigned char>(answer[pos]);
+    const std::string s = answer.substr(pos, c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4);
+    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
+        if (LabelOf(buttonQuests0.at(static_cast<size_t>(i))) == s) {
+            HintOneWordQuest0(i);
+            return;
+        }
+    }
+}
+
+void GameWindowController::rewardHintByAD(bool bSuccess) {
+    if (bSuccess) StartCoroutine(WaitAndRewardHintByAD(1.0f));
+}
+
+void GameWindowController::rewardDoubleExpByAD(bool bSuccess) {
+    if (!bSuccess) return;
+    bDoubleExp = true;
+    InitStage();
+}
+
+void GameWindowController::stageClearByAD(bool) {}
+
+void GameWindowController::InterstitialHintByAD(bool bSuccess) {
+    if (bSuccess) StartCoroutine(WaitAndInterstitialHintByAD(1.0f));
+}
+
+void GameWindowController::InterstitialHintByAD() {
+    hintAble[0] = true;
+    UtilController::SetButtonText(buttonAdHint0, NowQuestData.AdHint);
+    UtilController::SetButtonText(buttonAdHint1, NowQuestData.AdHint);
+    UtilController::SetButtonText(buttonAdHint2, NowQuestData.AdHint);
+}

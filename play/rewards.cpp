@@ -1,0 +1,104 @@
+// Gold, experience and level-up: the payment of a right answer, the two flights, the bar fill and
+// the level-up window.
+#include <algorithm>
+
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "outreach/other_app_controller.h"
+#include "play/game_window_controller.h"
+#include "screens/sound_manager.h"
+
+using engine::Engine;
+
+float GameWindowController::getExpPerStep() {
+    UtilController* util = UtilController::instance;
+    float e = util->getLevelExp() - util->mySaveData.currentStage().getExp;
+    e = e / static_cast<float>(Globals::MAX_STEP);
+    if (e < 0) e = 0;
+    return bDoubleExp ? e + e : e;
+}
+
+int GameWindowController::getGoldPerStep() {
+    UtilController* util = UtilController::instance;
+    int g = (util->getLevelGold() - util->mySaveData.currentStage().getGold) / Globals::MAX_STEP;
+    return g < 0 ? 0 : g;
+}
+
+void GameWindowController::addGoldExp() {
+    if (addExp > 0) {
+        UtilController::getChildObject(expImageTween, "ImageDouble")->SetActive(bDoubleExp);
+        flyExp();
+    }
+    if (addGold >= 1) {
+        UtilController::getChildObject(goldImageTween, "TextGold")->GetComponent<engine::Text>()->text = "";
+        flyGold();
+    }
+}
+
+void GameWindowController::flyExp() {
+    expImageTween->SetActive(true);
+    Engine::Current().MoveLocal(expImageTween, {expFirstPos.x, expFirstPos.y + 350, 0}, 1.0f,
+                                engine::Ease::CubicIn, [this] { EndExpAction(); });
+}
+
+void GameWindowController::flyGold() {
+    goldImageTween->SetActive(true);
+    Engine::Current().MoveLocal(goldImageTween, {goldFirstPos.x - 280, goldFirstPos.y + 270, 0}, 1.0f,
+                                engine::Ease::CubicIn, [this] { EndGoldAction(); });
+}
+
+void GameWindowController::EndExpAction() {
+    expImageTween->SetLocalPosition(expFirstPos);
+    expImageTween->SetActive(false);
+    StartCoroutine(SmoothSlider());
+}
+
+void GameWindowController::EndGoldAction() {
+    goldImageTween->SetLocalPosition(goldFirstPos);
+    goldImageTween->SetActive(false);
+    SaveData& save = UtilController::instance->mySaveData;
+    save.gold += addGold;
+    save.currentStage().getGold += addGold;
+    goldText->text = std::to_string(save.gold);
+}
+
+engine::Routine GameWindowController::SmoothSlider() {
+    SaveData& save = UtilController::instance->mySaveData;
+    const float increment = addExp / 10.0f;
+    save.currentStage().getExp += addExp;
+    int counter = 0;
+    do {
+        save.exp += increment;
+        ShowExpBar();
+        co_await engine::NextFrame{};
+        counter += 1;
+    } while (counter < 10);
+}
+
+bool GameWindowController::LevelUp() {
+    UtilController* util = UtilController::instance;
+    SaveData& save = util->mySaveData;
+    save.levelUpNotice = true;
+    if (save.level > Globals::MAX_LEVEL) return false;
+    levelUpPanel->SetActive(true);
+    levelUpChar->SetActive(true);
+    save.level += 1;
+    save.exp -= ExpMax;
+    util->savePrefs();
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::levelup);
+    const std::string name = CellText(util->motionInfoList.at(static_cast<size_t>(save.level - 1)), "cont 1");
+    textLevelup->text = "[" + std::to_string(save.level) + "]" + util->GetString(E_STRING::NickName) + " " + name;
+    if (newAnimator) newAnimator->SetInteger("motionNo", save.level);
+    return true;
+}
+
+void GameWindowController::ClickCloseLevelUpWindow() {
+    levelUpPanel->SetActive(false);
+    levelUpChar->SetActive(false);
+    NextStep();
+}
+
+void GameWindowController::ClickShare() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    if (OtherAppController::instance) OtherAppController::instance->ShareStore();
+}

@@ -1,0 +1,259 @@
+// The stage and step flow: building a stage's five questions, the verdict, the wait after it,
+// moving on, and leaving the scene.
+#include <algorithm>
+
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "outreach/ad_mob_manager.h"
+#include "outreach/fire_base_manager.h"
+#include "play/game_window_controller.h"
+#include "screens/popup_window_controller.h"
+#include "screens/result_window_controller.h"
+#include "screens/sound_manager.h"
+
+using engine::Engine;
+
+namespace {
+
+std::string Tilde(std::string s) {
+    std::replace(s.begin(), s.end(), '~', ',');
+    return s;
+}
+
+void Play(E_EFFECT e) {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(e);
+}
+
+bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
+
+}  // namespace
+
+void GameWindowController::Awake() { RegisterInstance(); }
+
+void GameWindowController::Start() {
+    if (PopupWindowController::instance) PopupWindowController::instance->popupWindow->SetActive(false);
+    if (ResultWindowController::instance) ResultWindowController::instance->resultWindow->SetActive(false);
+    remainTimerBar = UtilController::getChildObject(sliderTimer, "Fill");
+    newAnimator = levelUpChar->GetComponent<engine::Animator>();
+    expFirstPos = expImageTween->localPosition();
+    goldFirstPos = goldImageTween->localPosition();
+    InitStage();
+    bStart = true;
+}
+
+StageQuizData GameWindowController::BuildQuestion(int row) const {
+    const CsvRow& r = UtilController::instance->quizData.at(static_cast<size_t>(row));
+    StageQuizData q;
+    q.Image = CellText(r, "image");
+    q.Title = CellText(r, "title");
+    q.Quest = Tilde(CellText(r, "quest"));
+    q.Answer = CellText(r, "answer");
+    q.AdHint = Tilde(CellText(r, "adhint"));
+    if (!CellText(r, "incorr1").empty()) q.Type = 1;
+    else if (q.Answer == "0" || q.Answer == "1") q.Type = 2;
+    else q.Type = 0;
+    q.questButtonList.clear();
+    q.questButtonList.push_back(Tilde(CellText(r, "answer")));
+    for (int i = 1; i < Globals::BUTTON_COUNT1; ++i)
+        q.questButtonList.push_back(Tilde(CellText(r, "incorr" + std::to_string(i))));
+    return q;
+}
+
+void GameWindowController::InitStage() {
+    gameStep = 0;
+    answerCount = 0;
+    addExp = getExpPerStep();
+    addGold = 0;
+    stageQuizList.clear();
+    const int s = std::max(UtilController::instance->mySaveData.nowStage - 1, 0);
+    for (int k = 0; k < Globals::MAX_STEP; ++k) stageQuizList.push_back(BuildQuestion(s * Globals::MAX_STEP + k));
+    const bool timer = s >= Globals::LOWLEVEL_STAGE;
+    sliderTimer->SetActive(timer);
+    imageTimer->SetActive(timer);
+    InitStep();
+}
+
+void GameWindowController::ShowExpBar() {
+    const SaveData& save = UtilController::instance->mySaveData;
+    expSlider->GetComponent<engine::Slider>()->value = save.exp / ExpMax;
+    UtilController::getChildObject(expSlider, "TextValue")->GetComponent<engine::Text>()->text =
+        std::to_string(static_cast<int>(save.exp)) + " / " + std::to_string(static_cast<int>(ExpMax));
+}
+
+void GameWindowController::InitStep() {
+    SaveData& save = UtilController::instance->mySaveData;
+    if (!(save.nowStage < save.lastStage)) gameStep = save.lastStep;
+    NowQuestData = stageQuizList.at(static_cast<size_t>(gameStep));
+    GameType0->SetActive(false);
+    GameType1->SetActive(false);
+    GameType2->SetActive(false);
+    if (NowQuestData.Type == 2) {
+        GameType2->SetActive(true);
+        makeQuest2();
+    } else if (NowQuestData.Type == 1) {
+        GameType1->SetActive(true);
+        makeQuest1();
+    } else {
+        GameType0->SetActive(true);
+        makeQuest0();
+    }
+    bAnswer = false;
+    hintAble = {false, false};
+    resultTime = 1.5f;
+    remainTimerBar->GetComponent<engine::Image>()->sprite = "Images/SliderBar/slider_horizontal_foreground_theme10";
+    goldImageTween->SetActive(false);
+    expImageTween->SetActive(false);
+    goldText->text = std::to_string(save.gold);
+    ShowExpBar();
+    levelUpChar->SetActive(false);
+    levelUpPanel->SetActive(false);
+    resultObject->SetActive(false);
+}
+
+void GameWindowController::Verdict(bool right) {
+    if (bAnswer) return;
+    bAnswer = true;
+    std::string mark;
+    if (right) {
+        bWin = true;
+        answerCount += 1;
+        Play(E_EFFECT::win);
+        addGoldExp();
+        mark = "Sign_Okay";
+    } else {
+        bWin = false;
+        Play(E_EFFECT::lose);
+        Engine::Current().platform().Vibrate();
+        mark = "Sign_No";
+    }
+    resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;
+    resultObject->SetActive(true);
+}
+
+void GameWindowController::Update() {
+    if (!bStart) return;
+    checkBackButton();
+    checkAD();
+    if ((ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow)) ||
+        (PopupWindowController::instance && Shown(PopupWindowController::instance->popupWindow)))
+        return;
+    if (bAnswer) {
+        resultTime -= Engine::Current().deltaTime();
+        if (resultTime < 0) {
+            bAnswer = false;
+            NextStep();
+        }
+    }
+}
+
+void GameWindowController::NextStep() {
+    SaveData& save = UtilController::instance->mySaveData;
+    // A full bar opens the level-up window; when none opens (the top level), play goes on.
+    if (save.exp >= ExpMax && LevelUp()) return;
+    if (!bWin) {
+        bWin = true;
+        if (FireBaseManager::Instance) FireBaseManager::Instance->StepBad(save.nowStage);
+        if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::retry_by_inter);
+        if (instance) instance->RetryStep();
+        return;
+    }
+    if (FireBaseManager::Instance) FireBaseManager::Instance->StepGood(save.nowStage);
+    gameStep += 1;
+    if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
+    if (gameStep < Globals::MAX_STEP) {
+        InitStep();
+    } else {
+        gameStep = 0;
+        save.currentStage().clear = true;
+        if (save.nowStage >= Globals::MAX_STAGE) {
+            if (save.nowStage >= save.lastStage) save.lastStep = 0;
+            Engine::Current().LoadScene("Ending");
+            return;
+        }
+        Play(E_EFFECT::stageclear);
+        ResultWindowController::instance->SetResultWindow(E_RESULT::win);
+    }
+    if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
+    UtilController::instance->savePrefs();
+}
+
+void GameWindowController::RetryStep() {
+    gameStep -= 1;
+    NextStep();
+}
+
+void GameWindowController::OnGUI() {
+    if (ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow)) return;
+    const SaveData& save = UtilController::instance->mySaveData;
+    goldLevelUp->SetActive(save.gold > UtilController::calcNeedGold(save.enchatExpLevel));
+    if (gameStep > Globals::MAX_STEP) return;
+    stageText->text = "[" + std::to_string(save.nowStage) + "-" + std::to_string(gameStep + 1) + "]";
+}
+
+void GameWindowController::checkAD() {
+    checkTime -= Engine::Current().deltaTime();
+    if (checkTime > 0) return;
+    checkTime = 3;
+    ADMobManager* ads = ADMobManager::instance;
+    buttonAdHint0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadInterstitial();
+    buttonHintOneWord0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
+}
+
+void GameWindowController::checkBackButton() {
+    if (UtilController::CheckBackButton()) Engine::Current().LoadScene("Main");
+}
+
+void GameWindowController::closeGame() {
+    UtilController::instance->savePrefs();
+    Engine::Current().LoadScene("Main");
+}
+
+void GameWindowController::ClickCloseWindow() { closeGame(); }
+
+void GameWindowController::Register(engine::Registry& registry) {
+    AdRewardReceiver::live = []() -> AdRewardReceiver* { return instance; };
+    registry.Register<GameWindowController>("GameWindowController")
+        .Field("GameType0", &GameWindowController::GameType0)
+        .Field("GameType1", &GameWindowController::GameType1)
+        .Field("GameType2", &GameWindowController::GameType2)
+        .Field("textQuizTitle", &GameWindowController::textQuizTitle)
+        .Field("textStageInfo", &GameWindowController::textStageInfo)
+        .Field("resultObject", &GameWindowController::resultObject)
+        .Field("goldText", &GameWindowController::goldText)
+        .Field("goldLevelUp", &GameWindowController::goldLevelUp)
+        .Field("stageText", &GameWindowController::stageText)
+        .Field("expSlider", &GameWindowController::expSlider)
+        .Field("goldImageTween", &GameWindowController::goldImageTween)
+        .Field("expImageTween", &GameWindowController::expImageTween)
+        .Field("levelUpPanel", &GameWindowController::levelUpPanel)
+        .Field("levelUpChar", &GameWindowController::levelUpChar)
+        .Field("textLevelup", &GameWindowController::textLevelup)
+        .Field("sliderTimer", &GameWindowController::sliderTimer)
+        .Field("imageTimer", &GameWindowController::imageTimer)
+        .Field("textOnset", &GameWindowController::textOnset)
+        .Field("textQuest0", &GameWindowController::textQuest0)
+        .Field("buttonAdHint0", &GameWindowController::buttonAdHint0)
+        .Field("buttonQuests0", &GameWindowController::buttonQuests0)
+        .Field("buttonAnswers0", &GameWindowController::buttonAnswers0)
+        .Field("buttonHintOneWord0", &GameWindowController::buttonHintOneWord0)
+        .Field("imageQuest1", &GameWindowController::imageQuest1)
+        .Field("textQuest1", &GameWindowController::textQuest1)
+        .Field("buttonAdHint1", &GameWindowController::buttonAdHint1)
+        .Field("buttonQuests1", &GameWindowController::buttonQuests1)
+        .Field("imageQuest2", &GameWindowController::imageQuest2)
+        .Field("textQuest2", &GameWindowController::textQuest2)
+        .Field("buttonAdHint2", &GameWindowController::buttonAdHint2)
+        .Field("buttonQuests2", &GameWindowController::buttonQuests2)
+        .Handler("ClickCloseWindow", &GameWindowController::ClickCloseWindow)
+        .Handler("ButtonClickQuest0", &GameWindowController::ButtonClickQuest0)
+        .Handler("ButtonClickAnswer", &GameWindowController::ButtonClickAnswer)
+        .Handler("ButtonClickQuest1", &GameWindowController::ButtonClickQuest1)
+        .Handler("ButtonClickQuest2", &GameWindowController::ButtonClickQuest2)
+        .Handler("ButtonClickHint0", &GameWindowController::ButtonClickHint0)
+        .Handler("ButtonClickHint1", &GameWindowController::ButtonClickHint1)
+        .Handler("ButtonClickHint2", &GameWindowController::ButtonClickHint2)
+        .Handler("ButtonClickHintOnset", &GameWindowController::ButtonClickHintOnset)
+        .Handler("ClickCloseLevelUpWindow", &GameWindowController::ClickCloseLevelUpWindow)
+        .Handler("ClickShare", &GameWindowController::ClickShare);
+}

@@ -1,0 +1,17 @@
+// Navigation for the plain screens ("Enchant", "Creator"): a back button and the Back key lead to
+// the main menu.
+#pragma once
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+class Registry;
+}
+
+class BackToMain : public engine::Behaviour {
+public:
+    void Update() override;
+    void ClickBack();
+
+    static void Register(engine::Registry& registry);
+};

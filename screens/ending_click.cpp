@@ -1,0 +1,12 @@
+#include "screens/ending_click.h"
+
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+
+void EndingClick::OnTap() {
+    auto& engine = engine::Engine::Current();
+    engine.log().Write("Click Ending");
+    engine.LoadScene("Main");
+}
+
+void EndingClick::Register(engine::Registry& registry) { registry.Register<EndingClick>("EndingClick"); }

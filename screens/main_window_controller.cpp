@@ -1,0 +1,158 @@
+#include "screens/main_window_controller.h"
+
+#include "data/globals.h"
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/widgets.h"
+#include "outreach/ad_mob_manager.h"
+#include "outreach/other_app_controller.h"
+#include "screens/character_click.h"
+#include "screens/sound_manager.h"
+
+namespace {
+
+constexpr const char* kSwitchOn = "Images/Option/switch_btn";
+constexpr const char* kSwitchOff = "Images/Option/switch_btn_disabled";
+
+void PlayEffect(E_EFFECT effect) {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
+}
+
+// Reads an option switch, 1 (on) when it was never stored.
+int ReadSwitch(const char* key) { return engine::Engine::Current().prefs().GetInt(key, 1); }
+
+void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, int value) {
+    engine::GameObject* button = UtilController::getChildObject(optionWindow, buttonName);
+    if (auto* image = button ? button->GetComponent<engine::Image>() : nullptr)
+        image->sprite = value != 0 ? kSwitchOn : kSwitchOff;
+}
+
+}  // namespace
+
+MainWindowController::MainWindowController() : motionTime(Globals::MOTION_TIME) {}
+
+void MainWindowController::Start() {
+    if (OtherAppController::instance) OtherAppController::instance->myApp = APP_ID::APP_HARBOR;
+    if (SoundManager::Instance) SoundManager::Instance->PlayBGM(E_BGM::main);
+
+    mainWindow->SetActive(true);
+    closeWindow->SetActive(false);
+    optionWindow->SetActive(false);
+
+    imagePointLevelUp = UtilController::getChildObject(mainWindow, "ImagePointLevelUp");
+    if (imagePointLevelUp && UtilController::instance)
+        imagePointLevelUp->SetActive(UtilController::instance->mySaveData.levelUpNotice);
+
+    newAnimator = myChar ? myChar->GetComponent<engine::Animator>() : nullptr;
+    if (UtilController::instance && UtilController::instance->mySaveData.motion > 1) StartCoroutine(SetMotion());
+
+    if (auto* text = txtAppVersion ? txtAppVersion->GetComponent<engine::Text>() : nullptr) {
+        const bool testMode = ADMobManager::instance && ADMobManager::instance->isADTestMode();
+        text->text = (testMode ? std::string("[Test]  ") : std::string()) + Globals::strVersionCode;
+    }
+}
+
+engine::Routine MainWindowController::SetMotion() {
+    if (newAnimator) newAnimator->SetInteger("motionNo", 1);
+    co_await engine::NextFrame{};
+    if (newAnimator && UtilController::instance)
+        newAnimator->SetInteger("motionNo", UtilController::instance->mySaveData.motion);
+}
+
+void MainWindowController::Update() {
+    checkBackButton();
+    motionTime -= engine::Engine::Current().deltaTime();
+    if (motionTime < 0) {
+        motionTime = Globals::MOTION_TIME;
+        if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr) click->ReplayMotion();
+    }
+}
+
+void MainWindowController::checkBackButton() {
+    // Held Back keeps the question open; quitting takes the Yes button.
+    if (UtilController::CheckBackButton()) closeWindow->SetActive(true);
+}
+
+void MainWindowController::OnApplicationQuit() {
+    if (!UtilController::instance) return;
+    UtilController::instance->mySaveData.LastGameTime = engine::Engine::Current().locale().NowText();
+    UtilController::instance->savePrefs();
+}
+
+void MainWindowController::LoadWithClick(const char* scene) {
+    PlayEffect(E_EFFECT::button);
+    engine::Engine::Current().LoadScene(scene);
+}
+
+void MainWindowController::ClickStartGame() { LoadWithClick("Stage"); }
+void MainWindowController::ClickMotionScene() { LoadWithClick("Motion"); }
+void MainWindowController::ClickEnchant() { LoadWithClick("Enchant"); }
+void MainWindowController::ClickCreator() { LoadWithClick("Creator"); }
+
+void MainWindowController::ClickShare() {
+    PlayEffect(E_EFFECT::button);
+    if (OtherAppController::instance) OtherAppController::instance->ShareStore();
+}
+
+void MainWindowController::ClickOpenCloseWindow() { closeWindow->SetActive(true); }
+void MainWindowController::ClickCloseWindowYes() { engine::Engine::Current().Quit(); }
+void MainWindowController::ClickCloseWindowNo() { closeWindow->SetActive(false); }
+
+void MainWindowController::ClickOpenOptionWindow() {
+    optionWindow->SetActive(true);
+    setOptionWindowButtonImage();
+}
+
+void MainWindowController::ClickOptionWindowClose() { optionWindow->SetActive(false); }
+
+void MainWindowController::ClickOptionWindowMusic() {
+    Globals::nOptionMusic = ReadSwitch("OptionMusic");
+    Globals::nOptionMusic = Globals::nOptionMusic != 1 ? 1 : 0;
+    engine::Engine::Current().prefs().SetInt("OptionMusic", Globals::nOptionMusic);
+    if (SoundManager::Instance) {
+        if (Globals::nOptionMusic == 1)
+            SoundManager::Instance->PlayBGM(E_BGM::main);
+        else
+            SoundManager::Instance->StopBGM();
+    }
+    setOptionWindowButtonImage();
+}
+
+void MainWindowController::ClickOptionWindowEffect() {
+    Globals::nOptionEffect = ReadSwitch("OptionEffect");
+    Globals::nOptionEffect = Globals::nOptionEffect != 1 ? 1 : 0;
+    engine::Engine::Current().prefs().SetInt("OptionEffect", Globals::nOptionEffect);
+    setOptionWindowButtonImage();
+}
+
+void MainWindowController::setOptionWindowButtonImage() {
+    Globals::nOptionMusic = ReadSwitch("OptionMusic");
+    Globals::nOptionEffect = ReadSwitch("OptionEffect");
+    SetSwitchSprite(optionWindow, "ButtonMusic", Globals::nOptionMusic);
+    SetSwitchSprite(optionWindow, "ButtonEffect", Globals::nOptionEffect);
+}
+
+void MainWindowController::Register(engine::Registry& registry) {
+    using M = MainWindowController;
+    registry.Register<M>("MainWindowController")
+        .Field("mainWindow", &M::mainWindow)
+        .Field("closeWindow", &M::closeWindow)
+        .Field("optionWindow", &M::optionWindow)
+        .Field("myChar", &M::myChar)
+        .Field("txtAppVersion", &M::txtAppVersion)
+        .Field("otherAppAn", &M::otherAppAn)
+        .Field("otherAppIOS", &M::otherAppIOS)
+        .Handler("ClickStartGame", &M::ClickStartGame)
+        .Handler("ClickMotionScene", &M::ClickMotionScene)
+        .Handler("ClickEnchant", &M::ClickEnchant)
+        .Handler("ClickCreator", &M::ClickCreator)
+        .Handler("ClickShare", &M::ClickShare)
+        .Handler("ClickOpenCloseWindow", &M::ClickOpenCloseWindow)
+        .Handler("ClickCloseWindowYes", &M::ClickCloseWindowYes)
+        .Handler("ClickCloseWindowNo", &M::ClickCloseWindowNo)
+        .Handler("ClickOpenOptionWindow", &M::ClickOpenOptionWindow)
+        .Handler("ClickOptionWindowClose", &M::ClickOptionWindowClose)
+        .Handler("ClickOptionWindowMusic", &M::ClickOptionWindowMusic)
+        .Handler("ClickOptionWindowEffect", &M::ClickOptionWindowEffect);
+}

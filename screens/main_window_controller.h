@@ -1,0 +1,52 @@
+// The main menu: music, the character performing the chosen motion, the version text, the
+// level-up marker, the options and close windows, and the ways into the other screens.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/components.h"
+
+namespace engine {
+class Registry;
+}
+
+class MainWindowController : public engine::SceneSingleton<MainWindowController> {
+public:
+    engine::GameObject* mainWindow = nullptr;
+    engine::GameObject* closeWindow = nullptr;
+    engine::GameObject* optionWindow = nullptr;
+    engine::GameObject* myChar = nullptr;
+    engine::GameObject* txtAppVersion = nullptr;
+    engine::GameObject* otherAppAn = nullptr;
+    engine::GameObject* otherAppIOS = nullptr;
+    engine::Animator* newAnimator = nullptr;
+    engine::GameObject* imagePointLevelUp = nullptr;
+    float motionTime;
+
+    MainWindowController();
+
+    void Awake() override { RegisterInstance(); }
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+    void ClickStartGame();
+    void ClickMotionScene();
+    void ClickEnchant();
+    void ClickCreator();
+    void ClickShare();
+    void ClickOpenCloseWindow();
+    void ClickCloseWindowYes();
+    void ClickCloseWindowNo();
+    void ClickOpenOptionWindow();
+    void ClickOptionWindowClose();
+    void ClickOptionWindowMusic();
+    void ClickOptionWindowEffect();
+
+    static void Register(engine::Registry& registry);
+
+private:
+    void setOptionWindowButtonImage();
+    void checkBackButton();
+    engine::Routine SetMotion();
+    void LoadWithClick(const char* scene);
+};

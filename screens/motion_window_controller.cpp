@@ -1,0 +1,119 @@
+#include "screens/motion_window_controller.h"
+
+#include <algorithm>
+
+#include "data/globals.h"
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/widgets.h"
+#include "screens/character_click.h"
+#include "screens/sound_manager.h"
+
+namespace {
+void PlayEffect(E_EFFECT effect) {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
+}
+}  // namespace
+
+MotionWindowController::MotionWindowController() : motionTime(Globals::MOTION_TIME) {}
+
+void MotionWindowController::Start() {
+    TextMotion0 = UtilController::getChildObject(motionWindow, "TextMotion0");
+    TextMotion1 = UtilController::getChildObject(motionWindow, "TextMotion1");
+    buttonChoice = UtilController::getChildObject(motionWindow, "ButtonChoice");
+    if (buttonChoice) buttonChoice->SetActive(false);
+    SetLight(true);
+    newAnimator = myChar ? myChar->GetComponent<engine::Animator>() : nullptr;
+    auto& save = UtilController::instance->mySaveData;
+    nSelectMotion = save.motion;
+    if (nSelectMotion > 1) StartCoroutine(SetMotion(nSelectMotion));
+    SetMotionText(nSelectMotion);
+    // Seeing the motions is what the menu's level-up marker asks for.
+    save.levelUpNotice = false;
+}
+
+void MotionWindowController::SetLight(bool on) {
+    if (!DirectLight) return;
+    if (auto* light = DirectLight->GetComponent<engine::Light>())
+        light->enabled = on;
+    else
+        DirectLight->SetActive(on);
+}
+
+void MotionWindowController::SetMotionText(int InMotion) {
+    auto* util = UtilController::instance;
+    const CsvRow& row = util->motionInfoList.at(static_cast<size_t>(std::max(InMotion - 1, 0)));
+    const std::string name = CellText(row, "cont 1");
+    std::string label = "[" + std::to_string(InMotion) + "]";
+    if (util->mySaveData.level < InMotion)
+        label += util->GetString(E_STRING::RequireLevelUp);
+    else
+        label += util->GetString(E_STRING::NickName) + " " + name;
+    if (auto* text = TextMotion0 ? TextMotion0->GetComponent<engine::Text>() : nullptr) text->text = label;
+    motionTime = Globals::MOTION_TIME;
+}
+
+engine::Routine MotionWindowController::SetMotion(int InMotion) {
+    const bool unlocked = UtilController::instance->mySaveData.level >= InMotion;
+    if (buttonChoice) buttonChoice->SetActive(unlocked);
+    SetLight(unlocked);
+    if (newAnimator) newAnimator->SetInteger("motionNo", 1);
+    co_await engine::NextFrame{};
+    if (unlocked) {
+        // The value at this moment: a quick page may already have moved on.
+        if (newAnimator) newAnimator->SetInteger("motionNo", nSelectMotion);
+        co_await engine::NextFrame{};
+    }
+    SetMotionText(nSelectMotion);
+}
+
+void MotionWindowController::ClickPrevMotion() {
+    PlayEffect(E_EFFECT::button);
+    nSelectMotion = nSelectMotion > 1 ? nSelectMotion - 1 : Globals::MAX_LEVEL;
+    StartCoroutine(SetMotion(nSelectMotion));
+}
+
+void MotionWindowController::ClickNextMotion() {
+    PlayEffect(E_EFFECT::button);
+    nSelectMotion = nSelectMotion < Globals::MAX_LEVEL ? nSelectMotion + 1 : 1;
+    StartCoroutine(SetMotion(nSelectMotion));
+}
+
+void MotionWindowController::ClickChoiceWindow() {
+    PlayEffect(E_EFFECT::stageselect);
+    UtilController::instance->mySaveData.motion = nSelectMotion;
+    UtilController::instance->savePrefs();
+    engine::Engine::Current().LoadScene("Main");
+}
+
+void MotionWindowController::ClickCloseWindow() {
+    PlayEffect(E_EFFECT::button);
+    engine::Engine::Current().LoadScene("Main");
+}
+
+void MotionWindowController::checkBackButton() {
+    if (UtilController::CheckBackButton()) engine::Engine::Current().LoadScene("Main");
+}
+
+void MotionWindowController::Update() {
+    checkBackButton();
+    if (nSelectMotion > UtilController::instance->mySaveData.level) return;
+    motionTime -= engine::Engine::Current().deltaTime();
+    if (motionTime < 0) {
+        motionTime = Globals::MOTION_TIME;
+        if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr) click->ReplayMotion();
+    }
+}
+
+void MotionWindowController::Register(engine::Registry& registry) {
+    using M = MotionWindowController;
+    registry.Register<M>("MotionWindowController")
+        .Field("motionWindow", &M::motionWindow)
+        .Field("myChar", &M::myChar)
+        .Field("DirectLight", &M::DirectLight)
+        .Handler("ClickPrevMotion", &M::ClickPrevMotion)
+        .Handler("ClickNextMotion", &M::ClickNextMotion)
+        .Handler("ClickChoiceWindow", &M::ClickChoiceWindow)
+        .Handler("ClickCloseWindow", &M::ClickCloseWindow);
+}

@@ -1,0 +1,110 @@
+#include "screens/stage_window_controller.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/widgets.h"
+#include "screens/sound_manager.h"
+
+namespace {
+
+constexpr const char* kCurrentSprite = "Images/Stage/level_btn_active";
+constexpr const char* kPlayableSprite = "Images/Stage/level_btn";
+constexpr const char* kLockedSprite = "Images/Stage/level_btn_disabled";
+
+// The button's own text, else the first one among its active descendants.
+engine::Text* FirstText(engine::GameObject* object) {
+    if (auto* t = object->GetComponent<engine::Text>()) return t;
+    for (auto& child : object->children()) {
+        if (child->dead() || !child->activeSelf()) continue;
+        if (auto* t = FirstText(child.get())) return t;
+    }
+    return nullptr;
+}
+
+engine::Image* FirstImage(engine::GameObject* object) {
+    if (auto* i = object->GetComponent<engine::Image>()) return i;
+    for (auto& child : object->children())
+        if (auto* i = child->dead() ? nullptr : FirstImage(child.get())) return i;
+    return nullptr;
+}
+
+void PlayEffect(E_EFFECT effect) {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
+}
+
+}  // namespace
+
+void StageWindowController::Start() {
+    const int nowStage = UtilController::instance->mySaveData.nowStage;
+    NowPage = std::min((nowStage - 1) / Globals::MAX_PAGE_PER_STAGE, kLastPage);
+    for (int i = 0; i < Globals::MAX_PAGE_PER_STAGE; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ButtonStage%02d", i);
+        StageInfoButton.at(static_cast<size_t>(i)) = UtilController::getChildObject(stageWindow, name);
+    }
+    SetStageInfo();
+}
+
+void StageWindowController::SetStageInfo() {
+    const auto& save = UtilController::instance->mySaveData;
+    for (int i = 0; i < Globals::MAX_PAGE_PER_STAGE; ++i) {
+        engine::GameObject* object = StageInfoButton.at(static_cast<size_t>(i));
+        if (!object) continue;
+        const int stage = Globals::MAX_PAGE_PER_STAGE * NowPage + i + 1;
+        auto* button = object->GetComponent<engine::Button>();
+        auto* image = FirstImage(object);
+        if (button) button->interactable = true;
+        if (auto* text = FirstText(object)) text->text = std::to_string(stage);
+        if (stage == save.nowStage) {
+            if (image) image->sprite = kCurrentSprite;
+        } else if (stage <= save.lastStage) {
+            if (image) image->sprite = kPlayableSprite;
+        } else {
+            if (image) image->sprite = kLockedSprite;
+            if (button) button->interactable = false;
+        }
+    }
+}
+
+void StageWindowController::StageSelectBtn(int inStageNo) {
+    UtilController::instance->mySaveData.nowStage = inStageNo + Globals::MAX_PAGE_PER_STAGE * NowPage + 1;
+    UtilController::instance->savePrefs();
+    PlayEffect(E_EFFECT::stageselect);
+    engine::Engine::Current().LoadScene("Game");
+}
+
+void StageWindowController::StageExitBtn() {
+    PlayEffect(E_EFFECT::button);
+    engine::Engine::Current().LoadScene("Main");
+}
+
+void StageWindowController::StagePrevBtn() {
+    PlayEffect(E_EFFECT::button);
+    NowPage = std::max(NowPage - 1, 0);
+    SetStageInfo();
+}
+
+void StageWindowController::StageNextBtn() {
+    PlayEffect(E_EFFECT::button);
+    NowPage = std::min(NowPage + 1, kLastPage);
+    SetStageInfo();
+}
+
+void StageWindowController::checkBackButton() {
+    if (UtilController::CheckBackButton()) engine::Engine::Current().LoadScene("Main");
+}
+
+void StageWindowController::Register(engine::Registry& registry) {
+    using S = StageWindowController;
+    registry.Register<S>("StageWindowController")
+        .Field("stageWindow", &S::stageWindow)
+        .Handler("StageSelectBtn", &S::StageSelectBtn)
+        .Handler("StageExitBtn", &S::StageExitBtn)
+        .Handler("StagePrevBtn", &S::StagePrevBtn)
+        .Handler("StageNextBtn", &S::StageNextBtn);
+}

@@ -1,0 +1,23 @@
+#include "screens/starter_controller.h"
+
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+
+void StarterController::Update() {
+    auto& engine = engine::Engine::Current();
+    if (UtilController::CheckBackButton()) {
+        engine.Quit();
+        return;
+    }
+    // Nothing in the game's flow leaves the start-up scene, so the title card does it once.
+    titleElapsed_ += engine.deltaTime();
+    if (!mainRequested_ && titleElapsed_ >= kTitleSeconds) {
+        mainRequested_ = true;
+        engine.LoadScene("Main");
+    }
+}
+
+void StarterController::Register(engine::Registry& registry) {
+    registry.Register<StarterController>("StarterController");
+}

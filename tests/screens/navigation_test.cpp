@@ -1,0 +1,89 @@
+// The road between the screens: start-up, the menu's scene buttons, back buttons, the Back key.
+#include "tests/screens/screens_fixture.h"
+
+namespace {
+
+TEST_F(ScreensTest, StartUpShowsTheTitleCardThenReachesMain) {
+    game().Start("Start");
+    game().Seconds(0.8);
+    EXPECT_EQ(scene(), "Start");
+    EXPECT_TRUE(game().HasText("초성 퀴즈"));
+    game().Seconds(0.4);
+    EXPECT_EQ(scene(), "Main");
+    EXPECT_TRUE(game().HasText("ver 2.2.0"));
+}
+
+TEST_F(ScreensTest, BackKeyOnTheStartUpSceneQuitsAtOnce) {
+    game().Start("Start");
+    game().driver().HoldBack(1);
+    game().Frames(1);
+    EXPECT_FALSE(game().engine().running());
+}
+
+struct MenuRoute {
+    const char* button;
+    const char* scene;
+    const char* back;  // the label that leads back to the menu
+};
+
+TEST_F(ScreensTest, MenuButtonsLeadToTheirScenesAndBack) {
+    const MenuRoute routes[] = {{"게임 시작", "Stage", "돌아가기"},
+                                {"모션 보기", "Motion", "닫기"},
+                                {"강화", "Enchant", "돌아가기"},
+                                {"만든 사람들", "Creator", "돌아가기"}};
+    game().Start("Main");
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.scene);
+        ASSERT_TRUE(game().Tap(r.button));
+        game().Frames(1);
+        ASSERT_EQ(scene(), r.scene);
+        ASSERT_TRUE(game().Tap(r.back));
+        game().Frames(1);
+        EXPECT_EQ(scene(), "Main");
+    }
+}
+
+TEST_F(ScreensTest, BackKeyReturnsToMainFromEveryOtherScreen) {
+    for (const char* s : {"Stage", "Motion", "Ending", "Enchant", "Creator"}) {
+        SCOPED_TRACE(s);
+        game().Restart(s);
+        ASSERT_EQ(scene(), s);
+        game().driver().HoldBack(1);
+        game().Frames(1);
+        EXPECT_EQ(scene(), "Main");
+        EXPECT_TRUE(game().engine().running());
+    }
+}
+
+TEST_F(ScreensTest, BackKeyOnTheMenuOpensTheCloseWindowAndNoClosesIt) {
+    game().Start("Main");
+    EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
+    game().driver().HoldBack(5);
+    game().Frames(1);
+    EXPECT_TRUE(game().engine().running());
+    EXPECT_EQ(scene(), "Main");
+    EXPECT_TRUE(ActiveAt("Canvas/CloseWindow"));
+    ASSERT_TRUE(game().Tap("아니요"));
+    EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
+}
+
+TEST_F(ScreensTest, EndingReturnsToMainOnATapAndLogsIt) {
+    game().Start("Ending");
+    EXPECT_FALSE(game().engine().log().Contains("Click Ending"));
+    ASSERT_TRUE(game().TapPath("Canvas/Background"));
+    game().Frames(1);
+    EXPECT_EQ(scene(), "Main");
+    EXPECT_TRUE(game().engine().log().Contains("Click Ending"));
+}
+
+TEST_F(ScreensTest, EnchantShowsTheUpgradeLevelAndTheNextCost) {
+    game().Start("Main");
+    save().enchatExpLevel = 10;
+    Visit("Enchant");
+    EXPECT_TRUE(game().HasText("강화 레벨 10"));
+    // 1.07^10 * 93 + 1 - 50, truncated.
+    EXPECT_TRUE(game().HasText("133 골드"));
+    EXPECT_TRUE(game().HasText("아직 구매할 수 없습니다"));
+}
+
+}  // namespace

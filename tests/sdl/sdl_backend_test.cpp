@@ -1,0 +1,841 @@
+// The desktop backend in a real window (run under Xvfb): what it paints, read back from its own
+// screenshots; presses, keys and the close button sent as SDL events; the letterbox after a
+// resize; the platform calls; the mixer behind AudioSource; and the Korean font lookup.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/sdl/font_lookup.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/text_layout.h"
+#include "engine/ui/drawable.h"
+#include "engine/ui/widgets.h"
+#include "tests/support/game_fixture.h"
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::GameObject;
+using engine::HAlign;
+using engine::Rect;
+using engine::VAlign;
+
+namespace {
+
+struct RGB {
+    int r, g, b;
+};
+
+RGB Hex(uint32_t rgb) {
+    return {static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+            static_cast<int>(rgb & 0xff)};
+}
+
+Color ToColor(uint32_t rgb, float a = 1) {
+    RGB c = Hex(rgb);
+    return Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, a};
+}
+
+bool Near(RGB a, RGB b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult ColourNear(RGB actual, RGB expected, int tolerance = 12) {
+    if (Near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colour (" << actual.r << "," << actual.g << ","
+                                         << actual.b << ") instead of (" << expected.r << ","
+                                         << expected.g << "," << expected.b << ")";
+}
+
+constexpr uint32_t kBackground = 0x3060c0;
+constexpr uint32_t kRed = 0xe02020;
+constexpr uint32_t kGreen = 0x20a040;
+constexpr uint32_t kMagenta = 0xd020d0;
+constexpr uint32_t kYellow = 0xffe000;
+
+// A screenshot read back from its PNG file.
+class Picture {
+public:
+    explicit Picture(const fs::path& png) {
+        if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool ok() const { return surface_ != nullptr; }
+    int w() const { return surface_->w; }
+    int h() const { return surface_->h; }
+    RGB At(int x, int y) const {
+        auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+        return Hex(p & 0xffffff);
+    }
+    // The bounding box of the pixels near `colour` inside `area` (the whole picture when empty);
+    // w == 0 when there are none.
+    SDL_Rect Find(RGB colour, int tolerance = 24, SDL_Rect area = {0, 0, 0, 0}) const {
+        if (area.w == 0) area = {0, 0, w(), h()};
+        int x0 = w(), y0 = h(), x1 = -1, y1 = -1;
+        for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, h()); ++y)
+            for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, w()); ++x)
+                if (Near(At(x, y), colour, tolerance)) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 < 0) return {0, 0, 0, 0};
+        return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    int Count(RGB colour, SDL_Rect area, int tolerance = 24) const {
+        int n = 0;
+        for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, h()); ++y)
+            for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, w()); ++x)
+                if (Near(At(x, y), colour, tolerance)) ++n;
+        return n;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// Maps canvas units to screenshot pixels through where the full-canvas background was painted,
+// so the tests do not borrow the backend's own arithmetic.
+struct CanvasOnScreen {
+    SDL_Rect box;
+    float sx() const { return box.w / engine::kCanvasWidth; }
+    float sy() const { return box.h / engine::kCanvasHeight; }
+    int X(float cx) const { return box.x + static_cast<int>(std::lround(cx * sx())); }
+    int Y(float cy) const { return box.y + static_cast<int>(std::lround(cy * sy())); }
+    SDL_Rect Pixels(const Rect& r) const { return {X(r.x), Y(r.y), X(r.x + r.w) - X(r.x), Y(r.y + r.h) - Y(r.y)}; }
+    // Canvas rectangle of a pixel box.
+    Rect Units(const SDL_Rect& p) const {
+        return {(p.x - box.x) / sx(), (p.y - box.y) / sy(), p.w / sx(), p.h / sy()};
+    }
+};
+
+class TriangleProbe : public engine::Drawable {
+public:
+    void Draw(const Rect&, engine::DisplayList& list) const override {
+        engine::DrawCommand cmd;
+        cmd.kind = engine::DrawCommand::Kind::Triangles;
+        engine::Triangle2D t;
+        t.x[0] = 40, t.y[0] = 600, t.x[1] = 280, t.y[1] = 600, t.x[2] = 40, t.y[2] = 840;
+        t.color = ToColor(kMagenta);
+        cmd.triangles.push_back(t);
+        list.commands.push_back(std::move(cmd));
+    }
+};
+
+// Records what the scene saw of the Back key, and the quit.
+class Recorder : public engine::Behaviour {
+public:
+    void Update() override { backHeld.push_back(engine::Engine::Current().BackHeld()); }
+    void OnApplicationQuit() override { *quitCalled = true; }
+    std::vector<bool> backHeld;
+    bool* quitCalled = nullptr;
+};
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// One window with an engine on it, and a scene built by code on the full canvas background.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = testing_support::MakeTempFolder("sdl");
+        std::string error;
+        backend_ = engine::SdlBackend::Create("", error);
+        ASSERT_TRUE(backend_) << error;
+        engine::EngineConfig config;
+        config.resourceRoots = {testing_support::SourceResources(), testing_support::GeneratedResources()};
+        config.dataFolder = folder_ / "data";
+        config.locale = "en_US";
+        config.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(*backend_, config);
+        auto root = std::make_unique<GameObject>("Canvas");
+        root->SetRect({0, 0, engine::kCanvasWidth, engine::kCanvasHeight});
+        root->AddComponent<engine::Image>()->color = ToColor(kBackground);
+        root_ = engine_->Instantiate(std::move(root));
+    }
+    void TearDown() override {
+        engine_.reset();
+        backend_.reset();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    GameObject* Add(const std::string& name, const Rect& r) {
+        auto o = std::make_unique<GameObject>(name);
+        o->SetRect(r);
+        return root_->AddChild(std::move(o));
+    }
+    engine::Image* Fill(const std::string& name, const Rect& r, Color c) {
+        auto* image = Add(name, r)->AddComponent<engine::Image>();
+        image->color = c;
+        return image;
+    }
+    engine::Text* Label(const std::string& name, const Rect& r, const std::string& text, float size) {
+        auto* t = Add(name, r)->AddComponent<engine::Text>();
+        t->text = text;
+        t->size = size;
+        t->color = ToColor(kYellow);
+        return t;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->RunFrame();
+    }
+    void FramesFor(double seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) engine_->RunFrame();
+    }
+    std::unique_ptr<Picture> Shot() {
+        fs::path file = folder_ / ("shot" + std::to_string(shots_++) + ".png");
+        EXPECT_TRUE(backend_->Screenshot(file.string()));
+        auto p = std::make_unique<Picture>(file);
+        EXPECT_TRUE(p->ok()) << IMG_GetError();
+        return p;
+    }
+    CanvasOnScreen Canvas(const Picture& p) { return {p.Find(Hex(kBackground), 4)}; }
+    // Window coordinates of a screenshot pixel (the drawable may have more pixels than points).
+    SDL_FPoint ToWindow(const Picture& p, int px, int py) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(backend_->window(), &ww, &wh);
+        return {(px + 0.5f) * ww / p.w(), (py + 0.5f) * wh / p.h()};
+    }
+    void PushMouse(Uint32 type, SDL_FPoint at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(backend_->window());
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&e);
+    }
+    void PushFinger(Uint32 type, SDL_FPoint at) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(backend_->window(), &ww, &wh);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = at.x / ww;
+        e.tfinger.y = at.y / wh;
+        e.tfinger.pressure = 1;
+        e.tfinger.windowID = SDL_GetWindowID(backend_->window());
+        SDL_PushEvent(&e);
+    }
+    void PushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(backend_->window());
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+    }
+    // Resizes the window and runs frames until the drawable has the new size.
+    bool Resize(int w, int h) {
+        SDL_SetWindowSize(backend_->window(), w, h);
+        for (int i = 0; i < 200; ++i) {
+            Frames(1);
+            int pw = 0, ph = 0;
+            SDL_GetWindowSizeInPixels(backend_->window(), &pw, &ph);
+            if (pw == w && ph == h) {
+                Frames(2);
+                return true;
+            }
+            SDL_Delay(10);
+        }
+        return false;
+    }
+
+    fs::path folder_;
+    std::unique_ptr<engine::SdlBackend> backend_;
+    std::unique_ptr<engine::Engine> engine_;
+    GameObject* root_ = nullptr;
+    int shots_ = 0;
+};
+
+// --- painting ---------------------------------------------------------------------------------
+
+TEST_F(SdlWindowTest, PaintsFillsSpritesAndTrianglesWhereTheCanvasPutsThem) {
+    const Rect red{40, 40, 200, 120}, veil{40, 200, 200, 120}, flag{300, 40, 400, 150},
+        tinted{300, 220, 400, 150}, missing{300, 400, 200, 100};
+    Fill("Red", red, ToColor(kRed));
+    Fill("Veil", veil, Color{1, 1, 1, 0.5f});
+    const bool haveFlag = engine_->resources().FindSprite("Images/QuizData/b1_flag_france").has_value();
+    Fill("Flag", flag, Color{1, 1, 1, 1})->sprite = "Images/QuizData/b1_flag_france";
+    Fill("Tinted", tinted, ToColor(0x808080))->sprite = "Images/QuizData/b1_flag_france";
+    Fill("Missing", missing, Color{1, 1, 1, 1})->sprite = "Images/NoSuchFolder/no_such_sprite";
+    Add("Triangle", {0, 0, 10, 10})->AddComponent<TriangleProbe>();
+    Frames(3);
+
+    auto shot = Shot();
+    ASSERT_TRUE(shot->ok());
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(backend_->window(), &pw, &ph);
+    EXPECT_EQ(shot->w(), pw);
+    EXPECT_EQ(shot->h(), ph);
+
+    CanvasOnScreen canvas = Canvas(*shot);
+    // The window keeps the canvas's 9:16 shape at its default size, so the canvas fills it.
+    EXPECT_EQ(canvas.box.w, pw);
+    EXPECT_EQ(canvas.box.h, ph);
+
+    SDL_Rect redBox = shot->Find(Hex(kRed), 8);
+    SDL_Rect expected = canvas.Pixels(red);
+    EXPECT_NEAR(redBox.x, expected.x, 1);
+    EXPECT_NEAR(redBox.y, expected.y, 1);
+    EXPECT_NEAR(redBox.w, expected.w, 1);
+    EXPECT_NEAR(redBox.h, expected.h, 1);
+
+    // Half-transparent white over the blue background.
+    EXPECT_TRUE(ColourNear(shot->At(canvas.X(veil.CenterX()), canvas.Y(veil.CenterY())),
+                           {(0x30 + 255) / 2, (0x60 + 255) / 2, (0xc0 + 255) / 2}, 4));
+
+    if (haveFlag) {
+        // The drawing is stretched to its rectangle: its three bands sit at a quarter, a half and
+        // three quarters of the width, its margin at the very left.
+        auto at = [&](const Rect& r, float fx, float fy) {
+            return shot->At(canvas.X(r.x + r.w * fx), canvas.Y(r.y + r.h * fy));
+        };
+        EXPECT_TRUE(ColourNear(at(flag, 0.25f, 0.5f), Hex(0x0055a4)));
+        EXPECT_TRUE(ColourNear(at(flag, 0.5f, 0.5f), Hex(0xffffff)));
+        EXPECT_TRUE(ColourNear(at(flag, 0.75f, 0.5f), Hex(0xef4135)));
+        EXPECT_TRUE(ColourNear(at(flag, 0.03f, 0.5f), Hex(0xe9eef2)));
+        EXPECT_TRUE(ColourNear(at(flag, 0.5f, 0.08f), Hex(0xe9eef2)));
+        // The image colour tints the sprite.
+        EXPECT_TRUE(ColourNear(at(tinted, 0.5f, 0.5f), Hex(0x808080)));
+    }
+    // A sprite that does not exist draws nothing.
+    EXPECT_TRUE(ColourNear(shot->At(canvas.X(missing.CenterX()), canvas.Y(missing.CenterY())), Hex(kBackground), 2));
+
+    // The triangle covers the corner at its right angle and not the far side of its long edge.
+    EXPECT_TRUE(ColourNear(shot->At(canvas.X(70), canvas.Y(630)), Hex(kMagenta)));
+    EXPECT_TRUE(ColourNear(shot->At(canvas.X(250), canvas.Y(810)), Hex(kBackground), 2));
+}
+
+TEST_F(SdlWindowTest, TextIsAlignedInsideItsRectangle) {
+    const Rect box{60, 300, 600, 500};
+    engine::Text* text = Label("Label", box, "가나다", 60);
+    text->wrap = false;
+    struct Case {
+        HAlign h;
+        VAlign v;
+    };
+    const Case cases[] = {{HAlign::Left, VAlign::Top},     {HAlign::Center, VAlign::Middle},
+                          {HAlign::Right, VAlign::Bottom}, {HAlign::Left, VAlign::Bottom},
+                          {HAlign::Right, VAlign::Top}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "halign " << static_cast<int>(c.h) << " valign " << static_cast<int>(c.v));
+        text->align = c.h;
+        text->valign = c.v;
+        Frames(2);
+        auto shot = Shot();
+        ASSERT_TRUE(shot->ok());
+        CanvasOnScreen canvas = Canvas(*shot);
+        SDL_Rect inkPx = shot->Find(Hex(kYellow), 40);
+        ASSERT_GT(inkPx.w, 0) << "no text drawn";
+        Rect ink = canvas.Units(inkPx);
+        // Three syllables at 60 units are about 180 wide and 60 high.
+        EXPECT_GT(ink.w, 120);
+        EXPECT_LT(ink.w, 240);
+        EXPECT_GT(ink.h, 35);
+        EXPECT_LT(ink.h, 80);
+        switch (c.h) {
+            case HAlign::Left: EXPECT_NEAR(ink.x, box.x, 12); break;
+            case HAlign::Center: EXPECT_NEAR(ink.CenterX(), box.CenterX(), 8); break;
+            case HAlign::Right: EXPECT_NEAR(ink.x + ink.w, box.x + box.w, 12); break;
+        }
+        switch (c.v) {
+            case VAlign::Top: EXPECT_NEAR(ink.y, box.y, 25); break;
+            case VAlign::Middle: EXPECT_NEAR(ink.CenterY(), box.CenterY(), 12); break;
+            case VAlign::Bottom: EXPECT_NEAR(ink.y + ink.h, box.y + box.h, 25); break;
+        }
+        EXPECT_GE(ink.y, box.y - 1);
+        EXPECT_LE(ink.y + ink.h, box.y + box.h + 1);
+    }
+}
+
+TEST_F(SdlWindowTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
+    const Rect narrow{60, 200, 300, 900};
+    engine::Text* text = Label("Label", narrow, "", 40);
+    text->align = HAlign::Left;
+    text->valign = VAlign::Top;
+    struct Case {
+        const char* text;
+        bool wrap;
+        int minLines, maxLines;
+        bool fitsWidth;
+    };
+    const Case cases[] = {
+        {"오늘의 초성 퀴즈를 함께 풀어 봐요 정답을 맞히면 골드를 받아요", true, 3, 8, true},
+        {"오늘의 초성 퀴즈를 함께 풀어 봐요", false, 1, 1, false},
+        {"가나다라마바사아자차카타파하", true, 2, 3, true},  // one run longer than the width
+        {"첫째 줄\n둘째 줄", false, 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->text = c.text;
+        text->wrap = c.wrap;
+        Frames(2);
+        auto shot = Shot();
+        ASSERT_TRUE(shot->ok());
+        CanvasOnScreen canvas = Canvas(*shot);
+        SDL_Rect inkPx = shot->Find(Hex(kYellow), 40);
+        ASSERT_GT(inkPx.w, 0) << "no text drawn";
+        Rect ink = canvas.Units(inkPx);
+        // A line of 40-unit text is about 40 high and the next starts about 46 lower.
+        const float lines = (ink.h + 10) / 46.0f;
+        EXPECT_GE(lines, c.minLines - 0.3f);
+        EXPECT_LE(lines, c.maxLines + 0.3f);
+        if (c.fitsWidth) {
+            EXPECT_GE(ink.x, narrow.x - 1);
+            EXPECT_LE(ink.x + ink.w, narrow.x + narrow.w + 1);
+        } else {
+            EXPECT_GT(ink.x + ink.w, narrow.x + narrow.w + 40);
+        }
+    }
+}
+
+TEST(TextLayout, BreaksAtSpacesThenBetweenCharacters) {
+    // One unit per character, so widths read as counts of syllables.
+    auto width = [](const std::string& s) {
+        int n = 0;
+        for (unsigned char c : s)
+            if ((c & 0xC0) != 0x80) ++n;
+        return n;
+    };
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"가나 다라 마바", 5, {"가나 다라", "마바"}},
+        {"가나 다라 마바", 4, {"가나", "다라", "마바"}},
+        {"abc def", 7, {"abc def"}},
+        {"가나다라마바사", 3, {"가나다", "라마바", "사"}},
+        {"가 나다라마바", 3, {"가", "나다라", "마바"}},
+        {"가나\n다라 마바", 0, {"가나", "다라 마바"}},
+        {"가나\n\n다라", 9, {"가나", "", "다라"}},
+        {"가나 다라", 0, {"가나 다라"}},
+        {"", 5, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::BreakLines(c.text, c.width, width), c.lines) << c.text;
+}
+
+TEST_F(SdlWindowTest, TextTexturesAreReusedWhileDrawnAndDroppedAfterwards) {
+    backend_->SetCacheLifetime(100);
+    engine::Text* text = Label("Label", {60, 300, 600, 120}, "초성 퀴즈", 48);
+    Frames(5);
+    EXPECT_EQ(backend_->cachedTexts(), 1u);
+    text->text = "하나";
+    Frames(1);
+    text->text = "둘";
+    Frames(1);
+    EXPECT_EQ(backend_->cachedTexts(), 3u);
+    FramesFor(1.3);
+    // Only the text still on screen is kept.
+    EXPECT_EQ(backend_->cachedTexts(), 1u);
+}
+
+// --- window, input ------------------------------------------------------------------------------
+
+TEST_F(SdlWindowTest, ResizeKeepsTheCanvasLetterboxed) {
+    Frames(2);
+    ASSERT_TRUE(Resize(800, 800)) << "the window did not take the new size";
+    auto shot = Shot();
+    ASSERT_TRUE(shot->ok());
+    ASSERT_EQ(shot->w(), 800);
+    ASSERT_EQ(shot->h(), 800);
+    const RGB bar = Hex(engine::SdlBackend::kBarColor);
+    for (int y : {0, 400, 799}) {
+        EXPECT_TRUE(ColourNear(shot->At(2, y), bar, 2));
+        EXPECT_TRUE(ColourNear(shot->At(797, y), bar, 2));
+    }
+    SDL_Rect canvas = shot->Find(Hex(kBackground), 4);
+    EXPECT_EQ(canvas.h, 800);
+    EXPECT_NEAR(canvas.w, 450, 1);
+    EXPECT_NEAR(canvas.x, (800 - canvas.w) / 2, 1);
+    EXPECT_NEAR(static_cast<double>(canvas.w) / canvas.h, 9.0 / 16.0, 0.005);
+    EXPECT_EQ(shot->Count(bar, {0, 0, canvas.x, 800}, 2), canvas.x * 800);
+}
+
+TEST_F(SdlWindowTest, PressesOnTheDrawnButtonReachItsHandler) {
+    int clicks = 0;
+    GameObject* button = Add("Button", {200, 1000, 320, 140});
+    button->AddComponent<engine::Image>()->color = ToColor(kGreen);
+    button->AddComponent<engine::Button>()->onClick = [&clicks] { ++clicks; };
+
+    auto pressDrawnButton = [&](bool finger) {
+        Frames(2);
+        auto shot = Shot();
+        SDL_Rect box = shot->Find(Hex(kGreen), 8);
+        if (box.w == 0) return false;
+        SDL_FPoint at = ToWindow(*shot, box.x + box.w / 2, box.y + box.h / 2);
+        // Down and up in separate frames, as a player's press arrives.
+        if (finger)
+            PushFinger(SDL_FINGERDOWN, at);
+        else
+            PushMouse(SDL_MOUSEBUTTONDOWN, at);
+        Frames(1);
+        if (finger)
+            PushFinger(SDL_FINGERUP, at);
+        else
+            PushMouse(SDL_MOUSEBUTTONUP, at);
+        Frames(1);
+        return true;
+    };
+
+    ASSERT_TRUE(pressDrawnButton(false));
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(pressDrawnButton(true));
+    EXPECT_EQ(clicks, 2);
+
+    // With bars at the sides the press must still land where the button is drawn.
+    ASSERT_TRUE(Resize(800, 800));
+    ASSERT_TRUE(pressDrawnButton(false));
+    EXPECT_EQ(clicks, 3);
+    ASSERT_TRUE(pressDrawnButton(true));
+    EXPECT_EQ(clicks, 4);
+
+    // A press on the bar beside the button reaches nothing.
+    auto shot = Shot();
+    SDL_Rect box = shot->Find(Hex(kGreen), 8);
+    SDL_FPoint bar = ToWindow(*shot, 20, box.y + box.h / 2);
+    PushMouse(SDL_MOUSEBUTTONDOWN, bar);
+    PushMouse(SDL_MOUSEBUTTONUP, bar);
+    Frames(1);
+    EXPECT_EQ(clicks, 4);
+}
+
+TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
+    bool quit = false;
+    auto* recorder = Add("Recorder", {0, 0, 0, 0})->AddComponent<Recorder>();
+    recorder->quitCalled = &quit;
+    Frames(1);
+    recorder->backHeld.clear();
+
+    // Down and up between two frames still counts as held in that frame.
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    Frames(1);
+    // Other keys are not the Back key.
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    Frames(2);
+    PushKey(SDL_KEYUP, SDLK_a);
+    EXPECT_EQ(recorder->backHeld, (std::vector<bool>{true, false, false}));
+
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    Frames(1);
+    EXPECT_FALSE(engine_->running());
+    EXPECT_TRUE(quit);
+}
+
+// --- platform -----------------------------------------------------------------------------------
+
+TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
+    Frames(2);
+    auto before = Shot();
+    CanvasOnScreen canvas = Canvas(*before);
+    const SDL_Rect noticeArea = canvas.Pixels({60, 960, 600, 180});
+    const RGB background = Hex(kBackground);
+    ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
+
+    backend_->platform().Share("초성 퀴즈를 함께 해요 https://example.org/quiz");
+    char* clip = SDL_GetClipboardText();
+    EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요 https://example.org/quiz");
+    SDL_free(clip);
+
+    Frames(2);
+    auto during = Shot();
+    EXPECT_TRUE(backend_->noticeShown());
+    EXPECT_GT(during->Count(Hex(0xffffff), noticeArea, 30), 50) << "no notice text";
+    EXPECT_LT(during->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h * 9 / 10);
+
+    FramesFor(2.2);
+    auto after = Shot();
+    EXPECT_FALSE(backend_->noticeShown());
+    EXPECT_EQ(after->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
+}
+
+TEST_F(SdlWindowTest, VibrateShakesTheCanvasBrieflyInsideItsBounds) {
+    const Rect red{200, 500, 200, 200};
+    Fill("Red", red, ToColor(kRed));
+    Frames(2);
+    auto still = Shot();
+    const SDL_Rect home = still->Find(Hex(kRed), 8);
+
+    backend_->platform().Vibrate();
+    bool moved = false;
+    for (int i = 0; i < 6 && !moved; ++i) {
+        Frames(1);
+        auto shot = Shot();
+        SDL_Rect now = shot->Find(Hex(kRed), 8);
+        moved = now.x != home.x || now.y != home.y;
+        // Whole, and near home.
+        EXPECT_EQ(now.w, home.w);
+        EXPECT_LE(std::abs(now.x - home.x), 12);
+        EXPECT_LE(std::abs(now.y - home.y), 12);
+    }
+    EXPECT_TRUE(moved) << "the canvas did not shake";
+
+    FramesFor(0.3);
+    auto settled = Shot();
+    SDL_Rect back = settled->Find(Hex(kRed), 8);
+    EXPECT_EQ(back.x, home.x);
+    EXPECT_EQ(back.y, home.y);
+}
+
+TEST_F(SdlWindowTest, FramesArePacedToTheTargetRateWithoutSpinning) {
+    struct Case {
+        int fps;
+        int frames;
+    };
+    for (const Case c : {Case{60, 30}, Case{20, 10}}) {
+        SCOPED_TRACE(c.fps);
+        backend_->platform().SetTargetFrameRate(c.fps);
+        Frames(2);
+        timespec cpu0{}, cpu1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+        auto start = std::chrono::steady_clock::now();
+        Frames(c.frames);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+        double cpu = (cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
+        const double expected = static_cast<double>(c.frames) / c.fps;
+        EXPECT_GE(wall, expected * 0.9);
+        EXPECT_LE(wall, expected * 2 + 0.3);
+        EXPECT_LT(cpu, wall * 0.5) << "the wait spins";
+        // The game sees real time (capped by the engine at 1/30 s).
+        EXPECT_NEAR(engine_->deltaTime(), std::min(1.0 / c.fps, engine::Engine::kMaxFrameTime), 0.012);
+    }
+}
+
+// --- opening the window -------------------------------------------------------------------------
+
+TEST(SdlOpen, FailsWithOneLineNamingTheRemedy) {
+    std::string error;
+    EXPECT_EQ(engine::MakeSdlBackend("no-such-font-file.ttf", error), nullptr);
+    EXPECT_NE(error.find("no-such-font-file.ttf"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    ScopedEnv env;
+    env.Set("DISPLAY", nullptr);
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    error.clear();
+    auto backend = engine::MakeSdlBackend("", error);
+    if (backend) GTEST_SKIP() << "SDL found another video driver without a display";
+    EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(SdlFonts, FindsAFontThatDrawsHangulAndRefusesOneThatCannot) {
+    engine::FontFiles fonts;
+    std::string error;
+    ASSERT_TRUE(engine::FindKoreanFont("", fonts, error)) << error;
+    ASSERT_EQ(TTF_Init(), 0);
+    for (auto [file, index] : {std::pair{fonts.regular, fonts.regularIndex}, std::pair{fonts.bold, fonts.boldIndex}}) {
+        if (file.empty()) continue;
+        SCOPED_TRACE(file);
+        TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 24, index);
+        ASSERT_NE(font, nullptr) << TTF_GetError();
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, 0xAC00));  // 가
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, 0xD7A3));  // 힣
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    if (!fonts.bold.empty()) EXPECT_NE(fonts.bold, fonts.regular);
+
+    // A font without Hangul, given on the command line, is refused with the package to install.
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    FcCharSet* chars = nullptr;
+    std::string latin;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && !FcCharSetHasChar(chars, 0xAC00))
+        latin = reinterpret_cast<const char*>(file);
+    if (match) FcPatternDestroy(match);
+    if (latin.empty()) GTEST_SKIP() << "no font without Hangul on this machine";
+    EXPECT_FALSE(engine::FindKoreanFont(latin, fonts, error));
+    EXPECT_NE(error.find("fonts-nanum"), std::string::npos) << error;
+}
+
+// --- audio --------------------------------------------------------------------------------------
+
+void WriteTone(const fs::path& file, double seconds) {
+    const int rate = 22050;
+    const int n = static_cast<int>(rate * seconds);
+    std::vector<int16_t> samples(n);
+    for (int i = 0; i < n; ++i) samples[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440 * i / rate));
+    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    fs::create_directories(file.parent_path());
+    std::ofstream o(file, std::ios::binary);
+    o.write("RIFF", 4);
+    u32(o, 36 + n * 2);
+    o.write("WAVEfmt ", 8);
+    u32(o, 16);
+    u16(o, 1);
+    u16(o, 1);
+    u32(o, rate);
+    u32(o, rate * 2);
+    u16(o, 2);
+    u16(o, 16);
+    o.write("data", 4);
+    u32(o, n * 2);
+    o.write(reinterpret_cast<const char*>(samples.data()), n * 2);
+}
+
+// The mixer without a window: an engine supplies the resources the clips are found in.
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = testing_support::MakeTempFolder("sdl-audio");
+        WriteTone(folder_ / "res" / "Audio" / "beep.wav", 0.3);
+        WriteTone(folder_ / "res" / "Audio" / "tune.wav", 2.0);
+        engine::EngineConfig config;
+        config.resourceRoots = {folder_ / "res"};
+        config.dataFolder = folder_ / "data";
+        config.locale = "en_US";
+        config.echoLog = false;
+        engine_ = std::make_unique<engine::Engine>(headless_, config);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    int LogLinesWith(const std::string& fragment) {
+        int n = 0;
+        for (auto& line : engine_->log().Lines())
+            if (line.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+
+    fs::path folder_;
+    engine::HeadlessBackend headless_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(SdlAudioTest, OneMusicAtATimeAndAnEffectChannelPerSource) {
+    ScopedEnv env;
+    // SDL's file-writing driver stands in for a sound card and keeps real time.
+    const fs::path out = folder_ / "out.raw";
+    env.Set("SDL_AUDIODRIVER", "disk");
+    env.Set("SDL_DISKAUDIOFILE", out.string().c_str());
+    engine::SdlAudio audio;
+    if (audio.silent()) GTEST_SKIP() << "this SDL has no file audio driver";
+
+    audio.Play(1, "Audio/tune", true, 1.0f);
+    EXPECT_TRUE(audio.IsPlaying(1));
+    audio.Play(2, "Audio/tune", true, 0.5f);
+    EXPECT_TRUE(audio.IsPlaying(2));
+    EXPECT_FALSE(audio.IsPlaying(1)) << "two musics at once";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    audio.Play(3, "Audio/beep", false, 1.0f);
+    audio.Play(4, "Audio/beep", false, 0.25f);
+    EXPECT_TRUE(audio.IsPlaying(3));
+    EXPECT_TRUE(audio.IsPlaying(4)) << "a second source cut off the first";
+    EXPECT_TRUE(audio.IsPlaying(2)) << "an effect stopped the music";
+
+    // A one-shot on the source that plays the music replaces the music.
+    audio.Play(2, "Audio/beep", false, 1.0f);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_TRUE(audio.IsPlaying(2));
+
+    audio.Stop(3);
+    EXPECT_FALSE(audio.IsPlaying(3));
+    EXPECT_TRUE(audio.IsPlaying(4));
+
+    // A one-shot ends by itself.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (audio.IsPlaying(4) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(audio.IsPlaying(4));
+
+    // A clip that is not there is reported once and plays nothing.
+    audio.Play(5, "Audio/no_such_clip", false, 1.0f);
+    audio.Play(5, "Audio/no_such_clip", false, 1.0f);
+    EXPECT_FALSE(audio.IsPlaying(5));
+    EXPECT_EQ(LogLinesWith("Audio/no_such_clip"), 1);
+
+    // What was played reached the device.
+    std::ifstream raw(out, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
+}
+
+TEST_F(SdlAudioTest, NoAudioDeviceMeansOneLogLineAndSilence) {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "no-such-driver");
+    engine::SdlAudio audio;
+    EXPECT_TRUE(audio.silent());
+    EXPECT_EQ(LogLinesWith("audio"), 1);
+    audio.Play(1, "Audio/tune", true, 1.0f);
+    audio.Play(2, "Audio/beep", false, 1.0f);
+    audio.SetVolume(1, 0.3f);
+    EXPECT_FALSE(audio.IsPlaying(1));
+    EXPECT_FALSE(audio.IsPlaying(2));
+    audio.Stop(1);
+    EXPECT_EQ(LogLinesWith("audio"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes resources/Scenes/Game.json: the play scene's layout is regular (15 tiles, 7 slots, 4
+choices), so it is generated rather than written by hand. Run it after changing the layout."""
+import json, os
+
+BROWN = "#5a3d2b"
+def text(value, size, color=BROWN, align="center", valign="middle", bold=False, wrap=True):
+    return {"value": value, "size": size, "color": color, "align": align, "valign": valign,
+            "bold": bold, "wrap": wrap}
+
+def label(rect, value, size, **kw):
+    return {"name": "Text", "rect": rect, "text": text(value, size, **kw)}
+
+def button(name, rect, sprite, handler, caption="", size=32, arg=None, target="GameWindow", color=BROWN):
+    b = {"target": target, "handler": handler}
+    if arg is not None: b["arg"] = arg
+    return {"name": name, "rect": rect, "image": {"sprite": sprite}, "button": b,
+            "children": [label([0, 0, rect[2], rect[3]], caption, size, color=color)]}
+
+def panel(name, rect, children, active=True, sprite="Images/UI/panel"):
+    return {"name": name, "rect": rect, "active": active, "image": {"sprite": sprite}, "children": children}
+
+W = "GameWindow"
+top = [
+    button("ButtonClose", [20, 30, 90, 90], "Images/UI/icon_close", "ClickCloseWindow"),
+    {"name": "StageText", "rect": [120, 30, 200, 90], "text": text("[1-1]", 40, bold=True, align="left")},
+    {"name": "GoldIcon", "rect": [330, 45, 60, 60], "image": {"sprite": "Images/UI/icon_gold"}},
+    {"name": "GoldText", "rect": [398, 40, 120, 70], "text": text("0", 38, bold=True, align="left")},
+    {"name": "GoldLevelUp", "rect": [520, 50, 50, 50], "active": False, "image": {"sprite": "Images/UI/icon_upgrade"}},
+    button("ButtonShare", [610, 30, 90, 90], "Images/UI/icon_share", "ClickShare"),
+    {"name": "ExpIcon", "rect": [20, 150, 64, 64], "image": {"sprite": "Images/UI/icon_exp"}},
+    {"name": "ExpSlider", "rect": [92, 160, 608, 46], "image": {"sprite": "Images/UI/bar_bg"}, "slider": {"value": 0},
+     "children": [{"name": "Fill", "rect": [0, 0, 608, 46], "image": {"sprite": "Images/UI/bar_exp", "blocks": False}},
+                  {"name": "TextValue", "rect": [0, 0, 608, 46], "text": text("0 / 100", 28, bold=True)}]},
+    {"name": "ImageTimer", "rect": [24, 222, 56, 56], "image": {"sprite": "Images/UI/icon_timer"}},
+    {"name": "SliderTimer", "rect": [92, 236, 608, 28], "image": {"sprite": "Images/UI/bar_bg"}, "slider": {"value": 1},
+     "children": [{"name": "Fill", "rect": [0, 0, 608, 28],
+                   "image": {"sprite": "Images/SliderBar/slider_horizontal_foreground_theme10", "blocks": False}}]},
+]
+
+slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44, arg=i)
+         for i in range(7)]
+tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
+                "ButtonClickQuest0", "", 44, arg=i) for i in range(15)]
+type0 = {"name": "GameType0", "rect": [0, 0, 720, 1180], "children": [
+    {"name": "StageInfo", "rect": [30, 290, 160, 50], "text": text("[1판]", 32, bold=True, align="left")},
+    {"name": "QuizTitle", "rect": [190, 290, 500, 50], "text": text("", 30, align="right", wrap=False)},
+    {"name": "Quest", "rect": [40, 350, 640, 150], "text": text("", 34)},
+    {"name": "Onset", "rect": [40, 505, 640, 100], "text": text("", 64, color="#e0662b", bold=True, wrap=False)},
+] + slots + [
+    button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff"),
+    button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28, color="#ffffff"),
+] + tiles}
+
+choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i)
+           for i in range(4)]
+type1 = {"name": "GameType1", "rect": [0, 0, 720, 1180], "active": False, "children": [
+    {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
+    {"name": "Quest", "rect": [40, 590, 640, 180], "text": text("", 34)},
+    button("ButtonAdHint", [120, 780, 480, 66], "Images/UI/button_blue", "ButtonClickHint1", "", 28, color="#ffffff"),
+] + choices}
+
+type2 = {"name": "GameType2", "rect": [0, 0, 720, 1180], "active": False, "children": [
+    {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
+    {"name": "Quest", "rect": [40, 590, 640, 210], "text": text("", 36)},
+    button("ButtonAdHint", [120, 815, 480, 66], "Images/UI/button_blue", "ButtonClickHint2", "", 28, color="#ffffff"),
+    {"name": "ButtonO", "rect": [110, 905, 220, 220], "image": {"sprite": "Images/UI/face_o"},
+     "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 0}},
+    {"name": "ButtonX", "rect": [390, 905, 220, 220], "image": {"sprite": "Images/UI/face_x"},
+     "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 1}},
+]}
+
+flying = [
+    {"name": "ResultMark", "rect": [210, 420, 300, 300], "active": False, "image": {"sprite": "Images/Chan2D/Sign_Okay", "blocks": False}},
+    {"name": "ExpTween", "rect": [325, 560, 70, 70], "active": False, "image": {"sprite": "Images/UI/icon_exp", "blocks": False},
+     "children": [{"name": "ImageDouble", "rect": [40, -16, 50, 36], "active": False, "fill": "#e0662bff",
+                   "children": [label([0, 0, 50, 36], "x2", 24, color="#ffffff", bold=True)]}]},
+    {"name": "GoldTween", "rect": [620, 330, 60, 60], "active": False, "image": {"sprite": "Images/UI/icon_gold", "blocks": False},
+     "children": [{"name": "TextGold", "rect": [0, 60, 60, 30], "text": text("", 22)}]},
+]
+
+dim = "#2b211899"
+levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
+    panel("Window", [80, 260, 560, 720], [
+        {"name": "Title", "rect": [0, 30, 560, 80], "text": text("레벨 업!", 56, color="#e0662b", bold=True)},
+        {"name": "TextLevelup", "rect": [30, 470, 500, 110], "text": text("", 34, bold=True)},
+        button("ButtonClose", [130, 600, 300, 90], "Images/UI/button_green", "ClickCloseLevelUpWindow", "확인", 36, color="#ffffff"),
+    ])]}
+levelchar = {"name": "LevelUpChar", "rect": [230, 380, 260, 330], "active": False, "animator": {"params": {"motionNo": 1}},
+             "image": {"sprite": "Images/Character/charimg_000", "blocks": False}}
+
+R = "ResultController"
+def result_panel(name, title, lines, extra=None, active=False):
+    kids = [{"name": "Title", "rect": [0, 20, 520, 80], "text": text(title, 48, color="#e0662b", bold=True)},
+            {"name": "Lines", "rect": [20, 370, 480, 170], "text": text(lines, 32)}]
+    if extra: kids.insert(1, extra)
+    return {"name": name, "rect": [0, 0, 520, 560], "active": active, "children": kids}
+
+result = {"name": "ResultWindow", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
+    panel("Window", [100, 240, 520, 720], [
+        result_panel("ResultWin", "스테이지 클리어!", "다음 판으로 갈까요?",
+                     {"name": "ImageStageClear0", "rect": [150, 110, 220, 220], "image": {"sprite": "Images/Character/charimg_000"}}),
+        result_panel("ResultLose", "아쉬워요", "한 번 더 도전할까요?"),
+        result_panel("ResultChance", "찬스!", "광고를 보면 다음 판의/n경험치가 두 배!".replace("/n", "\n"),
+                     {"name": "Icon", "rect": [190, 130, 140, 140], "image": {"sprite": "Images/UI/icon_video"}}),
+        result_panel("ResultReview", "재미있으세요?", "리뷰를 남겨 주시면/n큰 힘이 돼요".replace("/n", "\n"),
+                     {"name": "Icon", "rect": [190, 130, 140, 140], "image": {"sprite": "Images/UI/icon_exp"}}),
+        button("ButtonYes", [40, 590, 210, 90], "Images/UI/button_green", "ClickYes", "예", 36, target=R, color="#ffffff"),
+        button("ButtonNo", [270, 590, 210, 90], "Images/UI/button_gray", "ClickNo", "아니요", 36, target=R, color="#ffffff"),
+    ])]}
+
+P = "PopupController"
+popup = {"name": "PopupWindow", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
+    panel("Window", [80, 380, 560, 480], [
+        {"name": "Text0", "rect": [30, 40, 500, 70], "text": text("", 38, bold=True)},
+        {"name": "Text1", "rect": [30, 130, 500, 80], "text": text("", 30)},
+        {"name": "Text2", "rect": [30, 220, 500, 80], "text": text("", 30)},
+        button("ButtonYes", [40, 350, 220, 90], "Images/UI/button_green", "ClickYes", "예", 36, target=P, color="#ffffff"),
+        button("ButtonNo", [300, 350, 220, 90], "Images/UI/button_gray", "ClickNo", "아니요", 36, target=P, color="#ffffff"),
+        button("ButtonOK", [170, 350, 220, 90], "Images/UI/button_green", "ClickOK", "확인", 36, target=P, color="#ffffff"),
+    ])]}
+
+C = "Canvas/"
+G0, G1, G2 = C + "GameType0/", C + "GameType1/", C + "GameType2/"
+fields = {
+    "GameType0": C + "GameType0", "GameType1": C + "GameType1", "GameType2": C + "GameType2",
+    "textQuizTitle": G0 + "QuizTitle", "textStageInfo": G0 + "StageInfo",
+    "resultObject": C + "ResultMark", "goldText": C + "GoldText", "goldLevelUp": C + "GoldLevelUp",
+    "stageText": C + "StageText", "expSlider": C + "ExpSlider",
+    "goldImageTween": C + "GoldTween", "expImageTween": C + "ExpTween",
+    "levelUpPanel": "LevelUpPanel", "levelUpChar": "LevelUpChar", "textLevelup": "LevelUpPanel/Window/TextLevelup",
+    "sliderTimer": C + "SliderTimer", "imageTimer": C + "ImageTimer",
+    "textOnset": G0 + "Onset", "textQuest0": G0 + "Quest", "buttonAdHint0": G0 + "ButtonAdHint",
+    "buttonQuests0": [G0 + "Tile%02d" % i for i in range(15)],
+    "buttonAnswers0": [G0 + "Slot%d" % i for i in range(7)],
+    "buttonHintOneWord0": G0 + "ButtonHintOneWord",
+    "imageQuest1": G1 + "Picture", "textQuest1": G1 + "Quest", "buttonAdHint1": G1 + "ButtonAdHint",
+    "buttonQuests1": [G1 + "Choice%d" % i for i in range(4)],
+    "imageQuest2": G2 + "Picture", "textQuest2": G2 + "Quest", "buttonAdHint2": G2 + "ButtonAdHint",
+    "buttonQuests2": [G2 + "ButtonO", G2 + "ButtonX"],
+}
+scene = {"objects": [
+    {"include": "Services"},
+    {"name": "Canvas", "rect": [0, 0, 720, 1280], "image": {"sprite": "Images/UI/bg_game"},
+     "children": top + [type0, type1, type2] + flying},
+    levelup, levelchar, result, popup,
+    {"name": W, "behaviours": [{"class": "GameWindowController", "fields": fields}]},
+    {"name": R, "behaviours": [{"class": "ResultWindowController", "fields": {
+        "resultWindow": "ResultWindow", "resultWin": "ResultWindow/Window/ResultWin",
+        "resultLose": "ResultWindow/Window/ResultLose", "resultChance": "ResultWindow/Window/ResultChance",
+        "resultReview": "ResultWindow/Window/ResultReview"}}]},
+    {"name": P, "behaviours": [{"class": "PopupWindowController", "fields": {"popupWindow": "PopupWindow"}}]},
+]}
+here = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(here, "..", "resources", "Scenes", "Game.json"), "w", encoding="utf-8") as f:
+    json.dump(scene, f, ensure_ascii=False, indent=1)
+    f.write("\n")
