@@ -121,6 +121,12 @@ def mirror(rot):
     return (rot[0], -rot[1], -rot[2])
 
 
+def num(v, digits):
+    """Rounded, and written as an integer when it is one (no "-0.0" either)."""
+    v = round(float(v), digits)
+    return int(v) if v == int(v) else v
+
+
 class Clip:
     def __init__(self, motion, name, duration, interp="smooth"):
         self.motion, self.name, self.duration, self.interp = motion, name, duration, interp
@@ -130,11 +136,11 @@ class Clip:
         keys = self.tracks.setdefault(bone, {})
         k = keys.setdefault(round(t, 4), {})
         if rot is not None:
-            k["rot"] = [round(float(v), 3) for v in rot]
+            k["rot"] = [num(v, 2) for v in rot]
         if pos is not None:
-            k["pos"] = [round(float(v), 4) for v in pos]
+            k["pos"] = [num(v, 4) for v in pos]
         if scale is not None:
-            k["scale"] = [round(float(v), 4) for v in scale]
+            k["scale"] = [num(v, 4) for v in scale]
 
     def rot(self, bone, keys):
         for t, r in keys:
@@ -378,7 +384,7 @@ def clips():
     c.pos("root", [(0.15, (0, 0, 0)), (0.5, (0, -0.03, 0)), (0.75, (0, 0.02, 0)),
                    (1.25, (0, -0.02, 0)), (1.6, (0, 0, 0))])
     # turned a little so the kick is seen from the side rather than head-on
-    c.rot("root", [(0.1, None), (0.5, (0, 35, 0)), (1.3, (0, 35, 0)), (1.8, None)])
+    c.rot("root", [(0.1, None), (0.5, (0, 55, 0)), (1.3, (0, 55, 0)), (1.8, None)])
     out.append(c)
 
     # 14: a full turn around the vertical axis, arms lifted by the spin
@@ -481,8 +487,8 @@ def clips():
 
     # 20: boxing: fists up in guard, alternating straight punches with a torso twist
     c = Clip(20, "권투", 2.4)
-    guard_arm, guard_hand = (-55, 0, 22), (-105, 0, 0)
-    punch_arm, punch_hand = (-88, 0, 12), (-5, 0, 0)
+    guard_arm, guard_hand = (-45, 0, 26), (-118, 0, 0)
+    punch_arm, punch_hand = (-92, 0, 10), (0, 0, 0)
     arm_r, arm_l, hand_r, hand_l, body, root = [], [], [], [], [], []
     for t in (0.3, 0.7, 1.1, 1.5, 1.9):
         arm_r.append((t, guard_arm))
@@ -507,7 +513,8 @@ def clips():
     c.pos("root", sorted(root) + [(2.3, (0, 0, 0))])
     c.rot("head", [(0.3, (8, 0, 0)), (1.9, (8, 0, 0)), (2.3, None)])
     c.both_arms([(0.3, (0, 0, -8)), (1.9, (0, 0, -8)), (2.3, None)], "leg")
-    c.rot("root", [(0.05, None), (0.3, (0, 28, 0)), (1.9, (0, 28, 0)), (2.3, None)])
+    # side-on like a boxer, which also shows the punches in profile
+    c.rot("root", [(0.05, None), (0.3, (0, 42, 0)), (1.9, (0, 42, 0)), (2.3, None)])
     out.append(c)
 
     # 21: arms curved up around the head into a big heart, and a little heart pops up over it
@@ -554,8 +561,11 @@ def clips():
 
     # 23: bunny hops: small quick hops with the hands on the head like ears
     c = Clip(23, "토끼 뜀", 2.4)
-    ear_arm, ear_hand = (-10, 0, -150), (0, 0, -40)
+    # stretched like long ears, the hands wiggling at the tips
+    ear_arm, ear_hand = (-8, 0, -160), (0, 0, -30)
     c.both_arms([(0.1, None), (0.35, ear_arm), (2.05, ear_arm), (2.3, None)])
+    for arm in ("arm_r", "arm_l", "forearm_r", "forearm_l"):
+        c.scale(arm, [(0.2, ONE), (0.45, (1, 2.4, 1)), (1.95, (1, 2.4, 1)), (2.2, ONE)])
     hands = [(0.1, None)]
     hops = steps(0.35, 2.05, 0.34)
     root, body, feet = [], [], []
@@ -569,7 +579,7 @@ def clips():
             root.append((m, (0, 0.14, 0)))
             body.append((m, STRETCH))
             feet.append((m, (40, 0, 0)))
-            hands.append((m, (25, 0, ear_hand[2] + 10)))
+            hands.append((m, (12, 0, ear_hand[2] + 14)))
     c.pos("root", root)
     c.scale("body", body)
     c.both_arms(hands + [(2.3, None)], "forearm")
@@ -594,6 +604,39 @@ def clips():
     return out
 
 
+def dump(model):
+    """Indented down to shapes and keyframes, which stay one per line so diffs read well."""
+    def one(v):
+        return json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
+
+    lines = ["{", '  "name": %s,' % one(model["name"]), '  "bones": [']
+    for i, b in enumerate(model["bones"]):
+        head = {k: v for k, v in b.items() if k != "shapes"}
+        comma = "," if i + 1 < len(model["bones"]) else ""
+        if not b["shapes"]:
+            lines.append("    " + one(b) + comma)
+            continue
+        lines.append("    " + one(head)[:-1] + ', "shapes": [')
+        lines.append(",\n".join("      " + one(s) for s in b["shapes"]))
+        lines.append("    ]}" + comma)
+    lines.append("  ],")
+    lines.append('  "clips": [')
+    for i, c in enumerate(model["clips"]):
+        head = {k: v for k, v in c.items() if k != "tracks"}
+        lines.append("    " + one(head)[:-1] + ', "tracks": {')
+        tracks = []
+        for name, keys in c["tracks"].items():
+            body = ",\n".join("        " + one(k) for k in keys)
+            tracks.append("      %s: [\n%s\n      ]" % (one(name), body))
+        lines.append(",\n".join(tracks))
+        lines.append("    }}" + ("," if i + 1 < len(model["clips"]) else ""))
+    lines.append("  ]")
+    lines.append("}")
+    text = "\n".join(lines) + "\n"
+    assert json.loads(text) == model
+    return text
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = os.path.join(here, "..", "resources", "Models", "character.json")
@@ -603,8 +646,7 @@ def main():
         "clips": [c.to_json() for c in clips()],
     }
     with open(target, "w", encoding="utf-8") as f:
-        json.dump(model, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+        f.write(dump(model))
 
 
 if __name__ == "__main__":

@@ -559,8 +559,11 @@ TEST_F(SdlWindowTest, PressesOnTheDrawnButtonReachItsHandler) {
 
 TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
     bool quit = false;
-    auto* recorder = Add("Recorder", {0, 0, 0, 0})->AddComponent<Recorder>();
+    // Its own root, so the engine registers the behaviour when it is added.
+    auto object = std::make_unique<GameObject>("Recorder");
+    auto* recorder = object->AddComponent<Recorder>();
     recorder->quitCalled = &quit;
+    engine_->Instantiate(std::move(object));
     Frames(1);
     recorder->backHeld.clear();
 
@@ -592,9 +595,9 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
     const RGB background = Hex(kBackground);
     ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 
-    backend_->platform().Share("초성 퀴즈를 함께 해요 https://example.org/quiz");
+    backend_->platform().Share("초성 퀴즈를 함께 해요");
     char* clip = SDL_GetClipboardText();
-    EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요 https://example.org/quiz");
+    EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요");
     SDL_free(clip);
 
     Frames(2);
@@ -675,7 +678,9 @@ TEST(SdlOpen, FailsWithOneLineNamingTheRemedy) {
     env.Set("WAYLAND_DISPLAY", nullptr);
     error.clear();
     auto backend = engine::MakeSdlBackend("", error);
-    if (backend) GTEST_SKIP() << "SDL found another video driver without a display";
+    if (backend) {
+        GTEST_SKIP() << "SDL found another video driver without a display";
+    }
     EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
@@ -696,7 +701,9 @@ TEST(SdlFonts, FindsAFontThatDrawsHangulAndRefusesOneThatCannot) {
         TTF_CloseFont(font);
     }
     TTF_Quit();
-    if (!fonts.bold.empty()) EXPECT_NE(fonts.bold, fonts.regular);
+    if (!fonts.bold.empty()) {
+        EXPECT_NE(fonts.bold, fonts.regular);
+    }
 
     // A font without Hangul, given on the command line, is refused with the package to install.
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
@@ -712,7 +719,9 @@ TEST(SdlFonts, FindsAFontThatDrawsHangulAndRefusesOneThatCannot) {
         FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && !FcCharSetHasChar(chars, 0xAC00))
         latin = reinterpret_cast<const char*>(file);
     if (match) FcPatternDestroy(match);
-    if (latin.empty()) GTEST_SKIP() << "no font without Hangul on this machine";
+    if (latin.empty()) {
+        GTEST_SKIP() << "no font without Hangul on this machine";
+    }
     EXPECT_FALSE(engine::FindKoreanFont(latin, fonts, error));
     EXPECT_NE(error.find("fonts-nanum"), std::string::npos) << error;
 }
@@ -781,7 +790,9 @@ TEST_F(SdlAudioTest, OneMusicAtATimeAndAnEffectChannelPerSource) {
     env.Set("SDL_AUDIODRIVER", "disk");
     env.Set("SDL_DISKAUDIOFILE", out.string().c_str());
     engine::SdlAudio audio;
-    if (audio.silent()) GTEST_SKIP() << "this SDL has no file audio driver";
+    if (audio.silent()) {
+        GTEST_SKIP() << "this SDL has no file audio driver";
+    }
 
     audio.Play(1, "Audio/tune", true, 1.0f);
     EXPECT_TRUE(audio.IsPlaying(1));
