@@ -1,0 +1,158 @@
+// Checks the shipped tables against what the game's code expects. One line per problem,
+// "file:row:column: message"; exit status 1 when there is any. --stats prints the mix.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "data/csv_reader.h"
+#include "engine/services/locale.h"
+#include "engine/services/resources.h"
+
+namespace fs = std::filesystem;
+
+static int problems = 0;
+static void Problem(const std::string& file, int row, const std::string& column, const std::string& message) {
+    std::printf("%s:%d:%s: %s\n", file.c_str(), row, column.c_str(), message.c_str());
+    ++problems;
+}
+
+static std::vector<std::u32string> Chars(const std::string& s) {
+    std::vector<std::u32string> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(std::u32string(1, cp));
+        i += n;
+    }
+    return out;
+}
+
+int main(int argc, char** argv) {
+    fs::path root = "resources";
+    bool stats = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--stats") stats = true;
+        else root = a;
+    }
+    auto locale = engine::MakeIcuLocale("ko_KR");
+    auto read = [&](const std::string& name, CsvTable& out) {
+        auto text = engine::Resources::ReadFile(root / "Data" / (name + ".csv"));
+        if (!text) {
+            Problem("Data/" + name + ".csv", 0, "-", "missing or unreadable");
+            return false;
+        }
+        out = CSVReader::Parse(*text, *locale);
+        return true;
+    };
+    CsvTable quiz, strings, popups, motions, hangul;
+    read("quizdata_onset", quiz);
+    read("stringinfo", strings);
+    read("popupwindow", popups);
+    read("motionInfo", motions);
+    read("hangul", hangul);
+
+    const std::string qf = "Data/quizdata_onset.csv";
+    if (quiz.size() != 500) Problem(qf, 0, "-", "expected 500 rows, found " + std::to_string(quiz.size()));
+    std::map<int, int> kinds;
+    std::map<std::string, int> seen;
+    int withPicture = 0, withHint = 0;
+    std::vector<std::map<int, int>> perStage(100);
+    for (size_t r = 0; r < quiz.size(); ++r) {
+        const int row = static_cast<int>(r) + 3;  // file line
+        const CsvRow& q = quiz[r];
+        bool ok = true;
+        for (const char* c : {"image", "title", "quest", "answer", "adhint", "incorr1", "incorr2", "incorr3"})
+            if (!q.count(c)) {
+                Problem(qf, row, c, "missing column");
+                ok = false;
+            }
+        if (!ok) continue;
+        const std::string answer = CellText(q, "answer"), image = CellText(q, "image");
+        int kind = !CellText(q, "incorr1").empty() ? 1 : (answer == "0" || answer == "1") ? 2 : 0;
+        kinds[kind]++;
+        if (r / 5 < 100) perStage[r / 5][kind]++;
+        if (!CellText(q, "adhint").empty()) ++withHint;
+        if (!image.empty()) {
+            if (kind == 1) ++withPicture;
+            if (!fs::exists(root / "Images" / "QuizData" / (image + ".svg")))
+                Problem(qf, row, "image", "picture Images/QuizData/" + image + ".svg not found");
+        }
+        if (kind == 0) {
+            auto syl = Chars(answer);
+            if (syl.empty() || syl.size() > 7) Problem(qf, row, "answer", "a word puzzle needs 1 to 7 syllables");
+            for (auto& s : syl)
+                if (s[0] < 0xAC00 || s[0] > 0xD7A3) {
+                    Problem(qf, row, "answer", "\"" + answer + "\" holds a character that is not a Hangul syllable");
+                    break;
+                }
+            if (seen.count(answer)) Problem(qf, row, "answer", "\"" + answer + "\" is also the answer of line " + std::to_string(seen[answer]));
+            seen[answer] = row;
+        } else if (kind == 1) {
+            std::set<std::string> labels;
+            for (const char* c : {"answer", "incorr1", "incorr2", "incorr3"}) {
+                std::string l = CellText(q, c);
+                if (l.empty()) Problem(qf, row, c, "empty choice");
+                labels.insert(l);
+            }
+            if (labels.size() != 4) Problem(qf, row, "answer", "the four choices are not all different");
+        }
+    }
+    for (int s = 0; s < 100; ++s)
+        if (perStage[static_cast<size_t>(s)][0] < 2)
+            Problem(qf, s * 5 + 3, "answer", "stage " + std::to_string(s + 1) + " has fewer than two word puzzles");
+
+    // The consonant table: 30 rows, a cell for every consonant, each beginning with its consonant.
+    const std::string hf = "Data/hangul.csv";
+    if (hangul.size() < 30) Problem(hf, 0, "-", "expected 30 rows");
+    for (size_t r = 0; r < hangul.size() && r < 30; ++r)
+        for (int k = 0; k < 19; ++k) {
+            std::string col = "data" + std::to_string(k);
+            if (!hangul[r].count(col)) { Problem(hf, static_cast<int>(r) + 3, col, "missing cell"); continue; }
+            auto c = Chars(CellText(hangul[r], col));
+            if (c.size() != 1 || c[0][0] < 0xAC00 || static_cast<int>((c[0][0] - 0xAC00) / 588) != k)
+                Problem(hf, static_cast<int>(r) + 3, col, "not a syllable of this column's consonant");
+        }
+
+    const std::string sf = "Data/stringinfo.csv";
+    std::set<int> indexes;
+    for (size_t r = 0; r < strings.size(); ++r) {
+        int32_t n;
+        if (!strings[r].count("index") || !locale->ParseInt32(CellText(strings[r], "index"), n))
+            Problem(sf, static_cast<int>(r) + 3, "index", "not an integer");
+        else indexes.insert(n);
+        if (!strings[r].count("Kor")) Problem(sf, static_cast<int>(r) + 3, "Kor", "missing column");
+    }
+    for (int i = 0; i <= 21; ++i)
+        if (!indexes.count(i)) Problem(sf, 0, "index", "no row for " + std::to_string(i));
+
+    const std::string pf = "Data/popupwindow.csv";
+    if (popups.size() < 6) Problem(pf, 0, "-", "expected rows 0 to 5");
+    for (size_t r = 0; r < popups.size(); ++r)
+        for (const char* c : {"Box Type", "Button Type", "Title", "Text0", "Text1", "Text2"})
+            if (!popups[r].count(c)) Problem(pf, static_cast<int>(r) + 3, c, "missing column");
+
+    const std::string mf = "Data/motionInfo.csv";
+    if (motions.size() < 25) Problem(mf, 0, "-", "expected 25 rows");
+    for (size_t r = 0; r < motions.size(); ++r)
+        if (!motions[r].count("cont 1")) Problem(mf, static_cast<int>(r) + 3, "cont 1", "missing column");
+
+    if (stats) {
+        std::printf("word puzzles %d, four choices %d (%d with a picture), two choices %d, hints %d of %zu\n",
+                    kinds[0], kinds[1], withPicture, kinds[2], withHint, quiz.size());
+        for (int band = 0; band < 100; band += 20) {
+            int k0 = 0, k1 = 0, k2 = 0;
+            for (int s = band; s < band + 20; ++s) {
+                k0 += perStage[static_cast<size_t>(s)][0];
+                k1 += perStage[static_cast<size_t>(s)][1];
+                k2 += perStage[static_cast<size_t>(s)][2];
+            }
+            std::printf("stages %3d-%3d: %d / %d / %d\n", band + 1, band + 20, k0, k1, k2);
+        }
+    }
+    return problems ? 1 : 0;
+}
