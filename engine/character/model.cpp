@@ -533,7 +533,10 @@ void Model::FitRest() {
     Pose(bones_, RestPose(), world);
     float lo = 0, hi = 0;
     bool any = false;
-    for (size_t b = 0; b < bones_.size(); ++b)
+    for (size_t b = 0; b < bones_.size(); ++b) {
+        // a prop hidden at rest has collapsed to a point that must not count
+        Vec3 s = world[b].scale;
+        if (s.x <= 0 || s.y <= 0 || s.z <= 0) continue;
         for (const Mesh& mesh : bones_[b].meshes)
             for (Vec3 v : mesh.verts) {
                 float y = Dot(world[b].Place(mesh, v), kUp);
@@ -541,6 +544,7 @@ void Model::FitRest() {
                 hi = any ? std::max(hi, y) : y;
                 any = true;
             }
+    }
     restBottom_ = lo;
     restHeight_ = hi - lo;
     Vec3 root = world.empty() ? Vec3{} : world[0].pos;
