@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -32,8 +33,47 @@ void SetDrawColor(SDL_Renderer* r, uint32_t rgb) {
 
 std::string NoDisplayLine(const char* sdlError) {
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    std::string why = hasDisplay ? std::string("cannot open a window (") + sdlError + ")" : "no display found";
+    std::string why = hasDisplay && *sdlError ? std::string("cannot open a window (") + sdlError + ")"
+                                              : "no display found";
     return why + "; run it under xvfb-run, or pass --headless";
+}
+
+// True when the OpenGL renderer is a software rasteriser (Mesa's llvmpipe under Xvfb or on a
+// machine without a GPU driver). There SDL's own 2D renderer costs a quarter of the CPU.
+bool SoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
+int RenderDriverIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    // A renderer the player chose through SDL_RENDER_DRIVER is kept as it is.
+    if (!renderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !SoftwareOpenGl(renderer)) return renderer;
+    const int software = RenderDriverIndex("software");
+    if (software < 0) return renderer;
+    SDL_DestroyRenderer(renderer);
+    // The window's own framebuffer, not another OpenGL context to upload it through.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, software, SDL_RENDERER_TARGETTEXTURE);
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
 }  // namespace
@@ -55,6 +95,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
+    // Without a display SDL falls back to windows nobody can see; only a driver asked for by name
+    // (SDL_VIDEODRIVER=offscreen) may give one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = NoDisplayLine("");
+        return nullptr;
+    }
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
         return nullptr;
@@ -68,8 +116,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, 180, 320);
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+    b->renderer_ = CreateRenderer(b->window_);
     if (!b->renderer_) {
         error = std::string("cannot draw in the window (") + SDL_GetError() + "); try --headless";
         return nullptr;
@@ -227,7 +274,11 @@ bool SdlBackend::EnsureFrameTexture(int w, int h) {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     if (!SDL_RenderTargetSupported(renderer_)) return false;
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // The window's own format, so showing the frame is a straight copy and not a conversion.
+    Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame_) frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!frame_) return false;
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     frameW_ = w;

@@ -80,21 +80,24 @@ double Difference(const Picture& a, const Picture& b) {
 }
 
 // The same picture, whatever order triangles of nearly equal depth ended up in: the sorted
-// coordinates and colours agree.
+// coordinates and colour channels agree, up to rounding.
 bool SameTriangles(const std::vector<Triangle>& a, const std::vector<Triangle>& b) {
     if (a.size() != b.size()) return false;
     auto values = [](const std::vector<Triangle>& tris, int which) {
         std::vector<float> v;
-        for (const Triangle& t : tris)
-            for (int k = 0; k < 3; ++k)
-                v.push_back(which == 0 ? t.x[k] : which == 1 ? t.y[k] : static_cast<float>(t.r << 16 | t.g << 8 | t.b));
+        for (const Triangle& t : tris) {
+            if (which < 2)
+                for (int k = 0; k < 3; ++k) v.push_back(which == 0 ? t.x[k] : t.y[k]);
+            else
+                v.push_back(static_cast<float>(which == 2 ? t.r : which == 3 ? t.g : t.b));
+        }
         std::sort(v.begin(), v.end());
         return v;
     };
-    for (int which = 0; which < 3; ++which) {
+    for (int which = 0; which < 5; ++which) {
         std::vector<float> p = values(a, which), q = values(b, which);
         for (size_t i = 0; i < p.size(); ++i)
-            if (std::abs(p[i] - q[i]) > 0.02f) return false;
+            if (std::abs(p[i] - q[i]) > (which < 2 ? 0.02f : 1.0f)) return false;
     }
     return true;
 }
@@ -186,9 +189,9 @@ TEST_F(ShippedModel, MotionNumbersOutsideTheRangePlayTheBaseLoop) {
     }
 }
 
-// Where a play ends, where the settling ends, and where the base loop wraps, the figure must
-// move on as smoothly as anywhere else: a hard switch shows as much of it changing at once.
-TEST_F(ShippedModel, NoJumpWhereAPlayEndsOrSettles) {
+// Every clip ends where the base loop begins, so handing over shows no pop, and neither does the
+// base loop wrapping round.
+TEST_F(ShippedModel, NoVisibleJumpWhereAPlayEndsOrSettles) {
     const float e = 1 / 240.0f;
     auto jump = [&](int n, float t) {
         return Difference(Paint(Draw(model(), n, t - e)), Paint(Draw(model(), n, t + e)));
@@ -251,6 +254,28 @@ struct BadModel {
 };
 
 class ModelErrors : public ::testing::TestWithParam<BadModel> {};
+
+float Top(const std::vector<Triangle>& tris) {
+    float top = 1e9f;
+    for (const Triangle& t : tris) top = std::min({top, t.y[0], t.y[1], t.y[2]});
+    return top;
+}
+
+// A play that ends away from the base pose (here lifted off the ground) glides back over the
+// settling time instead of snapping.
+TEST(SmallRig, PlayEndingAwayFromTheBasePoseGlidesIntoIt) {
+    nlohmann::json j = SmallModel();
+    j["clips"][1]["tracks"]["root"][2]["pos"] = {0, 1, 0};
+    Model m = Model::LoadFromJson(j, "small");
+    const float d = m.MotionDuration(2), s = Model::kSettleSeconds, e = 1e-3f;
+    float lifted = Top(Draw(m, 2, d - e)), landed = Top(Draw(m, 1, s));
+    ASSERT_LT(lifted, landed - 50) << "the clip ends higher up on the canvas";
+    EXPECT_NEAR(Top(Draw(m, 2, d + e)), lifted, 1.0f);
+    float midway = Top(Draw(m, 2, d + s / 2));
+    EXPECT_GT(midway, lifted + 10);
+    EXPECT_LT(midway, Top(Draw(m, 1, s / 2)) - 10);
+    EXPECT_NEAR(Top(Draw(m, 2, d + s + e)), Top(Draw(m, 1, s + e)), 0.01f);
+}
 
 TEST_P(ModelErrors, NameTheFileAndThePathOfTheFault) {
     ASSERT_NO_THROW(Model::LoadFromJson(SmallModel(), "Models/small.json"));
