@@ -19,9 +19,9 @@ play: build
 	  echo "make play: no display found; try 'xvfb-run make play' or '$(BUILD)/app/choseong-quiz --headless'"; exit 1; fi
 	@$(BUILD)/app/choseong-quiz
 
-# The desktop backend's own test and the character's shipped-model tests are still being finished;
-# they run with `make test-wip` until they pass.
-WIP_TESTS = sdl_tests|ShippedModel
+# The desktop backend's own test is still being finished;
+# it runs with `make test-wip` until it passes.
+WIP_TESTS = sdl_tests
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(WIP_TESTS)'

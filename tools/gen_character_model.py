@@ -164,14 +164,15 @@ class Clip:
         tracks = {}
         for b, keys in self.tracks.items():
             # every channel a track uses starts and ends at rest, so restarts and settling are calm
-            channels = {c for k in keys.values() for c in k}
+            channels = [c for c in ("rot", "pos", "scale") if any(c in k for k in keys.values())]
             rest = {"rot": list(neutral(b)), "pos": [0, 0, 0],
                     "scale": [0, 0, 0] if b == "heart" else [1, 1, 1]}
-            for edge in (0, round(self.duration, 4)):
+            for edge in (0, num(self.duration, 4)):
                 k = keys.setdefault(edge, {})
                 for c in channels:
                     k.setdefault(c, rest[c])
-            tracks[b] = [dict({"t": t}, **keys[t]) for t in sorted(keys)]
+            tracks[b] = [dict({"t": num(t, 4)}, **{c: keys[t][c] for c in channels if c in keys[t]})
+                         for t in sorted(keys)]
         return {"motion": self.motion, "name": self.name, "duration": self.duration,
                 "interp": self.interp, "tracks": tracks}
 

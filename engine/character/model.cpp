@@ -80,7 +80,7 @@ float Smoothstep(float u) { return u * u * (3 - 2 * u); }
 // ---- loading ----
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
@@ -156,7 +156,7 @@ public:
         mesh.b = static_cast<uint8_t>(d[4] * 16 + d[5]);
     }
 
-private:
+  private:
     std::string source_;
 };
 
@@ -203,11 +203,13 @@ void Capsule(Vec3 size, int capRings, int slices, Mesh& mesh) {
     float half = size.y / 2 - capY;
     std::vector<std::pair<float, float>> profile;
     for (int k = 0; k <= capRings; ++k) {
-        float a = std::numbers::pi_v<float> / 2 * static_cast<float>(k) / static_cast<float>(capRings);
+        float a =
+            std::numbers::pi_v<float> / 2 * static_cast<float>(k) / static_cast<float>(capRings);
         profile.push_back({half + capY * std::cos(a), std::sin(a)});
     }
     for (int k = capRings; k >= 0; --k) {
-        float a = std::numbers::pi_v<float> / 2 * static_cast<float>(k) / static_cast<float>(capRings);
+        float a =
+            std::numbers::pi_v<float> / 2 * static_cast<float>(k) / static_cast<float>(capRings);
         profile.push_back({-half - capY * std::cos(a), std::sin(a)});
     }
     Lathe(profile, size.x, size.z, slices, mesh);
@@ -320,9 +322,9 @@ Model Model::LoadFromJson(const json& j, const std::string& sourceName) {
             const json& s = sj["size"];
             if (sj["type"].is_string() && s.is_array() && s.size() == 3 && s[0].is_number() &&
                 s[1].is_number() && s[2].is_number())
-                largest = std::max(largest, MaxDim(sj["type"].get<std::string>(),
-                                                   {s[0].get<float>(), s[1].get<float>(),
-                                                    s[2].get<float>()}));
+                largest = std::max(
+                    largest, MaxDim(sj["type"].get<std::string>(),
+                                    {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()}));
         }
     }
 
@@ -433,9 +435,9 @@ Model Model::LoadFromJson(const json& j, const std::string& sourceName) {
                     if (t < 0 || t > clip.duration)
                         rd.Fail(Reader::Join(p, "t"), "outside the clip's 0..duration");
                     bool any = false;
-                    for (auto [name, channel] : {std::pair{"rot", &track.rot},
-                                                 std::pair{"pos", &track.pos},
-                                                 std::pair{"scale", &track.scale}}) {
+                    for (auto [name, channel] :
+                         {std::pair{"rot", &track.rot}, std::pair{"pos", &track.pos},
+                          std::pair{"scale", &track.scale}}) {
                         auto v = kj.find(name);
                         if (v == kj.end()) continue;
                         any = true;
@@ -569,7 +571,8 @@ void Model::Draw(const std::vector<BonePose>& pose, bool lightOn, float cx, floa
                 Vec3 n = Cross(b2 - a, c - a);
                 if (Dot(n, kToCamera) <= 0) continue;
                 float shade = kLightOff;
-                if (lightOn) shade = kAmbient + kDiffuse * std::max(0.0f, Dot(Normalize(n), kToLight));
+                if (lightOn)
+                    shade = kAmbient + kDiffuse * std::max(0.0f, Dot(Normalize(n), kToLight));
                 auto channel = [shade](uint8_t base) {
                     return static_cast<uint8_t>(
                         std::clamp(std::lround(static_cast<float>(base) * shade), 0L, 255L));

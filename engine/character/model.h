@@ -1,13 +1,25 @@
 // The game's 3D mascot: a rig of simple shapes in a bone hierarchy with one keyframed clip per
 // motion, posed on the CPU and projected into flat-shaded, depth-sorted triangles for 2D canvases.
+//
+// The model file (y up, the character faces +z):
+//   {"bones": [{"name", "parent" (null for the first bone only; else an earlier bone),
+//               "offset": [x,y,z] from the parent, "scale"?: rest scale of its shapes,
+//               "shapes": [{"type": "box"|"sphere"|"capsule", "size": [x,y,z] (box: extents;
+//                           sphere: radii; capsule: x radius, length along y, z radius),
+//                           "offset"?, "rot"?: Euler degrees, "color": "#rrggbb",
+//                           "bias"?: sort nearer by this much (decals), "stretch"?: false
+//                           keeps the shape's size when the bone is scaled}]}],
+//    "clips": [{"motion": 1, 2, ... in order, "duration": seconds,
+//               "interp"?: "smooth"|"cubic"|"linear",
+//               "tracks": {bone name: [{"t", "rot"?, "pos"?, "scale"?}, ...]}}]}
+// Rotations apply z, then x, then y. A bone's scale moves its children without stretching them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine::character {
 
@@ -64,7 +76,7 @@ struct BonePose {
 }  // namespace detail
 
 class Model {
-public:
+  public:
     // Reads and validates a model file. Throws std::runtime_error whose message starts with the
     // path and names the JSON location of the fault ("bones[3].shapes[0].size: ...").
     static Model LoadFromFile(const std::string& path);
@@ -89,7 +101,7 @@ public:
 
     static constexpr float kSettleSeconds = 0.3f;
 
-private:
+  private:
     std::vector<detail::BonePose> RestPose() const;
     void Sample(int motionNo, float t, std::vector<detail::BonePose>& pose) const;
     void Draw(const std::vector<detail::BonePose>& pose, bool lightOn, float cx, float cyBottom,

@@ -27,11 +27,12 @@ SdlAudio::SdlAudio() {
         Report(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
         return;
     }
+    subsystem_ = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The subsystem is shut down with the backend, not here: closing SDL's ALSA driver waits
+        // out its device-watching thread, a tenth of a second that start-up should not pay.
         Report(std::string("audio: no audio device (") + Mix_GetError() + "); the game runs silent");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;
@@ -39,7 +40,12 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
+    if (!subsystem_) return;
+    if (!open_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [file, chunk] : chunks_)

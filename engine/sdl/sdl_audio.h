@@ -39,6 +39,7 @@ private:
     int ChannelFor(Source& source);
     void StopSource(int sourceId, Source& source);
 
+    bool subsystem_ = false;  // SDL's audio subsystem is up (even when no device opened)
     bool open_ = false;
     std::map<int, Source> sources_;
     std::vector<int> freeChannels_;

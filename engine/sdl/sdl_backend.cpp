@@ -343,8 +343,12 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
         switch (cmd.kind) {
             case DrawCommand::Kind::Fill: {
                 SDL_Rect r = pixels(cmd.rect);
+                const Uint8 alpha = Channel(cmd.color.a);
+                if (alpha == 0) break;
+                // Opaque fills skip blending, which a software renderer does pixel by pixel.
+                SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, Channel(cmd.color.r), Channel(cmd.color.g),
-                                       Channel(cmd.color.b), Channel(cmd.color.a));
+                                       Channel(cmd.color.b), alpha);
                 SDL_RenderFillRect(renderer_, &r);
                 break;
             }
@@ -369,6 +373,7 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                     for (int i = 0; i < 3; ++i)
                         vertices.push_back(SDL_Vertex{{originX + t.x[i] * l.scale, originY + t.y[i] * l.scale}, c, {0, 0}});
                 }
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 if (!vertices.empty())
                     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                                        nullptr, 0);
@@ -410,6 +415,7 @@ void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {
     const int cx = static_cast<int>(std::lround(l.x + l.w / 2));
     const int cy = static_cast<int>(std::lround(l.y + l.h * 0.82f));
     SDL_Rect pill{cx - r.w / 2 - padX, cy - r.h / 2 - padY, r.w + 2 * padX, r.h + 2 * padY};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0x2b, 0x21, 0x18, static_cast<Uint8>(220 * fade));
     SDL_RenderFillRect(renderer_, &pill);
     SDL_Rect dst{cx - r.w / 2, cy - r.h / 2, r.w, r.h};

@@ -1,7 +1,5 @@
 // The mascot model: the shipped rig and its motions as they look on screen, posing over time, and
 // the messages a broken model file gives.
-#include "engine/character/model.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/character/model.h"
 
 namespace {
 
@@ -47,18 +47,24 @@ Picture Paint(const std::vector<Triangle>& tris) {
     for (const Triangle& t : tris) {
         float x0 = std::min({t.x[0], t.x[1], t.x[2]}), x1 = std::max({t.x[0], t.x[1], t.x[2]});
         float y0 = std::min({t.y[0], t.y[1], t.y[2]}), y1 = std::max({t.y[0], t.y[1], t.y[2]});
-        int c0 = std::max(0, static_cast<int>(x0 / cw)), c1 = std::min(Picture::kCols - 1, static_cast<int>(x1 / cw));
-        int r0 = std::max(0, static_cast<int>(y0 / ch)), r1 = std::min(Picture::kRows - 1, static_cast<int>(y1 / ch));
+        int c0 = std::max(0, static_cast<int>(x0 / cw)),
+            c1 = std::min(Picture::kCols - 1, static_cast<int>(x1 / cw));
+        int r0 = std::max(0, static_cast<int>(y0 / ch)),
+            r1 = std::min(Picture::kRows - 1, static_cast<int>(y1 / ch));
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
-                float px = (static_cast<float>(c) + 0.5f) * cw, py = (static_cast<float>(r) + 0.5f) * ch;
+                float px = (static_cast<float>(c) + 0.5f) * cw,
+                      py = (static_cast<float>(r) + 0.5f) * ch;
                 float d[3];
                 for (int k = 0; k < 3; ++k) {
                     int n = (k + 1) % 3;
                     d[k] = (t.x[n] - t.x[k]) * (py - t.y[k]) - (t.y[n] - t.y[k]) * (px - t.x[k]);
                 }
-                bool in = (d[0] >= 0 && d[1] >= 0 && d[2] >= 0) || (d[0] <= 0 && d[1] <= 0 && d[2] <= 0);
-                if (in) pic.cells[static_cast<size_t>(r * Picture::kCols + c)] = 0xff000000u | t.r << 16 | t.g << 8 | t.b;
+                bool in =
+                    (d[0] >= 0 && d[1] >= 0 && d[2] >= 0) || (d[0] <= 0 && d[1] <= 0 && d[2] <= 0);
+                if (in)
+                    pic.cells[static_cast<size_t>(r * Picture::kCols + c)] =
+                        0xff000000u | t.r << 16 | t.g << 8 | t.b;
             }
     }
     return pic;
@@ -73,7 +79,8 @@ double Difference(const Picture& a, const Picture& b) {
         ++covered;
         int dist = 0;
         for (int shift : {0, 8, 16, 24})
-            dist += std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+            dist += std::abs(static_cast<int>((p >> shift) & 0xff) -
+                             static_cast<int>((q >> shift) & 0xff));
         if (dist > 60) ++differ;
     }
     return covered ? static_cast<double>(differ) / covered : 0.0;
@@ -103,7 +110,7 @@ bool SameTriangles(const std::vector<Triangle>& a, const std::vector<Triangle>& 
 }
 
 class ShippedModel : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { model_ = new Model(Model::LoadFromFile(CHARACTER_MODEL_PATH)); }
     static void TearDownTestSuite() {
         delete model_;
@@ -126,7 +133,7 @@ TEST_F(ShippedModel, RestPoseFillsTheHeightStandingOnTheFeetCentre) {
     std::vector<Triangle> out(1, Triangle{{1, 2, 3}, {4, 5, 6}, 7, 8, 9, 10, 11});
     model().RenderRest(true, kFeetX, kFeetY, kFigure, out);
     ASSERT_GT(out.size(), 100u);
-    EXPECT_EQ(out[0].depth, 7) << "triangles already in the list stay in front of it";
+    EXPECT_EQ(out[0].depth, 7) << "triangles already in the list stay where they were";
     float top = kFeetY, bottom = 0, left = kWidth, right = 0;
     for (size_t i = 1; i < out.size(); ++i)
         for (int k = 0; k < 3; ++k) {
@@ -155,7 +162,8 @@ TEST_F(ShippedModel, MotionsLookDifferentFromEachOther) {
     const float fractions[] = {0.2f, 0.35f, 0.5f, 0.65f, 0.8f};
     std::vector<std::vector<Picture>> seen(25);
     for (int n = 1; n <= 24; ++n)
-        for (float f : fractions) seen[n].push_back(Paint(Draw(model(), n, f * model().MotionDuration(n))));
+        for (float f : fractions)
+            seen[n].push_back(Paint(Draw(model(), n, f * model().MotionDuration(n))));
     double closest = 1;
     for (int a = 1; a <= 24; ++a)
         for (int b = a + 1; b <= 24; ++b) {
@@ -171,7 +179,8 @@ TEST_F(ShippedModel, MotionsLookDifferentFromEachOther) {
 TEST_F(ShippedModel, MotionsSettleIntoTheBaseLoopAfterOnePlay) {
     const float base = model().MotionDuration(1);
     for (float x : {0.0f, 0.4f, 1.1f})
-        EXPECT_TRUE(SameTriangles(Draw(model(), 1, x), Draw(model(), 1, x + base))) << "base loop at " << x;
+        EXPECT_TRUE(SameTriangles(Draw(model(), 1, x), Draw(model(), 1, x + base)))
+            << "base loop at " << x;
     for (int n = 2; n <= 24; ++n) {
         const float d = model().MotionDuration(n);
         for (float x : {0.0f, 0.9f}) {
@@ -185,7 +194,8 @@ TEST_F(ShippedModel, MotionsSettleIntoTheBaseLoopAfterOnePlay) {
 TEST_F(ShippedModel, MotionNumbersOutsideTheRangePlayTheBaseLoop) {
     for (int n : {0, -3, 25}) {
         EXPECT_EQ(model().MotionDuration(n), model().MotionDuration(1));
-        EXPECT_TRUE(SameTriangles(Draw(model(), n, 0.7f), Draw(model(), 1, 0.7f))) << "motion " << n;
+        EXPECT_TRUE(SameTriangles(Draw(model(), n, 0.7f), Draw(model(), 1, 0.7f)))
+            << "motion " << n;
     }
 }
 
@@ -298,14 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "Models/small.json: bones[1].parent: unknown bone \"hand\""},
         BadModel{"/bones/0/shapes/0/color", R"("yellow")",
                  "Models/small.json: bones[0].shapes[0].color: expected a colour"},
-        BadModel{"/clips/0/tracks/arm/2/t", "0.5",
-                 "Models/small.json: clips[0].tracks.arm[2].t: keys must be in increasing time order"}));
+        BadModel{
+            "/clips/0/tracks/arm/2/t", "0.5",
+            "Models/small.json: clips[0].tracks.arm[2].t: keys must be in increasing time order"}));
 
 TEST(ModelFile, ErrorsNameThePath) {
     std::string path = ::testing::TempDir() + "character_broken.json";
-    {
-        std::ofstream(path) << R"({"bones": [)";
-    }
+    { std::ofstream(path) << R"({"bones": [)"; }
     for (const std::string& p : {path, path + ".missing"}) {
         try {
             Model::LoadFromFile(p);
