@@ -19,15 +19,8 @@ play: build
 	  echo "make play: no display found; try 'xvfb-run make play' or '$(BUILD)/app/choseong-quiz --headless'"; exit 1; fi
 	@$(BUILD)/app/choseong-quiz
 
-# The desktop backend's own test is still being finished;
-# it runs with `make test-wip` until it passes.
-WIP_TESTS = sdl_tests
-
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(WIP_TESTS)'
-
-test-wip: build
-	@cd $(BUILD) && ctest --output-on-failure -R '$(WIP_TESTS)'
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	@cmake --preset asan > /dev/null

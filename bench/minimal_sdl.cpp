@@ -25,16 +25,19 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--font") == 0 && i + 1 < argc)
             fontFile = argv[++i];
         else
-            return Fail(std::string("unknown argument ") + argv[i] + " (use --frames N, --font FILE)");
+            return Fail(std::string("unknown argument ") + argv[i] +
+                        " (use --frames N, --font FILE)");
     }
 
     engine::FontFiles fonts;
     std::string error;
     if (!engine::FindKoreanFont(fontFile, fonts, error)) return Fail(error);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot open a window: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return Fail(std::string("cannot open a window: ") + SDL_GetError());
     if (TTF_Init() != 0) return Fail(TTF_GetError());
-    SDL_Window* window = SDL_CreateWindow("초성 퀴즈", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("초성 퀴즈", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return Fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return Fail(SDL_GetError());

@@ -69,7 +69,8 @@ bool MatchFamily(FcConfig* config, const std::string& family, int weight, std::s
 
 bool FileCoversHangul(const std::string& file) {
     int faces = 0;
-    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &faces);
+    FcPattern* face =
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &faces);
     if (!face) return false;
     bool ok = CoversHangul(face);
     FcPatternDestroy(face);
@@ -91,8 +92,9 @@ bool FindKoreanFont(const std::string& fontFile, FontFiles& out, std::string& er
             return false;
         }
         if (!FileCoversHangul(fontFile)) {
-            error = "font file " + fontFile +
-                    " has no Hangul; choose a Korean font (the package fonts-nanum has NanumGothic)";
+            error =
+                "font file " + fontFile +
+                " has no Hangul; choose a Korean font (the package fonts-nanum has NanumGothic)";
             return false;
         }
         out.regular = fontFile;
@@ -112,8 +114,9 @@ bool FindKoreanFont(const std::string& fontFile, FontFiles& out, std::string& er
         }
         return true;
     }
-    error = "no Korean font found (NanumGothic or Noto Sans CJK KR): install the package "
-            "fonts-nanum, or pass --font FILE";
+    error =
+        "no Korean font found (NanumGothic or Noto Sans CJK KR): install the package "
+        "fonts-nanum, or pass --font FILE";
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,13 +19,30 @@ void Report(const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-int MixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines to stderr while SDL looks for a sound card; a machine without one
+// should see only the single line below. SDL loads the same library later and keeps the handler.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaMessage);
+}
+
+int MixerVolume(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Report(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
+        Report(std::string("audio: no audio device (") + SDL_GetError() +
+               "); the game runs silent");
         return;
     }
     subsystem_ = true;
@@ -32,7 +50,8 @@ SdlAudio::SdlAudio() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         // The subsystem is shut down with the backend, not here: closing SDL's ALSA driver waits
         // out its device-watching thread, a tenth of a second that start-up should not pay.
-        Report(std::string("audio: no audio device (") + Mix_GetError() + "); the game runs silent");
+        Report(std::string("audio: no audio device (") + Mix_GetError() +
+               "); the game runs silent");
         return;
     }
     open_ = true;

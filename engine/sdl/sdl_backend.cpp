@@ -25,24 +25,29 @@ constexpr uint64_t kNoticeMs = 2000;
 constexpr uint64_t kNoticeFadeMs = 300;
 constexpr uint64_t kEvictEveryMs = 1000;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void SetDrawColor(SDL_Renderer* r, uint32_t rgb) {
     SDL_SetRenderDrawColor(r, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
 }
 
-std::string NoDisplayLine(const char* sdlError) {
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    std::string why = hasDisplay && *sdlError ? std::string("cannot open a window (") + sdlError + ")"
-                                              : "no display found";
+std::string NoDisplayLine(const std::string& why) {
     return why + "; run it under xvfb-run, or pass --headless";
+}
+
+const char* Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
 }
 
 // True when the OpenGL renderer is a software rasteriser (Mesa's llvmpipe under Xvfb or on a
 // machine without a GPU driver). There SDL's own 2D renderer costs a quarter of the CPU.
 bool SoftwareOpenGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (!getString) return false;
@@ -66,7 +71,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     // A renderer the player chose through SDL_RENDER_DRIVER is kept as it is.
-    if (!renderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !SoftwareOpenGl(renderer)) return renderer;
+    if (!renderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !SoftwareOpenGl(renderer))
+        return renderer;
     const int software = RenderDriverIndex("software");
     if (software < 0) return renderer;
     SDL_DestroyRenderer(renderer);
@@ -86,21 +92,28 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
     FontFiles fonts;
     if (!FindKoreanFont(fontFile, fonts, error)) return nullptr;
 
-    // The text cursor and IME are of no use to a game that only takes presses.
+    // The game takes presses only: no IME window, and a desktop compositor stays on for it.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Sprites drawn a little smaller or larger than rasterised stay smooth.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Without a display SDL falls back to windows nobody can see; only a driver asked for by name
+    // (SDL_VIDEODRIVER=offscreen, kmsdrm) may do without one.
+    const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    if (!driverChosen && !Env("DISPLAY") && !Env("WAYLAND_DISPLAY")) {
+        error = NoDisplayLine("no display found");
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = NoDisplayLine(SDL_GetError());
+        error = NoDisplayLine(std::string("cannot open a window (") + SDL_GetError() + ")");
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    // Without a display SDL falls back to windows nobody can see; only a driver asked for by name
-    // (SDL_VIDEODRIVER=offscreen) may give one.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
+    if (!driverChosen && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        error = NoDisplayLine("");
+        const char* display = Env("DISPLAY") ? Env("DISPLAY") : Env("WAYLAND_DISPLAY");
+        error = NoDisplayLine(std::string("cannot reach the display ") + (display ? display : ""));
         return nullptr;
     }
     if (TTF_Init() != 0) {
@@ -108,11 +121,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
         return nullptr;
     }
     IMG_Init(IMG_INIT_PNG);
-    b->window_ = SDL_CreateWindow("초성 퀴즈", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kWindowWidth, kWindowHeight,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    b->window_ =
+        SDL_CreateWindow("초성 퀴즈", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                         kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) {
-        error = NoDisplayLine(SDL_GetError());
+        error = NoDisplayLine(std::string("cannot open a window (") + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, 180, 320);
@@ -122,7 +135,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
         return nullptr;
     }
     SDL_StopTextInput();
-    b->fonts_ = fonts;
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
     if (!b->texts_->Open(error)) return nullptr;
     b->sprites_ = std::make_unique<SpriteCache>(b->renderer_);
@@ -188,8 +200,10 @@ bool SdlBackend::PollEvents(Input& input) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive as finger events too; their mouse copies would press twice.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), cx, cy);
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), cx,
+                               cy);
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     input.PointerDown(cx, cy);
                 else
@@ -208,7 +222,9 @@ bool SdlBackend::PollEvents(Input& input) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 // Escape on a keyboard, the Back button on a phone.
-                if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.scancode != SDL_SCANCODE_AC_BACK) break;
+                if (e.key.keysym.sym != SDLK_ESCAPE &&
+                    e.key.keysym.scancode != SDL_SCANCODE_AC_BACK)
+                    break;
                 if (e.type == SDL_KEYDOWN)
                     input.KeyDown(Key::Escape);
                 else
@@ -276,9 +292,12 @@ bool SdlBackend::EnsureFrameTexture(int w, int h) {
     if (!SDL_RenderTargetSupported(renderer_)) return false;
     // The window's own format, so showing the frame is a straight copy and not a conversion.
     Uint32 format = SDL_GetWindowPixelFormat(window_);
-    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format))
+        format = SDL_PIXELFORMAT_ARGB8888;
     frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!frame_) frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame_)
+        frame_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!frame_) return false;
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     frameW_ = w;
@@ -313,8 +332,8 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SetDrawColor(renderer_, kBarColor);
     SDL_RenderClear(renderer_);
-    const SDL_Rect canvas{static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(std::lround(l.w)),
-                          static_cast<int>(std::lround(l.h))};
+    const SDL_Rect canvas{static_cast<int>(l.x), static_cast<int>(l.y),
+                          static_cast<int>(std::lround(l.w)), static_cast<int>(std::lround(l.h))};
     SetDrawColor(renderer_, kCanvasColor);
     SDL_RenderFillRect(renderer_, &canvas);
     // A shaken canvas never paints over the bars.
@@ -346,7 +365,8 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                 const Uint8 alpha = Channel(cmd.color.a);
                 if (alpha == 0) break;
                 // Opaque fills skip blending, which a software renderer does pixel by pixel.
-                SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(renderer_,
+                                           alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, Channel(cmd.color.r), Channel(cmd.color.g),
                                        Channel(cmd.color.b), alpha);
                 SDL_RenderFillRect(renderer_, &r);
@@ -358,7 +378,8 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                 if (r.w <= 0 || r.h <= 0) break;
                 SDL_Texture* t = sprites_->Get(engine->resources(), cmd.sprite, r.w, r.h, now);
                 if (!t) break;
-                SDL_SetTextureColorMod(t, Channel(cmd.color.r), Channel(cmd.color.g), Channel(cmd.color.b));
+                SDL_SetTextureColorMod(t, Channel(cmd.color.r), Channel(cmd.color.g),
+                                       Channel(cmd.color.b));
                 SDL_SetTextureAlphaMod(t, Channel(cmd.color.a));
                 SDL_RenderCopy(renderer_, t, nullptr, &r);
                 break;
@@ -369,14 +390,16 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
             case DrawCommand::Kind::Triangles: {
                 vertices.clear();
                 for (const Triangle2D& t : cmd.triangles) {
-                    SDL_Color c{Channel(t.color.r), Channel(t.color.g), Channel(t.color.b), Channel(t.color.a)};
+                    SDL_Color c{Channel(t.color.r), Channel(t.color.g), Channel(t.color.b),
+                                Channel(t.color.a)};
                     for (int i = 0; i < 3; ++i)
-                        vertices.push_back(SDL_Vertex{{originX + t.x[i] * l.scale, originY + t.y[i] * l.scale}, c, {0, 0}});
+                        vertices.push_back(SDL_Vertex{
+                            {originX + t.x[i] * l.scale, originY + t.y[i] * l.scale}, c, {0, 0}});
                 }
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 if (!vertices.empty())
-                    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                                       nullptr, 0);
+                    SDL_RenderGeometry(renderer_, nullptr, vertices.data(),
+                                       static_cast<int>(vertices.size()), nullptr, 0);
                 break;
             }
         }
@@ -427,10 +450,12 @@ void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {
 
 bool SdlBackend::Screenshot(const std::string& file) {
     if (!presented_ || !frame_) return false;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     SDL_SetRenderTarget(renderer_, frame_);
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                   shot->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
     SDL_FreeSurface(shot);

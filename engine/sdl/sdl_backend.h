@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/core/backend.h"
-#include "engine/sdl/font_lookup.h"
 
 namespace engine {
 
@@ -24,7 +23,7 @@ class TextCache;
 std::unique_ptr<Backend> MakeSdlBackend(const std::string& fontFile, std::string& error);
 
 class SdlBackend : public Backend, public Platform {
-public:
+  public:
     static constexpr int kWindowWidth = 450;
     static constexpr int kWindowHeight = 800;
     static constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars
@@ -33,9 +32,9 @@ public:
 
     // Where the 720 x 1280 canvas lies in the window's drawable, in pixels.
     struct Layout {
-        int pixelW = 0, pixelH = 0;      // the drawable
-        int windowW = 0, windowH = 0;    // the window in its own coordinates (points)
-        float scale = 1;                 // pixels per canvas unit
+        int pixelW = 0, pixelH = 0;        // the drawable
+        int windowW = 0, windowH = 0;      // the window in its own coordinates (points)
+        float scale = 1;                   // pixels per canvas unit
         float x = 0, y = 0, w = 0, h = 0;  // the canvas rectangle
     };
 
@@ -55,6 +54,7 @@ public:
     void OpenURL(const std::string& url) override;
     void Vibrate() override;
     void Share(const std::string& text) override;
+    // 0 or less restores the default of 60.
     void SetTargetFrameRate(int fps) override;
 
     Layout CurrentLayout() const;
@@ -68,7 +68,7 @@ public:
     size_t cachedSprites() const;
     bool noticeShown() const;
 
-private:
+  private:
     SdlBackend() = default;
     bool EnsureFrameTexture(int w, int h);
     void Paint(const DisplayList& list, const Layout& layout, uint64_t now);
@@ -81,7 +81,6 @@ private:
     int frameW_ = 0, frameH_ = 0;
     bool presented_ = false;
     bool quit_ = false;
-    FontFiles fonts_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<SdlAudio> audio_;

@@ -16,7 +16,7 @@ namespace engine {
 class Resources;
 
 class SpriteCache {
-public:
+  public:
     explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -24,11 +24,12 @@ public:
 
     // The texture of the sprite `path` ("Images/Stage/level_btn") for a `w` x `h` pixel rectangle,
     // resolved through `resources`; null when the sprite does not exist or cannot be read.
-    SDL_Texture* Get(const Resources& resources, const std::string& path, int w, int h, uint64_t now);
+    SDL_Texture* Get(const Resources& resources, const std::string& path, int w, int h,
+                     uint64_t now);
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;

@@ -45,7 +45,8 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold, uint64_t now) {
     }
     const bool boldFile = bold && !files_.bold.empty();
     const std::string& file = boldFile ? files_.bold : files_.regular;
-    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, boldFile ? files_.boldIndex : files_.regularIndex);
+    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize,
+                                       boldFile ? files_.boldIndex : files_.regularIndex);
     if (!font) return nullptr;
     if (bold && !boldFile) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     fonts_[key] = Font{font, now};
@@ -88,7 +89,8 @@ TextCache::Rendered TextCache::Render(const Key& key) {
     const int skip = TTF_FontLineSkip(font);
     const int blockH = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(font);
     if (blockW > 0) {
-        SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* block =
+            SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
         if (block) {
             SDL_FillRect(block, nullptr, 0);
             for (size_t i = 0; i < lines.size(); ++i) {

@@ -18,7 +18,7 @@
 namespace engine {
 
 class TextCache {
-public:
+  public:
     struct Rendered {
         SDL_Texture* texture = nullptr;  // null when the text draws nothing (only spaces)
         int w = 0, h = 0;
@@ -41,7 +41,7 @@ public:
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Key {
         std::string text;
         int pixelSize;

@@ -45,7 +45,8 @@ void BreakParagraph(const std::string& paragraph, int maxWidth,
         }
         // A run without spaces wider than the rectangle: break between characters.
         for (size_t i = 0; i < word.size();) {
-            size_t n = std::min(CodepointLength(static_cast<unsigned char>(word[i])), word.size() - i);
+            size_t n =
+                std::min(CodepointLength(static_cast<unsigned char>(word[i])), word.size() - i);
             std::string next = line + word.substr(i, n);
             if (line.empty() || width(next) <= maxWidth) {
                 line = std::move(next);

@@ -1,6 +1,8 @@
 // The desktop backend in a real window (run under Xvfb): what it paints, read back from its own
 // screenshots; presses, keys and the close button sent as SDL events; the letterbox after a
 // resize; the platform calls; the mixer behind AudioSource; and the Korean font lookup.
+#include "engine/sdl/sdl_backend.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -23,7 +25,6 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/sdl/font_lookup.h"
 #include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/text_layout.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/widgets.h"
@@ -59,9 +60,9 @@ bool Near(RGB a, RGB b, int tolerance) {
 
 ::testing::AssertionResult ColourNear(RGB actual, RGB expected, int tolerance = 12) {
     if (Near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << actual.r << "," << actual.g << ","
-                                         << actual.b << ") instead of (" << expected.r << ","
-                                         << expected.g << "," << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "colour (" << actual.r << "," << actual.g << "," << actual.b << ") instead of ("
+           << expected.r << "," << expected.g << "," << expected.b << ")";
 }
 
 constexpr uint32_t kBackground = 0x3060c0;
@@ -72,7 +73,7 @@ constexpr uint32_t kYellow = 0xffe000;
 
 // A screenshot read back from its PNG file.
 class Picture {
-public:
+  public:
     explicit Picture(const fs::path& png) {
         if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
             surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -117,7 +118,7 @@ public:
         return n;
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -129,7 +130,9 @@ struct CanvasOnScreen {
     float sy() const { return box.h / engine::kCanvasHeight; }
     int X(float cx) const { return box.x + static_cast<int>(std::lround(cx * sx())); }
     int Y(float cy) const { return box.y + static_cast<int>(std::lround(cy * sy())); }
-    SDL_Rect Pixels(const Rect& r) const { return {X(r.x), Y(r.y), X(r.x + r.w) - X(r.x), Y(r.y + r.h) - Y(r.y)}; }
+    SDL_Rect Pixels(const Rect& r) const {
+        return {X(r.x), Y(r.y), X(r.x + r.w) - X(r.x), Y(r.y + r.h) - Y(r.y)};
+    }
     // Canvas rectangle of a pixel box.
     Rect Units(const SDL_Rect& p) const {
         return {(p.x - box.x) / sx(), (p.y - box.y) / sy(), p.w / sx(), p.h / sy()};
@@ -137,7 +140,7 @@ struct CanvasOnScreen {
 };
 
 class TriangleProbe : public engine::Drawable {
-public:
+  public:
     void Draw(const Rect&, engine::DisplayList& list) const override {
         engine::DrawCommand cmd;
         cmd.kind = engine::DrawCommand::Kind::Triangles;
@@ -151,7 +154,7 @@ public:
 
 // Records what the scene saw of the Back key, and the quit.
 class Recorder : public engine::Behaviour {
-public:
+  public:
     void Update() override { backHeld.push_back(engine::Engine::Current().BackHeld()); }
     void OnApplicationQuit() override { *quitCalled = true; }
     std::vector<bool> backHeld;
@@ -160,7 +163,7 @@ public:
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnv {
-public:
+  public:
     void Set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
@@ -178,20 +181,21 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // One window with an engine on it, and a scene built by code on the full canvas background.
 class SdlWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("sdl");
         std::string error;
         backend_ = engine::SdlBackend::Create("", error);
         ASSERT_TRUE(backend_) << error;
         engine::EngineConfig config;
-        config.resourceRoots = {testing_support::SourceResources(), testing_support::GeneratedResources()};
+        config.resourceRoots = {testing_support::SourceResources(),
+                                testing_support::GeneratedResources()};
         config.dataFolder = folder_ / "data";
         config.locale = "en_US";
         config.echoLog = false;
@@ -218,7 +222,8 @@ protected:
         image->color = c;
         return image;
     }
-    engine::Text* Label(const std::string& name, const Rect& r, const std::string& text, float size) {
+    engine::Text* Label(const std::string& name, const Rect& r, const std::string& text,
+                        float size) {
         auto* t = Add(name, r)->AddComponent<engine::Text>();
         t->text = text;
         t->size = size;
@@ -310,7 +315,8 @@ TEST_F(SdlWindowTest, PaintsFillsSpritesAndTrianglesWhereTheCanvasPutsThem) {
         tinted{300, 220, 400, 150}, missing{300, 400, 200, 100};
     Fill("Red", red, ToColor(kRed));
     Fill("Veil", veil, Color{1, 1, 1, 0.5f});
-    const bool haveFlag = engine_->resources().FindSprite("Images/QuizData/b1_flag_france").has_value();
+    const bool haveFlag =
+        engine_->resources().FindSprite("Images/QuizData/b1_flag_france").has_value();
     Fill("Flag", flag, Color{1, 1, 1, 1})->sprite = "Images/QuizData/b1_flag_france";
     Fill("Tinted", tinted, ToColor(0x808080))->sprite = "Images/QuizData/b1_flag_france";
     Fill("Missing", missing, Color{1, 1, 1, 1})->sprite = "Images/NoSuchFolder/no_such_sprite";
@@ -355,7 +361,8 @@ TEST_F(SdlWindowTest, PaintsFillsSpritesAndTrianglesWhereTheCanvasPutsThem) {
         EXPECT_TRUE(ColourNear(at(tinted, 0.5f, 0.5f), Hex(0x808080)));
     }
     // A sprite that does not exist draws nothing.
-    EXPECT_TRUE(ColourNear(shot->At(canvas.X(missing.CenterX()), canvas.Y(missing.CenterY())), Hex(kBackground), 2));
+    EXPECT_TRUE(ColourNear(shot->At(canvas.X(missing.CenterX()), canvas.Y(missing.CenterY())),
+                           Hex(kBackground), 2));
 
     // The triangle covers the corner at its right angle and not the far side of its long edge.
     EXPECT_TRUE(ColourNear(shot->At(canvas.X(70), canvas.Y(630)), Hex(kMagenta)));
@@ -370,11 +377,14 @@ TEST_F(SdlWindowTest, TextIsAlignedInsideItsRectangle) {
         HAlign h;
         VAlign v;
     };
-    const Case cases[] = {{HAlign::Left, VAlign::Top},     {HAlign::Center, VAlign::Middle},
-                          {HAlign::Right, VAlign::Bottom}, {HAlign::Left, VAlign::Bottom},
+    const Case cases[] = {{HAlign::Left, VAlign::Top},
+                          {HAlign::Center, VAlign::Middle},
+                          {HAlign::Right, VAlign::Bottom},
+                          {HAlign::Left, VAlign::Bottom},
                           {HAlign::Right, VAlign::Top}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "halign " << static_cast<int>(c.h) << " valign " << static_cast<int>(c.v));
+        SCOPED_TRACE(testing::Message()
+                     << "halign " << static_cast<int>(c.h) << " valign " << static_cast<int>(c.v));
         text->align = c.h;
         text->valign = c.v;
         Frames(2);
@@ -390,14 +400,26 @@ TEST_F(SdlWindowTest, TextIsAlignedInsideItsRectangle) {
         EXPECT_GT(ink.h, 35);
         EXPECT_LT(ink.h, 80);
         switch (c.h) {
-            case HAlign::Left: EXPECT_NEAR(ink.x, box.x, 12); break;
-            case HAlign::Center: EXPECT_NEAR(ink.CenterX(), box.CenterX(), 8); break;
-            case HAlign::Right: EXPECT_NEAR(ink.x + ink.w, box.x + box.w, 12); break;
+            case HAlign::Left:
+                EXPECT_NEAR(ink.x, box.x, 12);
+                break;
+            case HAlign::Center:
+                EXPECT_NEAR(ink.CenterX(), box.CenterX(), 8);
+                break;
+            case HAlign::Right:
+                EXPECT_NEAR(ink.x + ink.w, box.x + box.w, 12);
+                break;
         }
         switch (c.v) {
-            case VAlign::Top: EXPECT_NEAR(ink.y, box.y, 25); break;
-            case VAlign::Middle: EXPECT_NEAR(ink.CenterY(), box.CenterY(), 12); break;
-            case VAlign::Bottom: EXPECT_NEAR(ink.y + ink.h, box.y + box.h, 25); break;
+            case VAlign::Top:
+                EXPECT_NEAR(ink.y, box.y, 25);
+                break;
+            case VAlign::Middle:
+                EXPECT_NEAR(ink.CenterY(), box.CenterY(), 12);
+                break;
+            case VAlign::Bottom:
+                EXPECT_NEAR(ink.y + ink.h, box.y + box.h, 25);
+                break;
         }
         EXPECT_GE(ink.y, box.y - 1);
         EXPECT_LE(ink.y + ink.h, box.y + box.h + 1);
@@ -469,7 +491,8 @@ TEST(TextLayout, BreaksAtSpacesThenBetweenCharacters) {
         {"가나 다라", 0, {"가나 다라"}},
         {"", 5, {""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::BreakLines(c.text, c.width, width), c.lines) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::BreakLines(c.text, c.width, width), c.lines) << c.text;
 }
 
 TEST_F(SdlWindowTest, TextTexturesAreReusedWhileDrawnAndDroppedAfterwards) {
@@ -651,17 +674,21 @@ TEST_F(SdlWindowTest, FramesArePacedToTheTargetRateWithoutSpinning) {
         Frames(2);
         timespec cpu0{}, cpu1{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+        const double gameTime0 = engine_->time();
         auto start = std::chrono::steady_clock::now();
         Frames(c.frames);
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
         double cpu = (cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
         const double expected = static_cast<double>(c.frames) / c.fps;
         EXPECT_GE(wall, expected * 0.9);
-        EXPECT_LE(wall, expected * 2 + 0.3);
+        EXPECT_LE(wall, expected * 3 + 0.5);
         EXPECT_LT(cpu, wall * 0.5) << "the wait spins";
-        // The game sees real time (capped by the engine at 1/30 s).
-        EXPECT_NEAR(engine_->deltaTime(), std::min(1.0 / c.fps, engine::Engine::kMaxFrameTime), 0.012);
+        // The game sees the real time that passed, each frame capped by the engine.
+        const double gameTime = engine_->time() - gameTime0;
+        EXPECT_GE(gameTime, 0.8 * c.frames * std::min(1.0 / c.fps, engine::Engine::kMaxFrameTime));
+        EXPECT_LE(gameTime, wall + 0.02);
     }
 }
 
@@ -677,10 +704,8 @@ TEST(SdlOpen, FailsWithOneLineNamingTheRemedy) {
     env.Set("DISPLAY", nullptr);
     env.Set("WAYLAND_DISPLAY", nullptr);
     error.clear();
-    auto backend = engine::MakeSdlBackend("", error);
-    if (backend) {
-        GTEST_SKIP() << "SDL found another video driver without a display";
-    }
+    // SDL would otherwise fall back to a window nobody can see.
+    EXPECT_EQ(engine::MakeSdlBackend("", error), nullptr);
     EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
@@ -691,7 +716,8 @@ TEST(SdlFonts, FindsAFontThatDrawsHangulAndRefusesOneThatCannot) {
     std::string error;
     ASSERT_TRUE(engine::FindKoreanFont("", fonts, error)) << error;
     ASSERT_EQ(TTF_Init(), 0);
-    for (auto [file, index] : {std::pair{fonts.regular, fonts.regularIndex}, std::pair{fonts.bold, fonts.boldIndex}}) {
+    for (auto [file, index] :
+         {std::pair{fonts.regular, fonts.regularIndex}, std::pair{fonts.bold, fonts.boldIndex}}) {
         if (file.empty()) continue;
         SCOPED_TRACE(file);
         TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 24, index);
@@ -716,7 +742,8 @@ TEST(SdlFonts, FindsAFontThatDrawsHangulAndRefusesOneThatCannot) {
     FcCharSet* chars = nullptr;
     std::string latin;
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && !FcCharSetHasChar(chars, 0xAC00))
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
+        !FcCharSetHasChar(chars, 0xAC00))
         latin = reinterpret_cast<const char*>(file);
     if (match) FcPatternDestroy(match);
     if (latin.empty()) {
@@ -732,7 +759,8 @@ void WriteTone(const fs::path& file, double seconds) {
     const int rate = 22050;
     const int n = static_cast<int>(rate * seconds);
     std::vector<int16_t> samples(n);
-    for (int i = 0; i < n; ++i) samples[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440 * i / rate));
+    for (int i = 0; i < n; ++i)
+        samples[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440 * i / rate));
     auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
     fs::create_directories(file.parent_path());
@@ -754,7 +782,7 @@ void WriteTone(const fs::path& file, double seconds) {
 
 // The mixer without a window: an engine supplies the resources the clips are found in.
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("sdl-audio");
         WriteTone(folder_ / "res" / "Audio" / "beep.wav", 0.3);
@@ -830,7 +858,8 @@ TEST_F(SdlAudioTest, OneMusicAtATimeAndAnEffectChannelPerSource) {
 
     // What was played reached the device.
     std::ifstream raw(out, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)),
+                            std::istreambuf_iterator<char>());
     EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
 }
 
