@@ -23,7 +23,7 @@ struct PendingBehaviour {
 
 struct PendingButton {
     Button* button;
-    const json* spec;
+    const json* entry;
     std::string file, path;
 };
 
@@ -104,46 +104,46 @@ private:
         return o[key].get<float>();
     }
 
-    std::unique_ptr<GameObject> MakeObject(const json& spec, const std::string& file,
+    std::unique_ptr<GameObject> MakeObject(const json& entry, const std::string& file,
                                            const std::string& parentPath) {
-        if (!spec.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
-        if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty())
+        if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
+        if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
             Fail(file, parentPath, "object without a \"name\"");
-        const std::string name = spec["name"].get<std::string>();
+        const std::string name = entry["name"].get<std::string>();
         const std::string path = JoinPath(parentPath, name);
         auto object = std::make_unique<GameObject>(name);
 
         static const std::set<std::string> known = {
             "name", "active", "rect", "z", "image", "fill", "text", "button", "slider",
             "animator", "audio", "light", "behaviours", "children", "comment"};
-        for (auto& [key, value] : spec.items()) {
+        for (auto& [key, value] : entry.items()) {
             if (!known.count(key) && !registry_.FindComponent(key))
                 Fail(file, path, "unknown key \"" + key + "\"");
         }
 
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) Fail(file, path, "\"active\" must be true or false");
-            object->SetActive(spec["active"].get<bool>());
+        if (entry.contains("active")) {
+            if (!entry["active"].is_boolean()) Fail(file, path, "\"active\" must be true or false");
+            object->SetActive(entry["active"].get<bool>());
         }
-        if (spec.contains("rect")) {
-            const json& r = spec["rect"];
+        if (entry.contains("rect")) {
+            const json& r = entry["rect"];
             if (!r.is_array() || r.size() != 4)
                 Fail(file, path, "\"rect\" must be [x, y, width, height]");
             for (auto& v : r)
                 if (!v.is_number()) Fail(file, path, "\"rect\" must hold four numbers");
             object->SetRect({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
         }
-        if (spec.contains("z")) {
+        if (entry.contains("z")) {
             Vec3 p = object->localPosition();
-            p.z = Num(spec, "z", 0, file, path);
+            p.z = Num(entry, "z", 0, file, path);
             object->SetLocalPosition(p);
         }
-        if (spec.contains("fill")) {
+        if (entry.contains("fill")) {
             auto* img = object->AddComponent<Image>();
-            img->color = ReadColor(spec["fill"], file, path);
+            img->color = ReadColor(entry["fill"], file, path);
         }
-        if (spec.contains("image")) {
-            const json& s = spec["image"];
+        if (entry.contains("image")) {
+            const json& s = entry["image"];
             if (!s.is_object()) Fail(file, path, "\"image\" must be an object");
             auto* img = object->GetComponent<Image>();
             if (!img) img = object->AddComponent<Image>();
@@ -156,8 +156,8 @@ private:
             if (s.contains("color")) img->color = ReadColor(s["color"], file, path);
             if (s.contains("blocks")) img->blocksPresses = s["blocks"].get<bool>();
         }
-        if (spec.contains("text")) {
-            const json& s = spec["text"];
+        if (entry.contains("text")) {
+            const json& s = entry["text"];
             if (!s.is_object()) Fail(file, path, "\"text\" must be an object");
             auto* t = object->AddComponent<Text>();
             if (s.contains("value")) {
@@ -183,42 +183,42 @@ private:
             if (s.contains("wrap")) t->wrap = s["wrap"].get<bool>();
             if (s.contains("bold")) t->bold = s["bold"].get<bool>();
         }
-        if (spec.contains("slider")) {
+        if (entry.contains("slider")) {
             auto* s = object->AddComponent<Slider>();
-            s->value = Num(spec["slider"], "value", 0, file, path);
+            s->value = Num(entry["slider"], "value", 0, file, path);
         }
-        if (spec.contains("animator")) {
+        if (entry.contains("animator")) {
             auto* a = object->AddComponent<Animator>();
-            const json& s = spec["animator"];
+            const json& s = entry["animator"];
             if (s.contains("params"))
                 for (auto& [k, v] : s["params"].items()) a->SetInteger(k, v.get<int>());
         }
-        if (spec.contains("audio")) {
-            const json& s = spec["audio"];
+        if (entry.contains("audio")) {
+            const json& s = entry["audio"];
             auto* a = object->AddComponent<AudioSource>();
             if (s.contains("clip")) a->clip = s["clip"].get<std::string>();
             if (s.contains("loop")) a->loop = s["loop"].get<bool>();
             a->volume = Num(s, "volume", 1, file, path);
         }
-        if (spec.contains("light")) {
+        if (entry.contains("light")) {
             auto* l = object->AddComponent<Light>();
-            if (spec["light"].contains("enabled")) l->enabled = spec["light"]["enabled"].get<bool>();
+            if (entry["light"].contains("enabled")) l->enabled = entry["light"]["enabled"].get<bool>();
         }
-        if (spec.contains("button")) {
+        if (entry.contains("button")) {
             auto* b = object->AddComponent<Button>();
-            const json& s = spec["button"];
+            const json& s = entry["button"];
             if (!s.is_object()) Fail(file, path, "\"button\" must be an object");
             if (s.contains("interactable")) b->interactable = s["interactable"].get<bool>();
             pendingButtons_.push_back({b, &s, file, path});
         }
-        for (auto& [key, value] : spec.items()) {
+        for (auto& [key, value] : entry.items()) {
             if (known.count(key)) continue;
             const ComponentFactory* factory = registry_.FindComponent(key);
             pendingComponents_.push_back({object.get(), factory, &value, file, path});
         }
-        if (spec.contains("behaviours")) {
-            if (!spec["behaviours"].is_array()) Fail(file, path, "\"behaviours\" must be a list");
-            for (const json& bspec : spec["behaviours"]) {
+        if (entry.contains("behaviours")) {
+            if (!entry["behaviours"].is_array()) Fail(file, path, "\"behaviours\" must be a list");
+            for (const json& bspec : entry["behaviours"]) {
                 if (!bspec.is_object() || !bspec.contains("class") || !bspec["class"].is_string())
                     Fail(file, path, "a behaviour entry needs a \"class\"");
                 const std::string cls = bspec["class"].get<std::string>();
@@ -232,9 +232,9 @@ private:
                     {raw, info, bspec.contains("fields") ? &bspec["fields"] : nullptr, file, path});
             }
         }
-        if (spec.contains("children")) {
-            if (!spec["children"].is_array()) Fail(file, path, "\"children\" must be a list");
-            for (const json& child : spec["children"]) object->AddChild(MakeObject(child, file, path));
+        if (entry.contains("children")) {
+            if (!entry["children"].is_array()) Fail(file, path, "\"children\" must be a list");
+            for (const json& child : entry["children"]) object->AddChild(MakeObject(child, file, path));
         }
         return object;
     }
@@ -272,7 +272,7 @@ private:
     void BindBehaviours() {
         for (auto& pc : pendingComponents_) {
             try {
-                (*pc.factory)(*pc.object, *pc.spec, ResolverFor(pc.file, pc.path, "component"));
+                (*pc.factory)(*pc.object, *pc.entry, ResolverFor(pc.file, pc.path, "component"));
             } catch (const std::exception& e) {
                 const std::string msg = e.what();
                 if (msg.rfind(pc.file, 0) == 0) throw;
@@ -300,7 +300,7 @@ private:
 
     void BindButtons() {
         for (auto& pb : pendingButtons_) {
-            const json& s = *pb.spec;
+            const json& s = *pb.entry;
             if (!s.contains("handler")) continue;  // a button without a handler only blocks presses
             if (!s.contains("target") || !s["target"].is_string() || !s["handler"].is_string())
                 Fail(pb.file, pb.path, "a button needs a \"target\" path and a \"handler\" name");
@@ -341,7 +341,7 @@ private:
     struct PendingComponent {
         GameObject* object;
         const ComponentFactory* factory;
-        const json* spec;
+        const json* entry;
         std::string file, path;
     };
 
