@@ -1,11 +1,10 @@
 #include "outreach/ad_mob_manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
 #include "outreach/ad_reward_receiver.h"
+#include "outreach/config_file.h"
 #include "outreach/simulated_network.h"
 
 using engine::Engine;
@@ -18,16 +17,7 @@ void ADMobManager::Awake() {
 
 // The identifiers are configuration, read from Config/ads.json.
 void ADMobManager::LoadConfig() {
-    Engine& e = Engine::Current();
-    auto file = e.resources().Find("Config/ads", {".json"});
-    auto text = file ? engine::Resources::ReadFile(*file) : std::nullopt;
-    if (!text) {
-        e.Fail("configuration Config/ads.json is missing: looked for " +
-               e.resources().Expected("Config/ads", ".json").string());
-        return;
-    }
-    try {
-        auto j = nlohmann::json::parse(*text);
+    ReadConfigFile("ads", [this](const nlohmann::json& j) {
         const auto& an = j.at("android");
         const auto& ios = j.at("ios");
         AN_appID = an.at("appId");
@@ -39,9 +29,7 @@ void ADMobManager::LoadConfig() {
         IOS_interstitialID = ios.at("interstitialId");
         IOS_rewardID = ios.at("rewardId");
         testDevices_ = j.at("testDevices").get<std::vector<std::string>>();
-    } catch (const nlohmann::json::exception& ex) {
-        e.Fail("configuration Config/ads.json is broken: " + std::string(ex.what()));
-    }
+    });
 }
 
 void ADMobManager::Start() {

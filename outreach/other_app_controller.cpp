@@ -1,9 +1,8 @@
 #include "outreach/other_app_controller.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
+#include "outreach/config_file.h"
 #include "outreach/fire_base_manager.h"
 #include "screens/sound_manager.h"
 
@@ -11,17 +10,8 @@ using engine::Engine;
 
 // The catalogue is configuration, read from Config/apps.json.
 void OtherAppController::Start() {
-    Engine& e = Engine::Current();
     appInfoArray.clear();
-    auto file = e.resources().Find("Config/apps", {".json"});
-    auto text = file ? engine::Resources::ReadFile(*file) : std::nullopt;
-    if (!text) {
-        e.Fail("configuration Config/apps.json is missing: looked for " +
-               e.resources().Expected("Config/apps", ".json").string());
-        return;
-    }
-    try {
-        auto j = nlohmann::json::parse(*text);
+    const bool read = ReadConfigFile("apps", [this](const nlohmann::json& j) {
         store_android = "https://" + j.at("androidStoreHost").get<std::string>() + "/store/apps/details?id=";
         store_ios = "itms-apps://" + j.at("iosStoreHost").get<std::string>() + "/app/id";
         review_ios = store_ios;
@@ -33,10 +23,8 @@ void OtherAppController::Start() {
             appInfoArray.push_back(info);
         }
         if (appInfoArray.size() != 15) throw std::runtime_error("expected 15 apps");
-    } catch (const std::exception& ex) {
-        appInfoArray.clear();
-        e.Fail("configuration Config/apps.json is broken: " + std::string(ex.what()));
-    }
+    });
+    if (!read) appInfoArray.clear();
 }
 
 void OtherAppController::GotoStore(APP_ID InAppNo) {

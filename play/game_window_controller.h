@@ -16,6 +16,9 @@ namespace engine {
 class Registry;
 }
 
+// The characters of UTF-8 text, one string each (one syllable of an answer word).
+std::vector<std::string> SplitCharacters(const std::string& text);
+
 class GameWindowController : public engine::SceneSingleton<GameWindowController>, public AdRewardReceiver {
 public:
     // Scene references.

@@ -62,15 +62,7 @@ void GameWindowController::rewardOneWordByAD(bool bSuccess) {
 
 void GameWindowController::rewardOneWordByAD() {
     // The syllable of the slot focused when the wait ends.
-    const std::string& answer = NowQuestData.Answer;
-    size_t pos = 0;
-    for (int i = 0; i < focusAnswerIndex && pos < answer.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(answer[pos]);
-        pos += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    }
-    if (pos >= answer.size()) throw std::out_of_range("focused slot beyond the answer");
-    unsigned char c = static_cast<unsigned char>(answer[pos]);
-    const std::string s = answer.substr(pos, c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4);
+    const std::string s = SplitCharacters(NowQuestData.Answer).at(static_cast<size_t>(focusAnswerIndex));
     for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
         if (LabelOf(buttonQuests0.at(static_cast<size_t>(i))) == s) {
             HintOneWordQuest0(i);

@@ -29,6 +29,17 @@ bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 }  // namespace
 
+std::vector<std::string> SplitCharacters(const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 void GameWindowController::Awake() { RegisterInstance(); }
 
 void GameWindowController::Start() {

@@ -10,18 +10,6 @@ using engine::Engine;
 
 namespace {
 
-// Splits UTF-8 text into its characters (one syllable each).
-std::vector<std::string> Characters(const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 const char* const kConsonants[19] = {"ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "ㅁ", "ㅂ", "ㅃ", "ㅅ",
                                      "ㅆ", "ㅇ", "ㅈ", "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
 
@@ -51,7 +39,7 @@ void GameWindowController::makeQuest0() {
     } else {
         buttonAdHint0->SetActive(false);
     }
-    const std::vector<std::string> syllables = Characters(NowQuestData.Answer);
+    const std::vector<std::string> syllables = SplitCharacters(NowQuestData.Answer);
     const int length = static_cast<int>(syllables.size());
     std::string line;
     for (int i = 0; i < Globals::MAX_WORD_SIZE && i < length; ++i) {
@@ -75,7 +63,7 @@ void GameWindowController::fillQuestButton() {
         buttonAnswers0.at(static_cast<size_t>(i))->GetComponent<engine::Image>()->sprite =
             i == focusAnswerIndex ? "Images/buttons/tileYellow_26" : "Images/buttons/tileYellow_25";
 
-    const std::string s = Characters(NowQuestData.Answer).at(static_cast<size_t>(focusAnswerIndex));
+    const std::string s = SplitCharacters(NowQuestData.Answer).at(static_cast<size_t>(focusAnswerIndex));
     const int k = UtilController::getOnset(s);
     const std::string column = "data" + std::to_string(k);
     std::vector<std::string> candidates;
@@ -116,7 +104,7 @@ void GameWindowController::ButtonClickQuest0(int inIndex) {
     ResetColorQuestButton();
     std::string typed;
     if (inIndex >= 0) {
-        const int length = static_cast<int>(Characters(NowQuestData.Answer).size());
+        const int length = static_cast<int>(SplitCharacters(NowQuestData.Answer).size());
         UtilController::SetButtonText(buttonAnswers0.at(static_cast<size_t>(focusAnswerIndex)),
                                       LabelOf(buttonQuests0.at(static_cast<size_t>(inIndex))));
         auto empty = [&](int i) { return LabelOf(buttonAnswers0.at(static_cast<size_t>(i))).empty(); };
