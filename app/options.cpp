@@ -21,7 +21,9 @@ const char* kUsage =
     "  --ad-latency SECONDS   time an ad takes to load (default 0.5)\n"
     "  --autoplay             let a bot play through the same presses a player makes\n"
     "  --autoplay-accuracy P  probability 0..1 that the bot answers right (default 0.8)\n"
-    "  --stages N             with --autoplay: stop after N stages\n";
+    "  --stages N             with --autoplay: stop after N stages\n"
+    "  --soak                 with --autoplay: many stages headless with faults mixed in,\n"
+    "                         checking every save (default 2000 stages; --ad-fill default 0.7)\n";
 
 namespace {
 
@@ -68,6 +70,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--ad-fill") {
             if (!value(v) || !ToFloat(v, f) || f < 0 || f > 1) return "--ad-fill needs a probability 0..1";
             o.adFill = f;
+            o.adFillGiven = true;
         } else if (a == "--ad-latency") {
             if (!value(v) || !ToFloat(v, f) || f < 0) return "--ad-latency needs seconds";
             o.adLatency = f;

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;
     std::string font;
     float adFill = 1.0f;
+    bool adFillGiven = false;
     float adLatency = 0.5f;
     bool autoplay = false;
     float autoplayAccuracy = 0.8f;

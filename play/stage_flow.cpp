@@ -183,6 +183,9 @@ void GameWindowController::NextStep() {
             return;
         }
         Play(E_EFFECT::stageclear);
+        // The result window saves at once: the newest stage's step is already back at the first
+        // question, so no file ever holds the step past the last one.
+        if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
         ResultWindowController::instance->SetResultWindow(E_RESULT::win);
     }
     if (save.nowStage >= save.lastStage) save.lastStep = gameStep;

@@ -84,6 +84,7 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
             ::close(dir);
         }
     }
+    if (onWritten_) onWritten_(identifier);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,10 +30,15 @@ public:
 
     // Benchmarks measure a save without the disk flush.
     void SetSync(bool sync) { sync_ = sync; }
+    // Called after each write that replaced the file (a long run checks every save it makes).
+    void SetWriteObserver(std::function<void(const std::string& identifier)> observer) {
+        onWritten_ = std::move(observer);
+    }
 
 private:
     std::filesystem::path folder_;
     bool sync_ = true;
+    std::function<void(const std::string&)> onWritten_;
 };
 
 }  // namespace engine
