@@ -1,9 +1,14 @@
 #include "app/game_setup.h"
 
+#include "engine/character/character_view.h"
 #include "engine/scene/scene_loader.h"
 #include "game_classes.h"
 
-void RegisterGame(engine::Registry& registry) { RegisterGameClasses(registry); }
+void RegisterGame(engine::Registry& registry) {
+    // The engine's 3D character, drawn on the menu, in the motion viewer and at a level-up.
+    engine::character::CharacterView::Register(registry);
+    RegisterGameClasses(registry);
+}
 
 void InstallSceneLoader(engine::Engine& engine, const engine::Registry& registry) {
     engine.SetSceneFactory([&engine, &registry](const std::string& name) {

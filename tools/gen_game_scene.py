@@ -86,8 +86,9 @@ levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "
         {"name": "TextLevelup", "rect": [30, 470, 500, 110], "text": text("", 34, bold=True)},
         button("ButtonClose", [130, 600, 300, 90], "Images/UI/button_green", "ClickCloseLevelUpWindow", "확인", 36, color="#ffffff"),
     ])]}
-levelchar = {"name": "LevelUpChar", "rect": [230, 380, 260, 330], "active": False, "animator": {"params": {"motionNo": 1}},
-             "image": {"sprite": "Images/Character/charimg_000", "blocks": False}}
+# The 3D character over the level-up window, performing the motion the new level unlocks.
+levelchar = {"name": "LevelUpChar", "rect": [200, 372, 320, 356], "active": False, "animator": {"params": {"motionNo": 1}},
+             "character": {"model": "Models/character.json"}}
 
 R = "ResultController"
 def result_panel(name, title, lines, extra=None, active=False):

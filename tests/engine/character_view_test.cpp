@@ -1,0 +1,147 @@
+// The character scene key: what a scene file gets wrong about it, the model shared between
+// objects, and every motion of the shipped mascot fitting the rectangle it is drawn in.
+#include "engine/character/character_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/scene/scene_loader.h"
+#include "tests/support/game_fixture.h"
+
+using namespace engine;
+using engine::character::CharacterView;
+using engine::character::Model;
+
+namespace {
+
+class CharacterViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = testing_support::MakeTempFolder("character-view");
+        std::filesystem::create_directories(folder_ / "Scenes");
+        std::filesystem::create_directories(folder_ / "Models");
+        std::ofstream(folder_ / "Models" / "broken.json") << R"({"bones": [], "clips": []})";
+        CharacterView::Register(registry_);
+        EngineConfig config;
+        config.resourceRoots = {folder_, testing_support::SourceResources()};
+        config.dataFolder = folder_;
+        config.echoLog = false;
+        engine_ = std::make_unique<Engine>(backend_, config);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // A scene of a canvas holding one object "Hero" with the given extra keys.
+    void WriteScene(const std::string& name, const std::string& heroKeys) {
+        std::ofstream(folder_ / "Scenes" / (name + ".json"))
+            << R"({"objects": [{"name": "Canvas", "rect": [0, 0, 720, 1280], "children": [)"
+            << R"({"name": "Hero", "rect": [100, 100, 300, 400], )" << heroKeys << "}]}]}";
+    }
+    std::vector<std::unique_ptr<GameObject>> Load(const std::string& name) {
+        return SceneLoader(engine_->resources(), registry_).Load(name);
+    }
+    std::string LoadError(const std::string& name) {
+        try {
+            Load(name);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    std::filesystem::path folder_;
+    Registry registry_;
+    HeadlessBackend backend_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(CharacterViewTest, SceneFaultsNameTheFileAndObjectPath) {
+    const std::string animator = R"("animator": {}, )";
+    struct Case {
+        std::string keys, message;
+    };
+    const Case cases[] = {
+        {animator + R"("character": "Models/character.json")", "\"character\" must be an object"},
+        {animator + R"("character": {})", "\"character\" needs a \"model\" path"},
+        {animator + R"("character": {"model": "Models/none.json"})",
+         "character model \"Models/none.json\" not found"},
+        {animator + R"("character": {"model": "Models/broken.json"})", "Models/broken.json: "},
+        {animator + R"("character": {"model": "Models/character.json", "lihgt": "Canvas"})",
+         "unknown key \"lihgt\" in \"character\""},
+        {animator + R"("character": {"model": "Models/character.json", "light": "Canvas/Lamp"})",
+         "no object \"Canvas/Lamp\" in the scene"},
+        {animator + R"("character": {"model": "Models/character.json", "light": "Canvas"})",
+         "object \"Canvas\" has no \"light\""},
+        {R"("character": {"model": "Models/character.json"})",
+         "\"character\" needs an \"animator\" on the same object"},
+    };
+    for (const Case& c : cases) {
+        WriteScene("Bad", c.keys);
+        const std::string error = LoadError("Bad");
+        EXPECT_EQ(error.rfind("Scenes/Bad.json: Canvas/Hero: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(CharacterViewTest, ObjectsOfOneModelShareItAndFollowTheirLight) {
+    std::ofstream(folder_ / "Scenes" / "Two.json") << R"({"objects": [
+        {"name": "Lamp", "light": {}},
+        {"name": "A", "rect": [0, 0, 200, 300], "animator": {},
+         "character": {"model": "Models/character.json", "light": "Lamp"}},
+        {"name": "B", "rect": [300, 0, 200, 300], "animator": {},
+         "character": {"model": "Models/character"}}]})";
+    auto roots = Load("Two");
+    const auto* a = roots[1]->GetComponent<CharacterView>();
+    const auto* b = roots[2]->GetComponent<CharacterView>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->model, b->model);
+    EXPECT_EQ(Load("Two")[1]->GetComponent<CharacterView>()->model, a->model);
+    EXPECT_TRUE(a->lit());
+    roots[0]->GetComponent<Light>()->enabled = false;
+    EXPECT_FALSE(a->lit());
+    EXPECT_TRUE(b->lit()) << "a character without a light is always lit";
+}
+
+// The view scales the mascot so that no motion, at any moment of its play and its settling,
+// leaves the rectangle it is drawn in, whatever the rectangle's shape, and still fills it.
+TEST_F(CharacterViewTest, EveryMotionStaysInsideItsRectangleAndFillsIt) {
+    const auto model = CharacterView::SharedModel(engine_->resources(), "Models/character.json");
+    // The reach of all motions around the feet, in rest heights; the camera is orthographic, so
+    // any placement only scales and moves it.
+    float left = 0, right = 0, up = 0, down = 0;
+    std::vector<character::Triangle> tris;
+    for (int n = 1; n <= model->MotionCount(); ++n) {
+        const float end = model->MotionDuration(n) + Model::kSettleSeconds;
+        for (float t = 0; t <= end; t += 1 / 12.0f) {
+            tris.clear();
+            model->Render(n, t, true, 0, 0, 1, tris);
+            for (const auto& tri : tris)
+                for (int k = 0; k < 3; ++k) {
+                    left = std::min(left, tri.x[k]), right = std::max(right, tri.x[k]);
+                    up = std::min(up, tri.y[k]), down = std::max(down, tri.y[k]);
+                }
+        }
+    }
+    for (const Rect& r :
+         {Rect{160, 190, 400, 400}, Rect{200, 300, 120, 500}, Rect{0, 0, 600, 200}}) {
+        const CharacterView::Placement at = CharacterView::Place(r);
+        const float x0 = at.cx + left * at.height, x1 = at.cx + right * at.height;
+        const float y0 = at.groundY + up * at.height, y1 = at.groundY + down * at.height;
+        const std::string where = std::to_string(r.w) + "x" + std::to_string(r.h);
+        EXPECT_GE(x0, r.x) << where;
+        EXPECT_LE(x1, r.x + r.w) << where;
+        EXPECT_GE(y0, r.y) << where;
+        EXPECT_LE(y1, r.y + r.h) << where;
+        EXPECT_TRUE(y1 - y0 > 0.9f * r.h || x1 - x0 > 0.85f * r.w)
+            << where << ": the motions span only " << x1 - x0 << "x" << y1 - y0;
+    }
+}
+
+}  // namespace
