@@ -160,6 +160,9 @@ private:
 };
 
 std::unique_ptr<SimulatedNetwork> g_network;
+// The network of a run that has ended. The run's objects release their ads after the shutdown
+// hooks, so it is kept until the next run makes its own network.
+std::unique_ptr<SimulatedNetwork> g_retired;
 
 }  // namespace
 
@@ -175,6 +178,7 @@ SimulatedNetwork::~SimulatedNetwork() { impl_->Stop(); }
 SimulatedNetwork& SimulatedNetwork::Current() {
     if (!g_network) {
         engine::Engine& e = engine::Engine::Current();
+        g_retired.reset();
         g_network = std::make_unique<SimulatedNetwork>(settings);
         e.AddOverlay(g_network.get());
         // The network ends with its run: worker threads stop before objects go.
@@ -182,7 +186,7 @@ SimulatedNetwork& SimulatedNetwork::Current() {
             if (g_network) {
                 g_network->impl_->Stop();
                 if (auto* eng = engine::Engine::CurrentOrNull()) eng->RemoveOverlay(g_network.get());
-                g_network.reset();
+                g_retired = std::move(g_network);
             }
         });
     }
