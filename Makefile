@@ -35,7 +35,9 @@ test-tsan: deps
 bench: deps
 	@cmake --preset release > /dev/null
 	@cmake --build build-release -j $(JOBS)
-	@for b in build-release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build-release/bench/bench_*; do [ -x "$$b" ] || continue; \
+	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@bench/measure.sh build-release
 
 clean:
 	rm -rf build build-release build-asan build-tsan
