@@ -39,5 +39,12 @@ bench: deps
 	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 	@bench/measure.sh build-release
 
+# libFuzzer on the table and save-file readers, 60 s each (clang, its own tree; not part of make test).
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHOSEONG_FUZZ=ON \
+	  -DCHOSEONG_WITH_SDL=OFF -DCHOSEONG_BENCH=OFF > /dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@fuzz/run.sh build-fuzz 60
+
 clean:
-	rm -rf build build-release build-asan build-tsan
+	rm -rf build build-release build-asan build-tsan build-fuzz

@@ -195,9 +195,7 @@ int main(int argc, char** argv) {
     } else {
         while (engine.running()) engine.RunFrame();
     }
-    if (!engine.fatalError().empty()) {
-        std::fprintf(stderr, "choseong-quiz: %s\n", engine.fatalError().c_str());
-        return 1;
-    }
+    // The engine's log has already put the fatal error on stderr, as its one line.
+    if (!engine.fatalError().empty()) return 1;
     return status;
 }

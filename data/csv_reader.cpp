@@ -75,23 +75,94 @@ CsvValue CSVReader::ParseValue(const std::string& field, const engine::Locale& l
     return value;
 }
 
-CsvTable CSVReader::Parse(const std::string& text, const engine::Locale& locale) {
-    CsvTable table;
+CsvSheet CSVReader::ParseSheet(const std::string& text, const engine::Locale& locale) {
+    CsvSheet sheet;
     std::vector<std::string> lines = SplitLines(text);
-    if (lines.size() < 2) return table;
-    const std::vector<std::string> header = SplitFields(lines[1]);
+    if (lines.size() < 2) return sheet;
+    sheet.columns = SplitFields(lines[1]);
+    const std::vector<std::string>& header = sheet.columns;
     for (size_t l = 2; l < lines.size(); ++l) {
         std::vector<std::string> fields = SplitFields(lines[l]);
         if (fields.empty() || fields[0].empty()) continue;
         CsvRow row;
         for (size_t j = 0; j < header.size() && j < fields.size(); ++j)
             row[header[j]] = ParseValue(fields[j], locale);
-        table.push_back(std::move(row));
+        sheet.rows.push_back(std::move(row));
+        sheet.lines.push_back(l + 1);
     }
-    return table;
+    return sheet;
 }
 
-CsvTable CSVReader::Read(const std::string& file) {
+CsvTable CSVReader::Parse(const std::string& text, const engine::Locale& locale) {
+    return ParseSheet(text, locale).rows;
+}
+
+namespace {
+
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (no
+// overlong forms, no surrogates, nothing above U+10FFFF), or npos.
+size_t FirstInvalidUtf8(const std::string& s) {
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = b[i];
+        size_t extra;
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + extra >= n) return i;
+        if (b[i + 1] < lo || b[i + 1] > hi) return i;
+        for (size_t k = 2; k <= extra; ++k)
+            if ((b[i + k] & 0xC0) != 0x80) return i;
+        i += extra + 1;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+CsvSheet CSVReader::Decode(const std::string& name, const std::string& bytes,
+                           const engine::Locale& locale) {
+    const size_t bad = FirstInvalidUtf8(bytes);
+    if (bad == std::string::npos) return ParseSheet(bytes, locale);
+    // Say where: the line as the reader splits lines, and the field of that line.
+    const size_t lineIndex = SplitLines(bytes.substr(0, bad)).size() - 1;
+    const std::vector<std::string> lines = SplitLines(bytes);
+    const size_t offset = SplitLines(bytes.substr(0, bad)).back().size();
+    size_t column = 0;
+    for (size_t end = 0; const std::string& field : SplitFields(lines.at(lineIndex))) {
+        ++column;
+        end += field.size() + 1;
+        if (offset < end) break;
+    }
+    std::string where =
+        name + ":" + std::to_string(lineIndex + 1) + ": column " + std::to_string(column);
+    if (lineIndex >= 2) {
+        const std::vector<std::string> header = SplitFields(lines[1]);
+        if (column <= header.size()) where += " (\"" + header[column - 1] + "\")";
+    }
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[bad]));
+    throw CsvResourceError(where + ": not UTF-8 text (byte " + byte + ")");
+}
+
+CsvSheet CSVReader::ReadSheet(const std::string& file) {
     engine::Engine& e = engine::Engine::Current();
     auto found = e.resources().Find(file, {".csv", ".txt"});
     if (!found)
@@ -99,5 +170,7 @@ CsvTable CSVReader::Read(const std::string& file) {
                                e.resources().Expected(file, ".csv").string());
     auto text = engine::Resources::ReadFile(*found);
     if (!text) throw CsvResourceError("table " + file + " cannot be read: " + found->string());
-    return Parse(*text, e.locale());
+    return Decode(file + found->extension().string(), *text, e.locale());
 }
+
+CsvTable CSVReader::Read(const std::string& file) { return ReadSheet(file).rows; }

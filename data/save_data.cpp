@@ -1,6 +1,9 @@
 #include "data/save_data.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -86,47 +89,83 @@ std::string FormatSaveFloat(float value) {
     const double d = value;
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    // printf's %.15G, without the printf machinery.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
-    std::string s = buf;
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+    std::string s(buf, end);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
     if (s.find('.') == std::string::npos && s.find('E') == std::string::npos) s += ".0";
     return s;
 }
 
-static const char* Bool(bool b) { return b ? "true" : "false"; }
+
+namespace {
+
+// Writes straight into one buffer: a save holds about ten thousand numbers, and a call per piece
+// would cost more than the digits.
+class FileText {
+public:
+    explicit FileText(size_t capacity) : out_(capacity, '\0') {}
+    template <size_t N>
+    FileText& operator<<(const char (&literal)[N]) {
+        return Put(literal, N - 1);
+    }
+    FileText& operator<<(const std::string& text) { return Put(text.data(), text.size()); }
+    FileText& operator<<(char c) {
+        Room(1);
+        out_[used_++] = c;
+        return *this;
+    }
+    FileText& operator<<(int value) {
+        Room(12);
+        auto [end, ec] = std::to_chars(out_.data() + used_, out_.data() + out_.size(), value);
+        used_ = static_cast<size_t>(end - out_.data());
+        return *this;
+    }
+    FileText& operator<<(bool value) { return value ? Put("true", 4) : Put("false", 5); }
+    std::string Take() {
+        out_.resize(used_);
+        return std::move(out_);
+    }
+
+private:
+    FileText& Put(const char* text, size_t n) {
+        Room(n);
+        std::memcpy(out_.data() + used_, text, n);
+        used_ += n;
+        return *this;
+    }
+    void Room(size_t n) {
+        if (used_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + n));
+    }
+    std::string out_;
+    size_t used_ = 0;
+};
+
+}  // namespace
 
 std::string SaveDataToFile(const SaveData& d) {
-    std::string out = "\xEF\xBB\xBF{";
-    out.reserve(80000);
-    out += "\"LastGameTime\":" + EscapeSaveString(d.LastGameTime);
-    out += ",\"level\":" + std::to_string(d.level);
-    out += ",\"motion\":" + std::to_string(d.motion);
-    out += ",\"gold\":" + std::to_string(d.gold);
-    out += ",\"exp\":" + FormatSaveFloat(d.exp);
-    out += ",\"nowStage\":" + std::to_string(d.nowStage);
-    out += ",\"lastStage\":" + std::to_string(d.lastStage);
-    out += ",\"enchatExpLevel\":" + std::to_string(d.enchatExpLevel);
-    out += std::string(",\"levelUpNotice\":") + Bool(d.levelUpNotice);
-    out += std::string(",\"bStageQuizData\":") + Bool(d.bStageQuizData);
-    out += ",\"stageArray\":[";
+    FileText out(48 * 1024);
+    out << "\xEF\xBB\xBF{"
+        << "\"LastGameTime\":" << EscapeSaveString(d.LastGameTime) << ",\"level\":" << d.level
+        << ",\"motion\":" << d.motion << ",\"gold\":" << d.gold << ",\"exp\":" << FormatSaveFloat(d.exp)
+        << ",\"nowStage\":" << d.nowStage << ",\"lastStage\":" << d.lastStage
+        << ",\"enchatExpLevel\":" << d.enchatExpLevel << ",\"levelUpNotice\":" << d.levelUpNotice
+        << ",\"bStageQuizData\":" << d.bStageQuizData << ",\"stageArray\":[";
     for (size_t i = 0; i < d.stageArray.size(); ++i) {
         const Stage& s = d.stageArray[i];
-        if (i) out += ',';
-        out += std::string("{\"clear\":") + Bool(s.clear);
-        out += ",\"getGold\":" + std::to_string(s.getGold);
-        out += ",\"getExp\":" + FormatSaveFloat(s.getExp);
-        out += ",\"quizIndexList\":[";
+        if (i) out << ',';
+        out << "{\"clear\":" << s.clear << ",\"getGold\":" << s.getGold
+            << ",\"getExp\":" << FormatSaveFloat(s.getExp) << ",\"quizIndexList\":[";
         for (size_t k = 0; k < s.quizIndexList.size(); ++k) {
-            if (k) out += ',';
-            out += std::to_string(s.quizIndexList[k]);
+            if (k) out << ',';
+            out << s.quizIndexList[k];
         }
-        out += "]}";
+        out << "]}";
     }
-    out += "]";
-    out += ",\"version\":" + std::to_string(d.version);
-    out += ",\"lastStep\":" + std::to_string(d.lastStep);
-    out += "}";
-    return out;
+    out << "],\"version\":" << d.version << ",\"lastStep\":" << d.lastStep << "}";
+    return out.Take();
 }
 
 namespace {
@@ -168,7 +207,11 @@ void Overlay(const json& obj, const char* key, T& field) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (it->is_string()) field = it->get<std::string>();
     } else if constexpr (std::is_same_v<T, float>) {
-        if (it->is_number()) field = it->get<float>();
+        // A number beyond the float range would become infinity, which the file cannot hold: the
+        // next save would write a file that no longer reads. It keeps the default, as a wrong type
+        // does. (Below the limit a number rounds to at most the largest float.)
+        if (it->is_number() && std::abs(it->get<double>()) < 0x1.ffffffp127)
+            field = it->get<float>();
     } else {
         if (it->is_number_integer()) field = it->get<T>();
     }

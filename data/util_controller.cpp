@@ -1,5 +1,6 @@
 #include "data/util_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -19,13 +20,76 @@ void UtilController::Awake() {
     Engine::Current().platform().SetTargetFrameRate(60);
 }
 
+namespace {
+
+// Reads a table and checks the shape the game relies on: the columns it looks up and the rows it
+// indexes. A table that falls short is a packaging fault, reported as one line pointing into the
+// file, rather than a lookup that fails later in play.
+CsvTable ReadTable(const std::string& file, const std::vector<std::string>& columns, size_t rows,
+                   const std::function<std::string(const CsvRow&)>& rowProblem = {}) {
+    CsvSheet sheet = CSVReader::ReadSheet(file);
+    const std::string name = file + ".csv";
+    auto has = [&](const std::string& c) {
+        return std::find(sheet.columns.begin(), sheet.columns.end(), c) != sheet.columns.end();
+    };
+    if (sheet.columns.empty())
+        throw CsvResourceError(name +
+                               ": no header line (the file is empty or holds a single line)");
+    for (const std::string& c : columns) {
+        if (has(c)) continue;
+        std::string found;
+        for (const std::string& h : sheet.columns)
+            found += (found.empty() ? "" : ", ") + ("\"" + h + "\"");
+        throw CsvResourceError(name + ":2: no column \"" + c + "\" in the header (it names " +
+                               found + ")");
+    }
+    for (size_t r = 0; r < sheet.rows.size(); ++r)
+        for (const std::string& c : columns)
+            if (!sheet.rows[r].count(c))
+                throw CsvResourceError(name + ":" + std::to_string(sheet.lines[r]) +
+                                       ": no value for column \"" + c + "\" (the line has " +
+                                       std::to_string(sheet.rows[r].size()) + " of " +
+                                       std::to_string(sheet.columns.size()) + " fields)");
+    if (rowProblem)
+        for (size_t r = 0; r < sheet.rows.size(); ++r)
+            if (std::string problem = rowProblem(sheet.rows[r]); !problem.empty())
+                throw CsvResourceError(name + ":" + std::to_string(sheet.lines[r]) + ": " +
+                                       problem);
+    if (sheet.rows.size() < rows)
+        throw CsvResourceError(name + ": " + std::to_string(sheet.rows.size()) +
+                               " rows, the game needs " + std::to_string(rows) +
+                               " (the table may be cut short)");
+    return std::move(sheet.rows);
+}
+
+std::vector<std::string> Numbered(const std::string& prefix, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
+    return names;
+}
+
+}  // namespace
+
 bool UtilController::readCSV() {
     try {
-        quizData = CSVReader::Read("Data/quizdata_onset");
-        stringList = CSVReader::Read("Data/stringinfo");
-        popupWindowList = CSVReader::Read("Data/popupwindow");
-        motionInfoList = CSVReader::Read("Data/motionInfo");
-        hangulList = CSVReader::Read("Data/hangul");
+        quizData = ReadTable(
+            "Data/quizdata_onset",
+            {"title", "image", "quest", "answer", "adhint", "incorr1", "incorr2", "incorr3"},
+            Globals::MAX_STAGE * Globals::MAX_STEP);
+        stringList =
+            ReadTable("Data/stringinfo", {"index", "Kor"},
+                      static_cast<size_t>(E_STRING::NickName) + 1, [](const CsvRow& row) {
+                          int32_t n = 0;
+                          const std::string index = CellText(row, "index");
+                          return Engine::Current().locale().ParseInt32(index, n)
+                                     ? std::string()
+                                     : "\"index\" is not a whole number: \"" + index + "\"";
+                      });
+        popupWindowList = ReadTable("Data/popupwindow",
+                                    {"Box Type", "Button Type", "Title", "Text0", "Text1", "Text2"},
+                                    static_cast<size_t>(E_POPUPWIN::hint_by_adview) + 1);
+        motionInfoList = ReadTable("Data/motionInfo", {"cont 1"}, Globals::MAX_LEVEL);
+        hangulList = ReadTable("Data/hangul", Numbered("data", 19), Globals::MAX_CHECK_ONSET);
     } catch (const CsvResourceError& e) {
         // The game cannot run without its tables: say which one and stop the run.
         Engine::Current().Fail(e.what());

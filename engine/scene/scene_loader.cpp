@@ -104,8 +104,30 @@ private:
         return o[key].get<float>();
     }
 
+    // A value of the wrong type that no check above names (a number where a string belongs)
+    // surfaces as the JSON library's error; it still names the file and the object path.
     std::unique_ptr<GameObject> MakeObject(const json& entry, const std::string& file,
                                            const std::string& parentPath) {
+        try {
+            return MakeObjectChecked(entry, file, parentPath);
+        } catch (const json::exception& e) {
+            std::string path = parentPath;
+            if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
+                path = JoinPath(parentPath, entry["name"].get<std::string>());
+            std::string message = e.what();
+            if (size_t end = message.find("] ");
+                message.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
+                message.erase(0, end + 2);
+            // The member's place in the file, "(/objects/1/text/align) ", leads the message.
+            if (size_t close = message.find(") ");
+                message.rfind("(/", 0) == 0 && close != std::string::npos)
+                message = message.substr(1, close - 1) + ": " + message.substr(close + 2);
+            Fail(file, path, message);
+        }
+    }
+
+    std::unique_ptr<GameObject> MakeObjectChecked(const json& entry, const std::string& file,
+                                                  const std::string& parentPath) {
         if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
         if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
             Fail(file, parentPath, "object without a \"name\"");

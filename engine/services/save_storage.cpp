@@ -1,6 +1,7 @@
 #include "engine/services/save_storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,10 +38,30 @@ static bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// A save cut off by a crash or a kill leaves its temporary file behind, named after its process.
+// The next save of the same file removes those whose process is gone, so they never pile up.
+static void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        if (it->is_regular_file(removeError)) std::filesystem::remove(it->path(), removeError);
+    }
+}
+
 bool SaveStorage::Write(const std::string& identifier, const std::string& content,
                         std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
+    RemoveStaleTemporaries(folder_, "." + identifier + ".tmp-");
     const std::filesystem::path target = PathOf(identifier);
     const std::string temp = (folder_ / ("." + identifier + ".tmp-" + std::to_string(::getpid()))).string();
 

@@ -1,0 +1,288 @@
+// Broken resources end a run with one line that names the file (and the row, column or object
+// path), and a non-zero exit: never a crash, an abort, or a run that carries on as if nothing
+// were wrong. Each case copies the shipped resources, breaks one file and runs the built game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+enum class Break { Remove, Empty, CutAfter, CutLines, Replace, Write };
+
+struct Case {
+    const char* name;
+    const char* file;  // under resources/
+    Break how;
+    std::string from, to;             // CutAfter: cut after the first `from` past the middle;
+                                      // CutLines: keep `from` lines; Replace: first `from` by `to`;
+                                      // Write: the whole file becomes `to`
+    std::vector<std::string> line;    // fragments that must all stand on one line of the output
+    std::vector<std::string> args{};  // more options for the run
+};
+
+void Apply(const Case& c, const fs::path& file) {
+    std::string bytes = ReadAll(file);
+    switch (c.how) {
+        case Break::Remove:
+            fs::remove(file);
+            return;
+        case Break::Empty:
+            bytes.clear();
+            break;
+        case Break::CutAfter: {
+            const size_t at = bytes.find(c.from, bytes.size() / 2);
+            ASSERT_NE(at, std::string::npos) << c.name;
+            bytes.resize(at + c.from.size());
+            break;
+        }
+        case Break::CutLines: {
+            size_t at = 0;
+            for (int n = std::stoi(c.from); n > 0; --n) at = bytes.find('\n', at) + 1;
+            bytes.resize(at);
+            break;
+        }
+        case Break::Replace: {
+            const size_t at = bytes.find(c.from);
+            ASSERT_NE(at, std::string::npos)
+                << c.name << ": \"" << c.from << "\" not in " << c.file;
+            bytes.replace(at, c.from.size(), c.to);
+            break;
+        }
+        case Break::Write:
+            bytes = c.to;
+            break;
+    }
+    WriteAll(file, bytes);
+}
+
+struct GameRun {
+    bool exited = false;
+    int code = -1;
+    std::string output;
+};
+
+class BrokenInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = testing_support::MakeTempFolder("broken-input");
+        fs::copy(testing_support::SourceResources(), folder_ / "resources",
+                 fs::copy_options::recursive);
+        fs::create_directories(folder_ / "data");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    GameRun RunGame(const std::vector<std::string>& args) {
+        std::string command =
+            "'" + std::string(CHOSEONG_GAME_BINARY) + "' --headless --frames 5 --resources '" +
+            (folder_ / "resources").string() + "' --data-dir '" + (folder_ / "data").string() + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        command += " > '" + (folder_ / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        GameRun run;
+        run.exited = status != -1 && WIFEXITED(status);
+        run.code = run.exited ? WEXITSTATUS(status) : -1;
+        run.output = ReadAll(folder_ / "out.txt");
+        return run;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(BrokenInput, TheShippedResourcesRunCleanly) {
+    const GameRun run = RunGame({});
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+}
+
+TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
+    const fs::path shipped = folder_ / "shipped";
+    fs::copy(folder_ / "resources", shipped, fs::copy_options::recursive);
+    const Case cases[] = {
+        // Tables.
+        {"table missing",
+         "Data/quizdata_onset.csv",
+         Break::Remove,
+         "",
+         "",
+         {"table Data/quizdata_onset is missing: looked for", "quizdata_onset.csv"}},
+        {"table empty",
+         "Data/stringinfo.csv",
+         Break::Empty,
+         "",
+         "",
+         {"Data/stringinfo.csv: no header line"}},
+        {"table cut inside a row",
+         "Data/quizdata_onset.csv",
+         Break::CutAfter,
+         ",",
+         "",
+         {"Data/quizdata_onset.csv:", ": no value for column \""}},
+        {"table cut after a row",
+         "Data/quizdata_onset.csv",
+         Break::CutLines,
+         "300",
+         "",
+         {"Data/quizdata_onset.csv: 298 rows, the game needs 500"}},
+        {"table with a renamed column",
+         "Data/stringinfo.csv",
+         Break::Replace,
+         "index,Kor",
+         "index,Korean",
+         {"Data/stringinfo.csv:2: no column \"Kor\" in the header", "\"Korean\""}},
+        {"table without a column",
+         "Data/hangul.csv",
+         Break::Replace,
+         ",data18",
+         "",
+         {"Data/hangul.csv:2: no column \"data18\" in the header"}},
+        {"table with a word where a number belongs",
+         "Data/stringinfo.csv",
+         Break::Replace,
+         "\n2,",
+         "\ntwo,",
+         {"Data/stringinfo.csv:5: \"index\" is not a whole number: \"two\""}},
+        {"table not UTF-8",
+         "Data/popupwindow.csv",
+         Break::Replace,
+         "골드 받기",
+         "\xB0\xF1\xB5\xE5",
+         {"Data/popupwindow.csv:5: column 3 (\"Title\"): not UTF-8 text"}},
+        {"table short of rows",
+         "Data/motionInfo.csv",
+         Break::CutLines,
+         "12",
+         "",
+         {"Data/motionInfo.csv: 10 rows, the game needs 24"}},
+        // Scenes: the start-up scene, the services fragment every scene includes, and the menu.
+        {"scene missing",
+         "Scenes/Start.json",
+         Break::Remove,
+         "",
+         "",
+         {"Scenes/Start.json: scene not found"}},
+        {"scene empty",
+         "Scenes/Services.json",
+         Break::Empty,
+         "",
+         "",
+         {"Scenes/Services.json: not valid JSON", "line 1, column 1"}},
+        {"scene cut short",
+         "Scenes/Start.json",
+         Break::CutAfter,
+         ",",
+         "",
+         {"Scenes/Start.json: not valid JSON", "unexpected end of input"}},
+        {"scene object with a wrong value",
+         "Scenes/Start.json",
+         Break::Replace,
+         "\"size\": 72",
+         "\"size\": \"big\"",
+         {"Scenes/Start.json: Canvas/Logo/Title: \"size\" must be a number"}},
+        {"scene object with a value of the wrong type",
+         "Scenes/Start.json",
+         Break::Replace,
+         "\"size\": 72",
+         "\"size\": 72, \"wrap\": \"yes\"",
+         {"Scenes/Start.json: Canvas/Logo/Title: ",
+          "/text/wrap: type must be boolean, but is string"}},
+        {"scene object with a missing picture",
+         "Scenes/Start.json",
+         Break::Replace,
+         "Images/UI/bg_title",
+         "Images/UI/no_such_picture",
+         {"Scenes/Start.json: Canvas/Background: sprite \"Images/UI/no_such_picture\" not found"}},
+        {"scene button with an unknown handler",
+         "Scenes/Main.json",
+         Break::Replace,
+         "\"ClickStartGame\"",
+         "\"ClickStartGames\"",
+         {"Scenes/Main.json: ", "no handler \"ClickStartGames\""},
+         {"--scene", "Main"}},
+        // Configuration.
+        {"configuration missing",
+         "Config/ads.json",
+         Break::Remove,
+         "",
+         "",
+         {"configuration Config/ads.json is missing: looked for"}},
+        {"configuration empty",
+         "Config/apps.json",
+         Break::Empty,
+         "",
+         "",
+         {"configuration Config/apps.json is not valid JSON", "line 1, column 1"}},
+        {"configuration cut short",
+         "Config/ads.json",
+         Break::CutAfter,
+         ",",
+         "",
+         {"configuration Config/ads.json is not valid JSON", "unexpected end of input"}},
+        {"configuration value of the wrong type",
+         "Config/ads.json",
+         Break::Replace,
+         "\"ca-app-pub-0000000000000000/3000000002\"",
+         "3000000002",
+         {"configuration Config/ads.json is broken: /ios/interstitialId: type must be string, but "
+          "is number"}},
+        {"configuration member missing",
+         "Config/ads.json",
+         Break::Replace,
+         "\"testDevices\"",
+         "\"devices\"",
+         {"configuration Config/ads.json is broken: ", "'testDevices' not found"}},
+        {"configuration entry of the wrong type",
+         "Config/apps.json",
+         Break::Replace,
+         "\"bUseIOS\": true",
+         "\"bUseIOS\": \"yes\"",
+         {"configuration Config/apps.json is broken: /apps/0/bUseIOS: type must be boolean"}},
+        {"configuration not an object",
+         "Config/apps.json",
+         Break::Write,
+         "",
+         "[1, 2]",
+         {"configuration Config/apps.json is broken: the file must hold one JSON object"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "resources");
+        fs::copy(shipped, folder_ / "resources", fs::copy_options::recursive);
+        fs::remove_all(folder_ / "data");
+        fs::create_directories(folder_ / "data");
+        Apply(c, folder_ / "resources" / c.file);
+        const GameRun run = RunGame(c.args);
+        EXPECT_TRUE(run.exited) << "the game did not exit by itself:\n" << run.output;
+        EXPECT_EQ(run.code, 1) << run.output;
+        bool found = false;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            bool all = true;
+            for (const std::string& fragment : c.line)
+                all = all && line.find(fragment) != std::string::npos;
+            found = found || all;
+        }
+        EXPECT_TRUE(found) << "no line with all of the expected words; the output:\n" << run.output;
+    }
+}
+
+}  // namespace
