@@ -18,17 +18,16 @@ void ADMobManager::Awake() {
 // The identifiers are configuration, read from Config/ads.json.
 void ADMobManager::LoadConfig() {
     ReadConfigFile("ads", [this](const nlohmann::json& j) {
-        const auto& an = j.at("android");
-        const auto& ios = j.at("ios");
-        AN_appID = an.at("appId");
-        AN_bannerID = an.at("bannerId");
-        AN_interstitialID = an.at("interstitialId");
-        AN_rewardID = an.at("rewardId");
-        IOS_appID = ios.at("appId");
-        IOS_bannerID = ios.at("bannerId");
-        IOS_interstitialID = ios.at("interstitialId");
-        IOS_rewardID = ios.at("rewardId");
-        testDevices_ = j.at("testDevices").get<std::vector<std::string>>();
+        auto text = [&j](const char* pointer) { return ConfigValue<std::string>(j, pointer); };
+        AN_appID = text("/android/appId");
+        AN_bannerID = text("/android/bannerId");
+        AN_interstitialID = text("/android/interstitialId");
+        AN_rewardID = text("/android/rewardId");
+        IOS_appID = text("/ios/appId");
+        IOS_bannerID = text("/ios/bannerId");
+        IOS_interstitialID = text("/ios/interstitialId");
+        IOS_rewardID = text("/ios/rewardId");
+        testDevices_ = ConfigValue<std::vector<std::string>>(j, "/testDevices");
     });
 }
 

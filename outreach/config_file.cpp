@@ -1,23 +1,25 @@
 #include "outreach/config_file.h"
 
+#include <stdexcept>
+
 #include "engine/core/engine.h"
 
 namespace {
 
-// The JSON library's message without its "[json.exception.type_error.302] " tag. Its member path,
-// "(/android/appId) ", becomes "/android/appId: ".
+// The JSON library's message without its "[json.exception.type_error.302] " tag.
 std::string Reason(const nlohmann::json::exception& e) {
     std::string message = e.what();
     if (size_t end = message.find("] ");
         message.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
         message.erase(0, end + 2);
-    if (message.rfind("(/", 0) == 0)
-        if (size_t close = message.find(") "); close != std::string::npos)
-            message = message.substr(1, close - 1) + ": " + message.substr(close + 2);
     return message;
 }
 
 }  // namespace
+
+void ThrowConfigError(const std::string& pointer, const nlohmann::json::exception& e) {
+    throw std::runtime_error(pointer + ": " + Reason(e));
+}
 
 bool ReadConfigFile(const std::string& name,
                     const std::function<void(const nlohmann::json&)>& apply) {

@@ -12,14 +12,16 @@ using engine::Engine;
 void OtherAppController::Start() {
     appInfoArray.clear();
     const bool read = ReadConfigFile("apps", [this](const nlohmann::json& j) {
-        store_android = "https://" + j.at("androidStoreHost").get<std::string>() + "/store/apps/details?id=";
-        store_ios = "itms-apps://" + j.at("iosStoreHost").get<std::string>() + "/app/id";
+        store_android = "https://" + ConfigValue<std::string>(j, "/androidStoreHost") + "/store/apps/details?id=";
+        store_ios = "itms-apps://" + ConfigValue<std::string>(j, "/iosStoreHost") + "/app/id";
         review_ios = store_ios;
-        for (const auto& app : j.at("apps")) {
+        const size_t count = ConfigValue<nlohmann::json::array_t>(j, "/apps").size();
+        for (size_t i = 0; i < count; ++i) {
+            const std::string at = "/apps/" + std::to_string(i);
             AppInfo info;
-            info.google = app.at("google");
-            info.ios = app.at("ios");
-            info.bUseIOS = app.at("bUseIOS");
+            info.google = ConfigValue<std::string>(j, at + "/google");
+            info.ios = ConfigValue<std::string>(j, at + "/ios");
+            info.bUseIOS = ConfigValue<bool>(j, at + "/bUseIOS");
             appInfoArray.push_back(info);
         }
         if (appInfoArray.size() != 15) throw std::runtime_error("expected 15 apps");

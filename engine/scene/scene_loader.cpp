@@ -118,10 +118,6 @@ private:
             if (size_t end = message.find("] ");
                 message.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
                 message.erase(0, end + 2);
-            // The member's place in the file, "(/objects/1/text/align) ", leads the message.
-            if (size_t close = message.find(") ");
-                message.rfind("(/", 0) == 0 && close != std::string::npos)
-                message = message.substr(1, close - 1) + ": " + message.substr(close + 2);
             Fail(file, path, message);
         }
     }
