@@ -357,6 +357,15 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     };
 
     Engine* engine = Engine::CurrentOrNull();
+    if (engine) {
+        std::vector<SpriteCache::Request> wanted;
+        for (const DrawCommand& cmd : list.commands) {
+            if (cmd.kind != DrawCommand::Kind::Sprite) continue;
+            SDL_Rect r = pixels(cmd.rect);
+            wanted.push_back({cmd.sprite, r.w, r.h});
+        }
+        sprites_->Prepare(engine->resources(), wanted, now);
+    }
     std::vector<SDL_Vertex> vertices;
     for (const DrawCommand& cmd : list.commands) {
         switch (cmd.kind) {

@@ -3,7 +3,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <regex>
+#include <thread>
 
 #include "engine/services/resources.h"
 
@@ -35,33 +42,185 @@ SDL_Surface* RasteriseSvg(const std::string& data, int w, int h) {
     return s;
 }
 
+// The root element of a drawing whose size is its view box and nothing else: such a drawing can be
+// rasterised in bands by narrowing the view box to each band's rows.
+struct RootBox {
+    double x = 0, y = 0, w = 0, h = 0;
+    size_t tagBegin = 0, tagEnd = 0;  // the root element's start tag, "<svg ... >"
+};
+
+std::optional<RootBox> FindRootBox(const std::string& svg) {
+    static const std::regex attribute(R"re(\s+([A-Za-z:]+)="([^"]*)")re");
+    RootBox box;
+    box.tagBegin = svg.find("<svg");
+    if (box.tagBegin == std::string::npos) return std::nullopt;
+    box.tagEnd = svg.find('>', box.tagBegin);
+    if (box.tagEnd == std::string::npos) return std::nullopt;
+    const std::string tag = svg.substr(box.tagBegin + 4, box.tagEnd - box.tagBegin - 4);
+    bool viewBox = false;
+    std::string rest = tag;
+    for (std::sregex_iterator it(tag.begin(), tag.end(), attribute), end; it != end; ++it) {
+        const std::string name = (*it)[1], value = (*it)[2];
+        if (name == "viewBox") {
+            viewBox = std::sscanf(value.c_str(), "%lf %lf %lf %lf", &box.x, &box.y, &box.w, &box.h) == 4;
+        } else if (name != "xmlns" && name != "version" && name != "width" && name != "height" &&
+                   !(name == "preserveAspectRatio" && value == "none")) {
+            return std::nullopt;  // anything else might change how the drawing maps to pixels
+        }
+        rest.replace(rest.find(it->str()), it->str().size(), "");
+    }
+    const bool onlyAttributes = rest.find_first_not_of(" \t\r\n/") == std::string::npos;
+    if (!viewBox || !onlyAttributes || box.w <= 0 || box.h <= 0) return std::nullopt;
+    return box;
+}
+
+// Rows of one band, rasterised at `w` pixels across.
+SDL_Surface* RasteriseBand(const std::string& svg, int w) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    return rw ? IMG_LoadSizedSVG_RW(rw, w, 0) : nullptr;
+}
+
 }  // namespace
+
+std::vector<SpriteCache::Band> SpriteCache::PlanBands(const std::string& svg, int w, int h, unsigned threads) {
+    constexpr int kMinRows = 64;
+    if (threads < 2 || h < 2 * kMinRows) return {};
+    const std::optional<RootBox> box = FindRootBox(svg);
+    if (!box) return {};
+    // Only a drawing drawn at its own proportions: the band rows then match the whole's rows.
+    const double scale = w / box->w;
+    const int rows = static_cast<int>(std::lround(box->h * scale));
+    if (std::abs(rows - h) > 1) return {};
+    const int count = std::min<int>(static_cast<int>(threads), rows / kMinRows);
+    std::vector<Band> bands;
+    for (int i = 0; i < count; ++i) {
+        const int row0 = rows * i / count, row1 = rows * (i + 1) / count;
+        // Two spare rows, so that rounding inside the rasteriser never leaves a band short.
+        const double y = box->y + row0 / scale, height = (row1 - row0 + 2) / scale;
+        char tag[256];
+        std::snprintf(tag, sizeof tag,
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"%.17g %.17g %.17g %.17g\" "
+                      "width=\"%.17g\" height=\"%.17g\" preserveAspectRatio=\"none\">",
+                      box->x, y, box->w, height, box->w, height);
+        std::string text = svg;
+        text.replace(box->tagBegin, box->tagEnd - box->tagBegin + 1, tag);
+        bands.push_back(Band{std::move(text), row0, row1 - row0});
+    }
+    return bands;
+}
+
+SDL_Surface* SpriteCache::JoinBands(const std::vector<Band*>& bands, int w) {
+    int rows = 0;
+    for (const Band* b : bands) {
+        if (!b->surface || b->surface->w != w || b->surface->h < b->rows) {
+            for (const Band* o : bands) SDL_FreeSurface(o->surface);
+            return nullptr;
+        }
+        rows = std::max(rows, b->row0 + b->rows);
+    }
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, rows, 32, bands.front()->surface->format->format);
+    for (const Band* b : bands) {
+        if (whole) {
+            for (int r = 0; r < b->rows; ++r)
+                std::memcpy(static_cast<Uint8*>(whole->pixels) + static_cast<size_t>(b->row0 + r) * whole->pitch,
+                            static_cast<const Uint8*>(b->surface->pixels) + static_cast<size_t>(r) * b->surface->pitch,
+                            static_cast<size_t>(w) * 4);
+        }
+        SDL_FreeSurface(b->surface);
+    }
+    return whole;
+}
 
 SpriteCache::~SpriteCache() {
     for (auto& [key, entry] : textures_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
-SDL_Texture* SpriteCache::Get(const Resources& resources, const std::string& path, int w, int h,
-                              uint64_t now) {
+const std::filesystem::path* SpriteCache::Resolve(const Resources& resources, const std::string& path) {
     if (&resources != resolvedWith_) {
         resolved_.clear();
         resolvedWith_ = &resources;
     }
     auto found = resolved_.find(path);
     if (found == resolved_.end()) found = resolved_.emplace(path, resources.FindSprite(path)).first;
-    if (!found->second) return nullptr;
-    const std::filesystem::path& file = *found->second;
+    return found->second ? &*found->second : nullptr;
+}
 
+SpriteCache::Key SpriteCache::KeyOf(const std::filesystem::path& file, int& w, int& h) {
     w = std::clamp(w, 1, kMaxRaster);
     h = std::clamp(h, 1, kMaxRaster);
     // A bitmap has one size; only drawings are rasterised per size.
     const bool svg = IsSvg(file);
-    auto key = std::make_tuple(file.string(), svg ? w : 0, svg ? h : 0);
+    return std::make_tuple(file.string(), svg ? w : 0, svg ? h : 0);
+}
+
+SDL_Texture* SpriteCache::Get(const Resources& resources, const std::string& path, int w, int h,
+                              uint64_t now) {
+    const std::filesystem::path* file = Resolve(resources, path);
+    if (!file) return nullptr;
+    const Key key = KeyOf(*file, w, h);
     auto it = textures_.find(key);
-    if (it == textures_.end()) it = textures_.emplace(key, Entry{Load(file, w, h), now}).first;
+    if (it == textures_.end()) it = textures_.emplace(key, Entry{Load(*file, w, h), now}).first;
     it->second.lastUsed = now;
     return it->second.texture;
+}
+
+void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now) {
+    struct Job {
+        Key key;
+        int w, h;
+        std::string data;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Request& r : requests) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        const std::filesystem::path* file = Resolve(resources, r.path);
+        if (!file || !IsSvg(*file)) continue;
+        int w = r.w, h = r.h;
+        Key key = KeyOf(*file, w, h);
+        if (textures_.count(key) ||
+            std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; }))
+            continue;
+        auto data = Resources::ReadFile(*file);
+        if (data) jobs.push_back(Job{std::move(key), w, h, std::move(*data)});
+        else textures_.emplace(std::move(key), Entry{nullptr, now});
+    }
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // A drawing the size of the screen is cut into bands of rows, one per thread.
+    std::vector<Band> pieces;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        std::vector<Band> bands = PlanBands(jobs[i].data, jobs[i].w, jobs[i].h, threads);
+        if (bands.empty()) bands.push_back(Band{jobs[i].data, 0, 0});
+        for (Band& b : bands) {
+            b.job = i;
+            pieces.push_back(std::move(b));
+        }
+    }
+    if (pieces.size() < 2) return;  // one drawing is no reason to start a thread
+
+    // Rasterising touches no renderer state, so it runs off the main thread; the textures are
+    // made here afterwards.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+            Band& b = pieces[i];
+            const Job& job = jobs[b.job];
+            b.surface = b.rows ? RasteriseBand(b.svg, job.w) : RasteriseSvg(b.svg, job.w, job.h);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < std::min<size_t>(threads, pieces.size()); ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        std::vector<Band*> mine;
+        for (Band& b : pieces)
+            if (b.job == i) mine.push_back(&b);
+        SDL_Surface* surface = mine.size() == 1 && !mine[0]->rows ? mine[0]->surface : JoinBands(mine, jobs[i].w);
+        textures_.emplace(jobs[i].key, Entry{ToTexture(surface), now});
+    }
 }
 
 SDL_Texture* SpriteCache::Load(const std::filesystem::path& file, int w, int h) {
@@ -72,6 +231,10 @@ SDL_Texture* SpriteCache::Load(const std::filesystem::path& file, int w, int h) 
     } else {
         surface = IMG_Load(file.string().c_str());
     }
+    return ToTexture(surface);
+}
+
+SDL_Texture* SpriteCache::ToTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,14 @@ class SpriteCache {
     // resolved through `resources`; null when the sprite does not exist or cannot be read.
     SDL_Texture* Get(const Resources& resources, const std::string& path, int w, int h,
                      uint64_t now);
+    struct Request {
+        std::string path;
+        int w, h;
+    };
+    // Rasterises the drawings among `requests` that are not cached yet on several threads at
+    // once, so a new screen full of sprites is ready in a fraction of the time; Get then finds
+    // them cached.
+    void Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now);
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return textures_.size(); }
 
@@ -34,12 +43,26 @@ class SpriteCache {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
     };
+    using Key = std::tuple<std::string, int, int>;
+    // Some rows of a drawing, rasterised on their own (rows 0: the whole drawing).
+    struct Band {
+        std::string svg;
+        int row0 = 0, rows = 0;
+        size_t job = 0;
+        SDL_Surface* surface = nullptr;
+    };
+    static std::vector<Band> PlanBands(const std::string& svg, int w, int h, unsigned threads);
+    static SDL_Surface* JoinBands(const std::vector<Band*>& bands, int w);
+    // The file a sprite path names, and the cache key of that file at a pixel size.
+    const std::filesystem::path* Resolve(const Resources& resources, const std::string& path);
+    static Key KeyOf(const std::filesystem::path& file, int& w, int& h);
     SDL_Texture* Load(const std::filesystem::path& file, int w, int h);
+    SDL_Texture* ToTexture(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     const Resources* resolvedWith_ = nullptr;
     std::map<std::string, std::optional<std::filesystem::path>> resolved_;
-    std::map<std::tuple<std::string, int, int>, Entry> textures_;
+    std::map<Key, Entry> textures_;
 };
 
 }  // namespace engine

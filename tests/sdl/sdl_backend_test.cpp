@@ -25,6 +25,8 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/sdl/font_lookup.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sprite_cache.h"
+#include "engine/services/resources.h"
 #include "engine/sdl/text_layout.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/widgets.h"
@@ -876,6 +878,54 @@ TEST_F(SdlAudioTest, NoAudioDeviceMeansOneLogLineAndSilence) {
     EXPECT_FALSE(audio.IsPlaying(2));
     audio.Stop(1);
     EXPECT_EQ(LogLinesWith("audio"), 1);
+}
+
+// --- sprites ------------------------------------------------------------------------------------
+
+// The pixels of one sprite texture, as the software renderer copies it onto a surface.
+std::vector<uint32_t> PixelsOf(engine::SpriteCache& cache, SDL_Renderer* renderer, const engine::Resources& res,
+                               const std::string& path, int w, int h) {
+    SDL_Texture* texture = cache.Get(res, path, w, h, 0);
+    if (!texture) return {};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(renderer, texture, nullptr, &all);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    return out;
+}
+
+TEST(SpriteCache, AScreenRasterisedInBandsAtOnceMatchesItRasterisedWhole) {
+    // A screen-sized background has gradients and shapes across the band edges.
+    const int w = 450, h = 800;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(testing_support::SourceResources());
+    for (const char* path : {"Images/UI/bg_main", "Images/UI/bg_game"}) {
+        engine::SpriteCache whole(renderer), banded(renderer);
+        banded.Prepare(res, {{path, w, h}, {"Images/UI/icon_close", 40, 40}}, 0);
+        const std::vector<uint32_t> a = PixelsOf(whole, renderer, res, path, w, h);
+        const std::vector<uint32_t> b = PixelsOf(banded, renderer, res, path, w, h);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty()) << path;
+        int worst = 0, worstRow = -1;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+                if (d > worst) {
+                    worst = d;
+                    worstRow = static_cast<int>(i) / w;
+                }
+            }
+        EXPECT_LE(worst, 2) << path << ": the bands differ most in row " << worstRow;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
