@@ -6,52 +6,13 @@
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
 #include "screens/result_window_controller.h"
-#include "tests/support/game_fixture.h"
+#include "tests/play/play_fixture.h"
 
 namespace {
 
-std::vector<std::string> Syllables(const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size(); i += 3) out.push_back(s.substr(i, 3));
-    return out;
-}
+using play_testing::Syllables;
 
-class Play : public testing_support::GameTest {
-protected:
-    GameWindowController* play() { return GameWindowController::instance; }
-    std::string LabelOf(engine::GameObject* b) {
-        return UtilController::getChildObject(b, "Text")->GetComponent<engine::Text>()->text;
-    }
-    void TapObject(engine::GameObject* o) {
-        engine::Rect r = o->CanvasRect();
-        game().driver().TapAt(r.CenterX(), r.CenterY());
-    }
-    // Answers the shown question by tapping, right or wrong.
-    void Answer(bool right) {
-        const StageQuizData& q = play()->NowQuestData;
-        if (q.Type == 0) {
-            auto word = Syllables(q.Answer);
-            for (size_t n = 0; n < word.size(); ++n) {
-                const std::string want = word[static_cast<size_t>(play()->focusAnswerIndex)];
-                engine::GameObject* pick = nullptr;
-                for (auto* tile : play()->buttonQuests0)
-                    if ((LabelOf(tile) == want) == right || (n + 1 < word.size() && LabelOf(tile) == want)) {
-                        pick = tile;
-                        break;
-                    }
-                ASSERT_NE(pick, nullptr);
-                TapObject(pick);
-            }
-        } else if (q.Type == 1) {
-            int target = right ? q.AnswerNo : (q.AnswerNo + 1) % 4;
-            TapObject(play()->buttonQuests1.at(static_cast<size_t>(target)));
-        } else {
-            int target = std::stoi(q.Answer);
-            TapObject(play()->buttonQuests2.at(static_cast<size_t>(right ? target : 1 - target)));
-        }
-        EXPECT_TRUE(play()->bAnswer || !right);
-    }
-};
+class Play : public play_testing::PlayTest {};
 
 TEST_F(Play, StageOneRightThroughToTheWinWindow) {
     game().Start("Game");
