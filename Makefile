@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DISPLAY_CHECK = $(if $(DISPLAY)$(WAYLAND_DISPLAY),,none)
 
-.PHONY: deps configure build play test test-asan test-tsan bench fuzz clean
+.PHONY: deps configure build play test test-asan test-tsan bench fuzz clean web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,7 @@ play: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
 
 test-asan: deps
 	@cmake --preset asan > /dev/null
@@ -45,6 +46,32 @@ fuzz: deps
 	  -DCHOSEONG_WITH_SDL=OFF -DCHOSEONG_BENCH=OFF > /dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run.sh build-fuzz 60
+
+# The web build in build-web/: the audio clips from a host build of tools/synth (build-webhost/),
+# then Emscripten. Debian's emscripten finds its acorn through NODE_PATH.
+WEB_BUILD ?= build-web
+WEB_HOST ?= build-webhost
+WEB_TEST ?= build-webtest
+WEB_PORT ?= 8080
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	@cmake -S . -B $(WEB_HOST) -DCMAKE_BUILD_TYPE=Release -DCHOSEONG_WITH_SDL=OFF -DCHOSEONG_BENCH=OFF > /dev/null
+	@cmake --build $(WEB_HOST) -j $(JOBS) --target game_sounds > /dev/null
+	@mkdir -p $(WEB_BUILD)/generated && cp -ru $(WEB_HOST)/generated/. $(WEB_BUILD)/generated/
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target choseong-quiz-web
+
+# Serves build-web/ on 127.0.0.1 for a browser on this machine.
+web-serve: web
+	@node web/test/serve.js $(WEB_BUILD) $(WEB_PORT)
+
+# Plays the web build in headless Chromium on a phone-sized touch screen (screenshots in build-webtest/).
+web-test: web
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target web_runtime_test > /dev/null
+	@node $(WEB_BUILD)/tests/web_runtime_test.js
+	@mkdir -p $(WEB_TEST) && cp web/test/package.json $(WEB_TEST)/
+	@[ -d $(WEB_TEST)/node_modules/playwright-core ] || npm install --prefix $(WEB_TEST) --no-audit --no-fund --loglevel=error
+	@NODE_PATH=$(WEB_TEST)/node_modules node web/test/web_test.js $(WEB_BUILD) $(WEB_TEST)/screenshots
 
 clean:
 	rm -rf build build-release build-asan build-tsan build-fuzz

@@ -16,7 +16,7 @@ namespace fuzzing {
 // A table as the game reads one from its resources: bytes that are not UTF-8 are refused with a
 // message; anything else parses into rows that hold only header columns, each from a later line.
 inline std::string CheckCsvInput(std::string_view bytes) {
-    static const auto locale = engine::MakeIcuLocale("ko_KR");
+    static const auto locale = engine::MakeSystemLocale("ko_KR");
     CsvSheet sheet;
     try {
         sheet = CSVReader::Decode("Data/fuzz.csv", std::string(bytes), *locale);

@@ -14,7 +14,7 @@ public:
     bool bLoad = false;
 
     // How long the title card stays before the main menu loads.
-    static constexpr float kTitleSeconds = 1.0f;
+    static constexpr float kTitleSeconds = 0.5f;
 
     void Awake() override { RegisterInstance(); }
     void Update() override;

@@ -10,9 +10,9 @@ out=${2:-/tmp/choseong-shots}
 mkdir -p "$out"
 for scene in Start Main Stage Motion Ending Enchant Creator; do
     data=$(mktemp -d)
-    # The start-up scene moves on to the menu after about a second.
+    # The start-up scene moves on to the menu after half a second.
     frames=90
-    [ "$scene" = Start ] && frames=30
+    [ "$scene" = Start ] && frames=15
     xvfb-run -a "$build/app/choseong-quiz" --scene "$scene" --frames "$frames" \
         --screenshot "$out/$scene.png" --data-dir "$data" >/dev/null 2>&1 || echo "failed: $scene" >&2
     rm -rf "$data"

@@ -33,7 +33,7 @@ Engine::Engine(Backend& backend, const EngineConfig& config)
     for (auto& root : config.resourceRoots) resources_.AddRoot(root);
     storage_ = std::make_unique<SaveStorage>(config.dataFolder);
     prefs_ = std::make_unique<Prefs>(*storage_);
-    locale_ = MakeIcuLocale(config.locale);
+    locale_ = MakeSystemLocale(config.locale);
     log_.SetEcho(config.echoLog);
     g_current = this;
 }

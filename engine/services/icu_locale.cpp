@@ -72,7 +72,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Locale> MakeIcuLocale(const std::string& name) {
+std::unique_ptr<Locale> MakeSystemLocale(const std::string& name) {
     return std::make_unique<IcuLocale>(name);
 }
 

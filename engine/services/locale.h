@@ -29,7 +29,8 @@ public:
     virtual const Symbols& symbols() const = 0;
 };
 
-// ICU-backed locale. An empty name takes the default from the environment.
-std::unique_ptr<Locale> MakeIcuLocale(const std::string& name);
+// The platform's locale service: ICU on the desktop, the browser's Intl on the web. An empty
+// name takes the default from the environment.
+std::unique_ptr<Locale> MakeSystemLocale(const std::string& name);
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace {
 
 const engine::Locale& English() {
-    static auto locale = engine::MakeIcuLocale("en_US");
+    static auto locale = engine::MakeSystemLocale("en_US");
     return *locale;
 }
 
@@ -89,7 +89,7 @@ TEST(CsvReader, ColumnNamesAsWrittenFewerAndExtraFields) {
 }
 
 TEST(CsvReader, GroupSeparatorFollowsTheLocale) {
-    auto german = engine::MakeIcuLocale("de_DE");
+    auto german = engine::MakeSystemLocale("de_DE");
     CsvTable t = CSVReader::Parse("h\nv\n\"1.000\"\n1,5\n", *german);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(TextOf(t[0].at("v")), "1000");

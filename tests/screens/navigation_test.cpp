@@ -5,10 +5,10 @@ namespace {
 
 TEST_F(ScreensTest, StartUpShowsTheTitleCardThenReachesMain) {
     game().Start("Start");
-    game().Seconds(0.8);
+    game().Seconds(0.4);
     EXPECT_EQ(scene(), "Start");
     EXPECT_TRUE(game().HasText("초성 퀴즈"));
-    game().Seconds(0.4);
+    game().Seconds(0.2);
     EXPECT_EQ(scene(), "Main");
     EXPECT_TRUE(game().HasText("ver 2.2.0"));
 }

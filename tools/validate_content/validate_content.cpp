@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         if (a == "--stats") stats = true;
         else root = a;
     }
-    auto locale = engine::MakeIcuLocale("ko_KR");
+    auto locale = engine::MakeSystemLocale("ko_KR");
     auto read = [&](const std::string& name, CsvTable& out) {
         auto text = engine::Resources::ReadFile(root / "Data" / (name + ".csv"));
         if (!text) {

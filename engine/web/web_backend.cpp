@@ -1,0 +1,309 @@
+#include "engine/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/sdl/text_layout.h"
+#include "engine/web/web_audio.h"
+
+extern "C" {
+// web_canvas.js
+void choseong_page_init();
+void choseong_canvas_begin(int* pixelW, int* pixelH);
+void choseong_paint_clear(uint32_t bar, int x, int y, int w, int h, uint32_t canvas);
+void choseong_paint_fill(int x, int y, int w, int h, uint32_t rgba);
+void choseong_paint_sprite(const char* file, int x, int y, int w, int h, uint32_t rgba);
+void choseong_paint_text(const char* line, int x, int baseline, int pixelSize, int bold,
+                         uint32_t rgba);
+void choseong_paint_triangles(const float* data, int count);
+void choseong_paint_notice(const char* text, int cx, int cy, int pixelSize, int padX, int padY,
+                           float fade);
+void choseong_paint_end(double now);
+int choseong_text_width(const char* text, int pixelSize, int bold);
+void choseong_font_metrics(int pixelSize, int bold, int* ascent, int* height);
+void choseong_open_url(const char* url);
+int choseong_vibrate(int ms);
+int choseong_share(const char* text);
+
+// Called by the page's event handlers.
+EMSCRIPTEN_KEEPALIVE void choseong_web_pointer(int phase, float px, float py) {
+    if (engine::WebBackend* b = engine::WebBackend::Active()) b->PointerEvent(phase, px, py);
+}
+EMSCRIPTEN_KEEPALIVE void choseong_web_key(int down) {
+    if (engine::WebBackend* b = engine::WebBackend::Active()) b->KeyEvent(down != 0);
+}
+}
+
+namespace engine {
+
+namespace {
+
+constexpr double kShakeMs = 200;
+constexpr float kShakeUnits = 10;  // canvas units
+constexpr double kNoticeMs = 2000;
+constexpr double kNoticeFadeMs = 300;
+constexpr double kEvictEveryMs = 1000;
+constexpr double kCacheLifetimeMs = 3000;
+constexpr int kVibrateMs = 60;
+
+WebBackend* g_active = nullptr;
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+WebBackend::WebBackend() : audio_(std::make_unique<WebAudio>()) {
+    g_active = this;
+    choseong_page_init();
+    int w = 1, h = 1;
+    choseong_canvas_begin(&w, &h);
+    layout_ = LayoutFor(w, h);
+}
+
+WebBackend::~WebBackend() {
+    if (g_active == this) g_active = nullptr;
+}
+
+WebBackend* WebBackend::Active() { return g_active; }
+
+AudioDevice& WebBackend::audio() { return *audio_; }
+
+// --- layout and input ---------------------------------------------------------------------------
+
+WebBackend::Layout WebBackend::LayoutFor(int pixelW, int pixelH) {
+    Layout l;
+    l.pixelW = std::max(pixelW, 1);
+    l.pixelH = std::max(pixelH, 1);
+    l.scale = std::min(l.pixelW / kCanvasWidth, l.pixelH / kCanvasHeight);
+    l.w = kCanvasWidth * l.scale;
+    l.h = kCanvasHeight * l.scale;
+    // Whole pixels for the canvas corner keep text crisp.
+    l.x = std::floor((l.pixelW - l.w) / 2);
+    l.y = std::floor((l.pixelH - l.h) / 2);
+    return l;
+}
+
+void WebBackend::CanvasToPixels(float cx, float cy, float& px, float& py) const {
+    px = layout_.x + cx * layout_.scale;
+    py = layout_.y + cy * layout_.scale;
+}
+
+void WebBackend::PointerEvent(int phase, float px, float py) {
+    pointers_.push_back({phase, px, py});
+}
+
+void WebBackend::KeyEvent(bool down) {
+    if (down) {
+        if (!keyDown_) keyPressed_ = true;
+        keyDown_ = true;
+    } else {
+        if (keyDown_) keyReleased_ = true;
+        keyDown_ = false;
+    }
+}
+
+bool WebBackend::PollEvents(Input& input) {
+    // Presses are mapped through the layout the player saw when pressing.
+    for (const PendingPointer& p : pointers_) {
+        const float cx = (p.px - layout_.x) / layout_.scale;
+        const float cy = (p.py - layout_.y) / layout_.scale;
+        if (p.phase == 0)
+            input.PointerDown(cx, cy);
+        else
+            input.PointerUp(cx, cy);
+    }
+    pointers_.clear();
+    // A key that went down and up since the last frame still counts as held in this one.
+    if (keyPressed_) input.KeyDown(Key::Escape);
+    if (keyReleased_) input.KeyUp(Key::Escape);
+    keyPressed_ = keyReleased_ = false;
+    return true;
+}
+
+// --- time ---------------------------------------------------------------------------------------
+
+double WebBackend::FrameDelta() {
+    const double now = emscripten_get_now();
+    double dt = 1.0 / fps_;
+    if (!firstFrame_) dt = (now - lastFrame_) / 1000.0;
+    firstFrame_ = false;
+    lastFrame_ = now;
+    return dt;
+}
+
+void WebBackend::SetTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
+
+// --- platform -----------------------------------------------------------------------------------
+
+void WebBackend::OpenURL(const std::string& url) { choseong_open_url(url.c_str()); }
+
+void WebBackend::Vibrate() {
+    // Where the device cannot vibrate, the canvas shakes as on the desktop.
+    if (!choseong_vibrate(kVibrateMs)) shakeUntil_ = emscripten_get_now() + kShakeMs;
+}
+
+void WebBackend::Share(const std::string& text) {
+    // The system share sheet says what happened; a copy to the clipboard needs a notice.
+    if (!choseong_share(text.c_str())) noticeUntil_ = emscripten_get_now() + kNoticeMs;
+}
+
+// --- painting -----------------------------------------------------------------------------------
+
+const std::string* WebBackend::SpriteFile(const std::string& sprite) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    if (spritesResolvedWith_ != &engine->resources()) {
+        spriteFiles_.clear();
+        spritesResolvedWith_ = &engine->resources();
+    }
+    auto it = spriteFiles_.find(sprite);
+    if (it == spriteFiles_.end()) {
+        std::optional<std::string> file;
+        if (auto found = engine->resources().FindSprite(sprite)) file = found->string();
+        it = spriteFiles_.emplace(sprite, std::move(file)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int pixelSize, bool bold,
+                                               int wrapWidth, double now) {
+    std::string key = text;
+    key += '\0';
+    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextBlock block;
+        auto width = [pixelSize, bold](const std::string& s) {
+            return s.empty() ? 0 : choseong_text_width(s.c_str(), pixelSize, bold ? 1 : 0);
+        };
+        block.lines = BreakLines(text, wrapWidth, width);
+        int height = pixelSize;
+        choseong_font_metrics(pixelSize, bold ? 1 : 0, &block.ascent, &height);
+        block.skip = height;
+        for (const std::string& line : block.lines) {
+            block.widths.push_back(width(line));
+            block.blockW = std::max(block.blockW, block.widths.back());
+        }
+        block.blockH = static_cast<int>(block.lines.size() - 1) * block.skip + height;
+        it = texts_.emplace(std::move(key), std::move(block)).first;
+    }
+    it->second.lastUsed = now;
+    return it->second;
+}
+
+void WebBackend::PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now) {
+    const int pixelSize = std::clamp(Round(cmd.size * layout_.scale), 0, 2048);
+    if (pixelSize < 1 || cmd.color.a <= 0 || cmd.text.empty()) return;
+    const int wrapWidth = cmd.wrap ? std::max(bw, 1) : 0;
+    const TextBlock& b = Block(cmd.text, pixelSize, cmd.bold, wrapWidth, now);
+    int x = bx, y = by;
+    if (cmd.align == HAlign::Center) x += (bw - b.blockW) / 2;
+    if (cmd.align == HAlign::Right) x += bw - b.blockW;
+    if (cmd.valign == VAlign::Middle) y += (bh - b.blockH) / 2;
+    if (cmd.valign == VAlign::Bottom) y += bh - b.blockH;
+    const uint32_t rgba = cmd.color.ToRGBA8();
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+        if (b.lines[i].empty()) continue;
+        int lx = x;
+        if (cmd.align == HAlign::Center) lx += (b.blockW - b.widths[i]) / 2;
+        if (cmd.align == HAlign::Right) lx += b.blockW - b.widths[i];
+        choseong_paint_text(b.lines[i].c_str(), lx, y + static_cast<int>(i) * b.skip + b.ascent,
+                            pixelSize, cmd.bold ? 1 : 0, rgba);
+    }
+}
+
+void WebBackend::Present(const DisplayList& list) {
+    const double now = emscripten_get_now();
+    int pw = 1, ph = 1;
+    choseong_canvas_begin(&pw, &ph);
+    if (pw != layout_.pixelW || ph != layout_.pixelH) {
+        layout_ = LayoutFor(pw, ph);
+        // Texts were broken for the old size.
+        texts_.clear();
+    }
+    const Layout& l = layout_;
+    choseong_paint_clear(kBarColor, static_cast<int>(l.x), static_cast<int>(l.y), Round(l.w),
+                         Round(l.h), kCanvasColor);
+
+    float ox = list.offsetX, oy = list.offsetY;
+    if (now < shakeUntil_) {
+        std::uniform_real_distribution<float> d(-kShakeUnits, kShakeUnits);
+        ox += d(shakeRandom_);
+        oy += d(shakeRandom_);
+    }
+    const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
+    // Edges are rounded one by one, as on the desktop, so touching rectangles touch on screen.
+    auto edges = [&](const Rect& r, int& x0, int& y0, int& w, int& h) {
+        x0 = Round(originX + r.x * l.scale);
+        y0 = Round(originY + r.y * l.scale);
+        w = Round(originX + (r.x + r.w) * l.scale) - x0;
+        h = Round(originY + (r.y + r.h) * l.scale) - y0;
+    };
+
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const DrawCommand& cmd : list.commands) {
+        switch (cmd.kind) {
+            case DrawCommand::Kind::Fill:
+                if (cmd.color.a <= 0) break;
+                edges(cmd.rect, x, y, w, h);
+                choseong_paint_fill(x, y, w, h, cmd.color.ToRGBA8());
+                break;
+            case DrawCommand::Kind::Sprite: {
+                edges(cmd.rect, x, y, w, h);
+                if (w <= 0 || h <= 0 || cmd.color.a <= 0) break;
+                if (const std::string* file = SpriteFile(cmd.sprite))
+                    choseong_paint_sprite(file->c_str(), x, y, w, h, cmd.color.ToRGBA8());
+                break;
+            }
+            case DrawCommand::Kind::Text:
+                edges(cmd.rect, x, y, w, h);
+                PaintText(cmd, x, y, w, h, now);
+                break;
+            case DrawCommand::Kind::Triangles: {
+                triangles_.clear();
+                for (const Triangle2D& t : cmd.triangles) {
+                    for (int i = 0; i < 3; ++i) {
+                        triangles_.push_back(originX + t.x[i] * l.scale);
+                        triangles_.push_back(originY + t.y[i] * l.scale);
+                    }
+                    triangles_.push_back(t.color.r);
+                    triangles_.push_back(t.color.g);
+                    triangles_.push_back(t.color.b);
+                    triangles_.push_back(t.color.a);
+                }
+                if (!cmd.triangles.empty())
+                    choseong_paint_triangles(triangles_.data(),
+                                             static_cast<int>(cmd.triangles.size()));
+                break;
+            }
+        }
+    }
+
+    if (now < noticeUntil_) {
+        const double left = noticeUntil_ - now;
+        const float fade = left < kNoticeFadeMs ? static_cast<float>(left / kNoticeFadeMs) : 1.0f;
+        choseong_paint_notice(kShareNotice, Round(l.x + l.w / 2), Round(l.y + l.h * 0.82f),
+                              std::max(1, Round(34 * l.scale)), Round(36 * l.scale),
+                              Round(18 * l.scale), fade);
+    }
+    choseong_paint_end(now);
+    if (now - lastEviction_ >= kEvictEveryMs) {
+        lastEviction_ = now;
+        Evict(now);
+    }
+}
+
+void WebBackend::Evict(double now) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (now - it->second.lastUsed > kCacheLifetimeMs)
+            it = texts_.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// The web backend: paints the display list on the page's canvas (web_canvas.js), turns pointer
+// and key events into engine input, plays sound through Web Audio, and reaches the browser's
+// services: a new tab for URLs, the Web Share API or the clipboard, the Vibration API.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/backend.h"
+
+namespace engine {
+
+class WebAudio;
+
+class WebBackend : public Backend, public Platform {
+public:
+    static constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars
+    static constexpr uint32_t kCanvasColor = 0xfdf3e1;  // canvas where the scene draws nothing
+    static constexpr const char* kShareNotice = "복사했어요";
+
+    // Where the 720 x 1280 canvas lies on the page's canvas element, in device pixels.
+    struct Layout {
+        int pixelW = 1, pixelH = 1;
+        float scale = 1;
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+
+    WebBackend();
+    ~WebBackend() override;
+    // The backend the page's event handlers feed; null when none is running.
+    static WebBackend* Active();
+
+    bool PollEvents(Input& input) override;
+    double FrameDelta() override;
+    void Present(const DisplayList& list) override;
+    Platform& platform() override { return *this; }
+    AudioDevice& audio() override;
+    bool headless() const override { return false; }
+
+    void OpenURL(const std::string& url) override;
+    void Vibrate() override;
+    void Share(const std::string& text) override;
+    // 0 or less restores the default of 60; the page's loop reads it back.
+    void SetTargetFrameRate(int fps) override;
+    int targetFrameRate() const { return fps_; }
+
+    // From the page: a press (phase 0) or release (1) at a point in device pixels of the canvas
+    // element, and the Back key (Escape, the browser's back gesture).
+    void PointerEvent(int phase, float px, float py);
+    void KeyEvent(bool down);
+
+    // The layout of the last painted frame.
+    const Layout& layout() const { return layout_; }
+    void CanvasToPixels(float cx, float cy, float& px, float& py) const;
+
+  private:
+    struct TextBlock {
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+        int blockW = 0, blockH = 0, skip = 0, ascent = 0;
+        double lastUsed = 0;
+    };
+    struct PendingPointer {
+        int phase;
+        float px, py;
+    };
+
+    static Layout LayoutFor(int pixelW, int pixelH);
+    void PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now);
+    const TextBlock& Block(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                           double now);
+    const std::string* SpriteFile(const std::string& sprite);
+    void Evict(double now);
+
+    std::unique_ptr<WebAudio> audio_;
+    Layout layout_;
+    std::vector<PendingPointer> pointers_;
+    bool keyDown_ = false, keyPressed_ = false, keyReleased_ = false;
+
+    int fps_ = 60;
+    double lastFrame_ = 0;
+    bool firstFrame_ = true;
+
+    std::unordered_map<std::string, TextBlock> texts_;
+    std::unordered_map<std::string, std::optional<std::string>> spriteFiles_;
+    const void* spritesResolvedWith_ = nullptr;
+    std::vector<float> triangles_;
+    double lastEviction_ = 0;
+    double shakeUntil_ = 0;   // ms
+    double noticeUntil_ = 0;  // ms
+    std::minstd_rand shakeRandom_{20240611};
+};
+
+}  // namespace engine

@@ -1,0 +1,574 @@
+// The browser side of the web backend (web_backend.cpp): paints draw calls on the page's canvas,
+// turns pointer and key events into presses and the Back key, plays clips through Web Audio and
+// reaches the browser's services. Coordinates are device pixels of the canvas element.
+mergeInto(LibraryManager.library, {
+  $CW__deps: ['$FS'],
+  $CW: {
+    canvas: null,
+    ctx: null,
+    fontStack: 'NanumGothic, "Noto Sans KR", "Apple SD Gothic Neo", sans-serif',
+    fonts: {},       // "size|bold" -> {ascent, height}
+    sprites: {},     // file -> {image, ready, sizes: {key -> {canvas, used}}}
+    lastEviction: 0,
+    triangleTrial: { choice: '', gl: { n: 0, ms: 0 }, path: { n: 0, ms: 0 } },
+    audio: { ctx: null, buffers: {}, sources: {} },
+
+    css: function (rgba) {
+      return 'rgba(' + ((rgba >>> 24) & 255) + ',' + ((rgba >>> 16) & 255) + ',' +
+             ((rgba >>> 8) & 255) + ',' + ((rgba & 255) / 255) + ')';
+    },
+    hex: function (rgb) {
+      return '#' + ('000000' + (rgb >>> 0).toString(16)).slice(-6);
+    },
+    font: function (size, bold) {
+      return (bold ? 'bold ' : '') + size + 'px ' + CW.fontStack;
+    },
+
+    // --- input ---------------------------------------------------------------------------------
+    pointer: function (phase, e) {
+      var rect = CW.canvas.getBoundingClientRect();
+      var sx = CW.canvas.width / Math.max(rect.width, 1);
+      var sy = CW.canvas.height / Math.max(rect.height, 1);
+      _choseong_web_pointer(phase, (e.clientX - rect.left) * sx, (e.clientY - rect.top) * sy);
+    },
+    listen: function () {
+      var c = CW.canvas;
+      c.addEventListener('pointerdown', function (e) {
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        e.preventDefault();
+        CW.unlockAudio();
+        if (c.setPointerCapture) {
+          try { c.setPointerCapture(e.pointerId); } catch (err) { /* already released */ }
+        }
+        CW.pointer(0, e);
+      });
+      c.addEventListener('pointerup', function (e) {
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        e.preventDefault();
+        // A touch grants the page the right to play sound when it ends, not when it starts.
+        CW.unlockAudio();
+        CW.pointer(1, e);
+      });
+      // A touch the browser took over (a scroll, a system gesture) must not press anything:
+      // it is released far outside the canvas.
+      c.addEventListener('pointercancel', function () {
+        _choseong_web_pointer(1, -1e6, -1e6);
+      });
+      c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      // No double-tap zoom, no scrolling, no long-press selection.
+      c.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+      c.addEventListener('dblclick', function (e) { e.preventDefault(); });
+
+      window.addEventListener('keydown', function (e) {
+        CW.unlockAudio();
+        if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
+          e.preventDefault();
+          if (!e.repeat) _choseong_web_key(1);
+        }
+      });
+      window.addEventListener('keyup', function (e) {
+        if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
+          e.preventDefault();
+          _choseong_web_key(0);
+        }
+      });
+      // The browser's back gesture is the Back key: one history entry is kept above the page's
+      // own, and going back to the page's own entry presses Back and puts it again.
+      if (!(history.state && history.state.choseongGuard)) {
+        history.replaceState({ choseongBase: true }, '');
+        history.pushState({ choseongGuard: true }, '');
+      }
+      window.addEventListener('popstate', function (e) {
+        if (e.state && e.state.choseongGuard) return;
+        _choseong_web_key(1);
+        _choseong_web_key(0);
+        history.pushState({ choseongGuard: true }, '');
+      });
+    },
+
+    // --- sprites -------------------------------------------------------------------------------
+    sprite: function (file) {
+      var s = CW.sprites[file];
+      if (s) return s;
+      s = CW.sprites[file] = { image: new Image(), ready: false, sizes: {} };
+      try {
+        var bytes = FS.readFile(file);
+        var type = /\.svg$/i.test(file) ? 'image/svg+xml' : 'image/png';
+        s.image.onload = function () { s.ready = true; };
+        s.image.src = URL.createObjectURL(new Blob([bytes], { type: type }));
+      } catch (e) {
+        err('sprite ' + file + ' cannot be read');
+      }
+      return s;
+    },
+    // Drawings are rasterised once per drawn size and tint, as the desktop does, so they stay
+    // sharp and a frame only copies pixels.
+    raster: function (s, w, h, rgba, now) {
+      var key = w + 'x' + h + '|' + (rgba >>> 8);
+      var r = s.sizes[key];
+      if (!r) {
+        var c = document.createElement('canvas');
+        c.width = w;
+        c.height = h;
+        var g = c.getContext('2d');
+        g.drawImage(s.image, 0, 0, w, h);
+        if ((rgba >>> 8) !== 0xffffff) {
+          // Colour multiplies the drawing and keeps its own transparency.
+          g.globalCompositeOperation = 'multiply';
+          g.fillStyle = CW.hex(rgba >>> 8);
+          g.fillRect(0, 0, w, h);
+          g.globalCompositeOperation = 'destination-in';
+          g.drawImage(s.image, 0, 0, w, h);
+        }
+        r = s.sizes[key] = { canvas: c, used: now };
+      }
+      r.used = now;
+      return r.canvas;
+    },
+    evict: function (now) {
+      for (var file in CW.sprites) {
+        var sizes = CW.sprites[file].sizes;
+        for (var key in sizes) if (now - sizes[key].used > 3000) delete sizes[key];
+      }
+    },
+
+    // --- triangles -----------------------------------------------------------------------------
+    // The mascot is a few thousand depth-sorted, flat-shaded triangles. A 2D canvas fills them one
+    // path at a time, which costs milliseconds a frame; WebGL draws them in one call into a canvas
+    // of its own, which is then copied onto the page's canvas in draw order. Where WebGL is not
+    // to be had, the triangles are filled as paths. Each triangle is 10 floats: x0 y0 x1 y1 x2 y2
+    // in device pixels, then r g b a in 0..1.
+    makeTriangleRenderer: function () {
+      var canvas = document.createElement('canvas');
+      var gl = null;
+      try {
+        gl = canvas.getContext('webgl', { alpha: true, premultipliedAlpha: true, antialias: true,
+                                          depth: false, stencil: false });
+      } catch (e) {
+        gl = null;
+      }
+      if (!gl) return null;
+      function shader(type, source) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, source);
+        gl.compileShader(s);
+        return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
+      }
+      var vs = shader(gl.VERTEX_SHADER,
+        'attribute vec2 pos; attribute vec4 colour; uniform vec2 origin; uniform vec2 size;' +
+        'varying vec4 v;' +
+        'void main() { vec2 p = (pos - origin) / size * 2.0 - 1.0;' +
+        '  gl_Position = vec4(p.x, -p.y, 0.0, 1.0); v = colour; }');
+      var fs = shader(gl.FRAGMENT_SHADER,
+        'precision mediump float; varying vec4 v;' +
+        'void main() { gl_FragColor = vec4(v.rgb * v.a, v.a); }');
+      if (!vs || !fs) return null;
+      var program = gl.createProgram();
+      gl.attachShader(program, vs);
+      gl.attachShader(program, fs);
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+      var posAt = gl.getAttribLocation(program, 'pos');
+      var colourAt = gl.getAttribLocation(program, 'colour');
+      var originAt = gl.getUniformLocation(program, 'origin');
+      var sizeAt = gl.getUniformLocation(program, 'size');
+      var buffer = gl.createBuffer();
+      var vertices = new Float32Array(0);
+      return {
+        draw: function (f, count) {
+          // The triangles' bounds, in whole pixels, inside the page's canvas.
+          var x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity, i, k;
+          for (i = 0; i < count; ++i) {
+            for (k = 0; k < 6; k += 2) {
+              var x = f[i * 10 + k], y = f[i * 10 + k + 1];
+              if (x < x0) x0 = x;
+              if (x > x1) x1 = x;
+              if (y < y0) y0 = y;
+              if (y > y1) y1 = y;
+            }
+          }
+          x0 = Math.max(0, Math.floor(x0));
+          y0 = Math.max(0, Math.floor(y0));
+          x1 = Math.min(CW.canvas.width, Math.ceil(x1));
+          y1 = Math.min(CW.canvas.height, Math.ceil(y1));
+          var w = x1 - x0, h = y1 - y0;
+          if (w <= 0 || h <= 0) return;
+          if (canvas.width < w || canvas.height < h) {
+            canvas.width = Math.max(canvas.width, w);
+            canvas.height = Math.max(canvas.height, h);
+          }
+          if (vertices.length < count * 18) vertices = new Float32Array(count * 18);
+          for (i = 0; i < count; ++i) {
+            var o = i * 10, d = i * 18;
+            for (k = 0; k < 3; ++k) {
+              vertices[d + k * 6] = f[o + k * 2];
+              vertices[d + k * 6 + 1] = f[o + k * 2 + 1];
+              vertices[d + k * 6 + 2] = f[o + 6];
+              vertices[d + k * 6 + 3] = f[o + 7];
+              vertices[d + k * 6 + 4] = f[o + 8];
+              vertices[d + k * 6 + 5] = f[o + 9];
+            }
+          }
+          // GL's origin is the bottom left: the drawing lands in the canvas's bottom rows.
+          gl.viewport(0, 0, w, h);
+          gl.disable(gl.SCISSOR_TEST);
+          gl.clearColor(0, 0, 0, 0);
+          gl.clear(gl.COLOR_BUFFER_BIT);
+          gl.useProgram(program);
+          gl.enable(gl.BLEND);
+          gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+          gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+          gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, count * 18), gl.STREAM_DRAW);
+          gl.enableVertexAttribArray(posAt);
+          gl.vertexAttribPointer(posAt, 2, gl.FLOAT, false, 24, 0);
+          gl.enableVertexAttribArray(colourAt);
+          gl.vertexAttribPointer(colourAt, 4, gl.FLOAT, false, 24, 8);
+          gl.uniform2f(originAt, x0, y0);
+          gl.uniform2f(sizeAt, w, h);
+          gl.drawArrays(gl.TRIANGLES, 0, count * 3);
+          CW.ctx.drawImage(canvas, 0, canvas.height - h, w, h, x0, y0, w, h);
+        }
+      };
+    },
+    pathTriangles: function (f, count) {
+      var g = CW.ctx;
+      var colours = CW.colours || (CW.colours = new Map());
+      if (colours.size > 4096) colours.clear();
+      var last = -1, open = false, opaque = false;
+      function flush() {
+        if (!open) return;
+        g.fill();
+        // Neighbouring faces would show the background through their anti-aliased seam; a
+        // hairline of the same colour closes it.
+        if (opaque) g.stroke();
+        open = false;
+      }
+      g.lineWidth = 1;
+      g.lineJoin = 'round';
+      for (var i = 0; i < count; ++i) {
+        var o = i * 10;
+        // Consecutive triangles of one colour are one path, filled once.
+        var key = ((Math.round(f[o + 6] * 255) << 24) | (Math.round(f[o + 7] * 255) << 16) |
+                   (Math.round(f[o + 8] * 255) << 8) | Math.round(f[o + 9] * 255)) >>> 0;
+        if (key !== last) {
+          flush();
+          last = key;
+          var css = colours.get(key);
+          if (css === undefined) {
+            css = CW.css(key);
+            colours.set(key, css);
+          }
+          opaque = (key & 255) === 255;
+          g.fillStyle = css;
+          g.strokeStyle = css;
+          g.beginPath();
+          open = true;
+        }
+        g.moveTo(f[o], f[o + 1]);
+        g.lineTo(f[o + 2], f[o + 3]);
+        g.lineTo(f[o + 4], f[o + 5]);
+        g.closePath();
+      }
+      flush();
+    },
+
+    // --- audio ---------------------------------------------------------------------------------
+    unlockAudio: function () {
+      var A = CW.audio;
+      if (!A.ctx) {
+        var Ctx = window.AudioContext || window.webkitAudioContext;
+        if (!Ctx) return;
+        A.ctx = new Ctx();
+      }
+      if (A.ctx.state !== 'running') A.ctx.resume();
+      // A looping clip asked for before the first touch starts now.
+      for (var id in A.sources) {
+        var s = A.sources[id];
+        if (s.loop && !s.node) CW.startSource(s);
+      }
+    },
+    buffer: function (file) {
+      var A = CW.audio;
+      if (!A.buffers[file]) {
+        var bytes = FS.readFile(file);
+        A.buffers[file] = new Promise(function (resolve, reject) {
+          A.ctx.decodeAudioData(bytes.slice().buffer, resolve, reject);
+        });
+      }
+      return A.buffers[file];
+    },
+    startSource: function (s) {
+      var A = CW.audio;
+      if (!A.ctx || s.starting) return;
+      s.starting = true;
+      CW.buffer(s.file).then(function (buffer) {
+        s.starting = false;
+        if (A.sources[s.id] !== s || s.stopped) return;
+        var node = A.ctx.createBufferSource();
+        node.buffer = buffer;
+        node.loop = s.loop;
+        s.gain = A.ctx.createGain();
+        s.gain.gain.value = s.volume;
+        node.connect(s.gain);
+        s.gain.connect(A.ctx.destination);
+        node.onended = function () { if (A.sources[s.id] === s) s.ended = true; };
+        node.start();
+        s.node = node;
+      }, function () {
+        s.starting = false;
+        s.ended = true;
+        err('audio: cannot decode ' + s.file);
+      });
+    },
+    stopSource: function (id) {
+      var s = CW.audio.sources[id];
+      if (!s) return;
+      s.stopped = true;
+      if (s.node) {
+        try { s.node.stop(); } catch (e) { /* never started */ }
+        s.node.disconnect();
+      }
+      delete CW.audio.sources[id];
+    }
+  },
+
+  choseong_page_init__deps: ['$CW'],
+  choseong_page_init: function () {
+    CW.canvas = Module['canvas'] || document.getElementById('canvas');
+    CW.ctx = CW.canvas.getContext('2d', { alpha: false });
+    CW.listen();
+    // For the page's tests: what plays.
+    Module['choseongAudio'] = function () {
+      var A = CW.audio, playing = [];
+      for (var id in A.sources) {
+        var s = A.sources[id];
+        if (s.node && !s.ended) playing.push({ file: s.file, loop: s.loop });
+      }
+      return { state: A.ctx ? A.ctx.state : 'none', playing: playing };
+    };
+    // How the mascot's triangles are drawn ('gl', 'path', or '' while trying both); a test may
+    // choose.
+    Module['choseongTriangles'] = function (choice) {
+      if (choice) CW.triangleTrial.choice = choice;
+      return CW.triangleTrial.choice;
+    };
+  },
+
+  choseong_canvas_begin__deps: ['$CW'],
+  choseong_canvas_begin: function (wPtr, hPtr) {
+    var c = CW.canvas;
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(c.clientWidth * dpr));
+    var h = Math.max(1, Math.round(c.clientHeight * dpr));
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
+    HEAP32[wPtr >> 2] = w;
+    HEAP32[hPtr >> 2] = h;
+  },
+
+  choseong_paint_clear__deps: ['$CW'],
+  choseong_paint_clear: function (bar, x, y, w, h, canvas) {
+    var g = CW.ctx;
+    g.save();
+    g.globalAlpha = 1;
+    g.globalCompositeOperation = 'source-over';
+    g.fillStyle = CW.hex(bar);
+    g.fillRect(0, 0, CW.canvas.width, CW.canvas.height);
+    g.fillStyle = CW.hex(canvas);
+    g.fillRect(x, y, w, h);
+    // A shaken canvas never paints over the bars.
+    g.beginPath();
+    g.rect(x, y, w, h);
+    g.clip();
+  },
+
+  choseong_paint_fill__deps: ['$CW'],
+  choseong_paint_fill: function (x, y, w, h, rgba) {
+    CW.ctx.fillStyle = CW.css(rgba);
+    CW.ctx.fillRect(x, y, w, h);
+  },
+
+  choseong_paint_sprite__deps: ['$CW'],
+  choseong_paint_sprite: function (filePtr, x, y, w, h, rgba) {
+    var s = CW.sprite(UTF8ToString(filePtr));
+    if (!s.ready) return;
+    var g = CW.ctx;
+    g.globalAlpha = (rgba & 255) / 255;
+    g.drawImage(CW.raster(s, w, h, rgba, performance.now()), x, y);
+    g.globalAlpha = 1;
+  },
+
+  choseong_paint_text__deps: ['$CW'],
+  choseong_paint_text: function (linePtr, x, baseline, size, bold, rgba) {
+    var g = CW.ctx;
+    g.font = CW.font(size, bold);
+    g.textAlign = 'left';
+    g.textBaseline = 'alphabetic';
+    g.fillStyle = CW.css(rgba);
+    g.fillText(UTF8ToString(linePtr), x, baseline);
+  },
+
+  choseong_paint_triangles__deps: ['$CW'],
+  choseong_paint_triangles: function (dataPtr, count) {
+    var f = HEAPF32.subarray(dataPtr >> 2, (dataPtr >> 2) + count * 10);
+    if (CW.gl === undefined) CW.gl = CW.makeTriangleRenderer();
+    var t = CW.triangleTrial;
+    if (!CW.gl || t.choice === 'path') {
+      CW.pathTriangles(f, count);
+      return;
+    }
+    if (t.choice === 'gl') {
+      CW.gl.draw(f, count);
+      return;
+    }
+    // Which way is cheaper depends on the device: with a GPU behind both canvases the copy from
+    // WebGL is nearly free, without one it reads pixels back. The first draws try both in turn,
+    // then the cheaper one stays.
+    var useGl = t.gl.n <= t.path.n;
+    var start = performance.now();
+    if (useGl) CW.gl.draw(f, count);
+    else CW.pathTriangles(f, count);
+    var spent = performance.now() - start;
+    var side = useGl ? t.gl : t.path;
+    if (t.gl.n + t.path.n >= 4) {  // the first of each warms up
+      side.ms += spent;
+    }
+    side.n++;
+    if (t.gl.n + t.path.n >= 40) t.choice = t.gl.ms <= t.path.ms ? 'gl' : 'path';
+  },
+
+  choseong_paint_notice__deps: ['$CW'],
+  choseong_paint_notice: function (textPtr, cx, cy, size, padX, padY, fade) {
+    var g = CW.ctx;
+    var text = UTF8ToString(textPtr);
+    g.font = CW.font(size, 1);
+    var m = g.measureText(text);
+    var w = Math.round(m.width);
+    var h = size;
+    g.fillStyle = 'rgba(43,33,24,' + (220 / 255) * fade + ')';
+    g.fillRect(cx - w / 2 - padX, cy - h / 2 - padY, w + 2 * padX, h + 2 * padY);
+    g.fillStyle = 'rgba(255,255,255,' + fade + ')';
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.fillText(text, cx, cy);
+  },
+
+  choseong_paint_end__deps: ['$CW'],
+  choseong_paint_end: function (now) {
+    CW.ctx.restore();
+    if (now - CW.lastEviction > 1000) {
+      CW.lastEviction = now;
+      CW.evict(now);
+    }
+  },
+
+  // The game has quit (the player closed it, or it could not start): a line says so on the bars'
+  // colour, and a touch starts it again.
+  choseong_page_quit__deps: ['$CW'],
+  choseong_page_quit: function (errorPtr) {
+    var error = UTF8ToString(errorPtr);
+    if (!CW.ctx) {
+      CW.canvas = Module['canvas'] || document.getElementById('canvas');
+      CW.ctx = CW.canvas.getContext('2d', { alpha: false });
+    }
+    var g = CW.ctx;
+    var c = CW.canvas;
+    var size = Math.max(12, Math.round(Math.min(c.width / 720, c.height / 1280) * 36));
+    g.save();
+    g.fillStyle = '#2b2118';
+    g.fillRect(0, 0, c.width, c.height);
+    g.fillStyle = '#fdf3e1';
+    g.font = CW.font(size, 1);
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.fillText(error ? '게임을 시작하지 못했어요' : '다시 하려면 누르세요', c.width / 2, c.height / 2);
+    if (error) {
+      g.font = CW.font(Math.round(size * 0.6), 0);
+      g.fillText(error.slice(0, 80), c.width / 2, c.height / 2 + size * 1.5);
+    }
+    g.restore();
+    Module['choseongQuit'] = error || 'quit';
+    c.addEventListener('pointerup', function () { location.reload(); }, { once: true });
+  },
+
+  choseong_text_width__deps: ['$CW'],
+  choseong_text_width: function (textPtr, size, bold) {
+    var g = CW.ctx;
+    g.font = CW.font(size, bold);
+    return Math.round(g.measureText(UTF8ToString(textPtr)).width);
+  },
+
+  choseong_font_metrics__deps: ['$CW'],
+  choseong_font_metrics: function (size, bold, ascentPtr, heightPtr) {
+    var key = size + '|' + bold;
+    var m = CW.fonts[key];
+    if (!m) {
+      var g = CW.ctx;
+      g.font = CW.font(size, bold);
+      var t = g.measureText('가Ag');
+      var ascent = t.fontBoundingBoxAscent;
+      var descent = t.fontBoundingBoxDescent;
+      if (!(ascent > 0)) { ascent = 0.8 * size; descent = 0.2 * size; }
+      m = CW.fonts[key] = { ascent: Math.round(ascent), height: Math.round(ascent + descent) };
+    }
+    HEAP32[ascentPtr >> 2] = m.ascent;
+    HEAP32[heightPtr >> 2] = m.height;
+  },
+
+  choseong_open_url: function (urlPtr) {
+    window.open(UTF8ToString(urlPtr), '_blank', 'noopener');
+  },
+
+  choseong_vibrate: function (ms) {
+    if (typeof navigator.vibrate !== 'function') return 0;
+    navigator.vibrate(ms);
+    return 1;
+  },
+
+  choseong_share: function (textPtr) {
+    var text = UTF8ToString(textPtr);
+    if (typeof navigator.share === 'function') {
+      navigator.share({ text: text }).catch(function () { /* the player closed the sheet */ });
+      return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function () { err('share: clipboard refused'); });
+    } else {
+      var area = document.createElement('textarea');
+      area.value = text;
+      document.body.appendChild(area);
+      area.select();
+      try { document.execCommand('copy'); } catch (e) { /* nothing more to try */ }
+      document.body.removeChild(area);
+    }
+    return 0;
+  },
+
+  choseong_audio_play__deps: ['$CW'],
+  choseong_audio_play: function (id, filePtr, loop, volume) {
+    var A = CW.audio;
+    CW.stopSource(id);
+    var s = { id: id, file: UTF8ToString(filePtr), loop: !!loop, volume: volume, node: null };
+    // Before the first touch a one-shot is simply not heard.
+    if (!A.ctx && !loop) return;
+    A.sources[id] = s;
+    if (A.ctx) CW.startSource(s);
+  },
+
+  choseong_audio_stop__deps: ['$CW'],
+  choseong_audio_stop: function (id) { CW.stopSource(id); },
+
+  choseong_audio_volume__deps: ['$CW'],
+  choseong_audio_volume: function (id, volume) {
+    var s = CW.audio.sources[id];
+    if (!s) return;
+    s.volume = volume;
+    if (s.gain) s.gain.gain.value = volume;
+  },
+
+  choseong_audio_playing__deps: ['$CW'],
+  choseong_audio_playing: function (id) {
+    var s = CW.audio.sources[id];
+    return s && !s.ended ? 1 : 0;
+  }
+});

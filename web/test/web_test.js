@@ -1,0 +1,435 @@
+// Plays the web build the way a phone's player does: Debian's Chromium, headless, a 390 x 844
+// touch screen. The game reaches Main, stage 1 is played through by taps to its result window,
+// a reload keeps the progress, the Back key and the browser's back gesture leave a stage, and with
+// the network gone the stored build still plays. A screenshot of each moment is written to the
+// screenshot folder, and the build's sizes and timings are reported.
+//   node web_test.js [BUILD_FOLDER] [SCREENSHOT_FOLDER]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { execSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { serve } = require('./serve.js');
+
+const ROOT = path.join(__dirname, '..', '..');
+const BUILD = path.resolve(process.argv[2] || path.join(ROOT, 'build-web'));
+const SHOTS = path.resolve(process.argv[3] || path.join(ROOT, 'build-webtest', 'screenshots'));
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                hasTouch: true, locale: 'ko-KR' };
+const SECOND_STEP_WAIT = 1800;  // ms: the game shows a verdict for 1.5 s before the next question
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execSync(`command -v ${name}`, { encoding: 'utf8', shell: '/bin/sh' }).trim();
+    } catch (e) {
+      // not this name
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps installs it)');
+}
+
+// The quiz table, keyed by the question text the screen shows.
+function readQuestions() {
+  const lines = fs.readFileSync(path.join(ROOT, 'resources', 'Data', 'quizdata_onset.csv'), 'utf8')
+    .replace(/^\uFEFF/, '').split(/\r?\n/).filter((l) => l.length > 0);
+  const header = lines[1].split(',');
+  const byQuest = new Map();
+  for (const line of lines.slice(2)) {
+    const cells = line.split(',');
+    const row = Object.fromEntries(header.map((h, i) => [h, cells[i] || '']));
+    byQuest.set(row.quest, row);
+  }
+  return byQuest;
+}
+
+class Phone {
+  constructor(page) {
+    this.page = page;
+  }
+  async drawn() {
+    return this.page.evaluate(() => Module.choseong.texts());
+  }
+  async waitScene(scene, timeout = 15000) {
+    await this.page.waitForFunction(
+      (s) => window.Module && Module.calledRun && Module.choseong.texts().scene === s,
+      scene, { timeout, polling: 50 });
+  }
+  async waitText(fragment, timeout = 10000) {
+    await this.page.waitForFunction(
+      (f) => Module.choseong.texts().texts.some((t) => t.text.includes(f)),
+      fragment, { timeout, polling: 50 });
+  }
+  async hasText(fragment) {
+    return (await this.drawn()).texts.some((t) => t.text.includes(fragment));
+  }
+  async tapAt(r) {
+    await this.page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+  }
+  // Taps the drawn text equal to `label` (else one containing it); `pick` chooses among several.
+  async tapText(label, pick = (list) => list[list.length - 1]) {
+    const { texts } = await this.drawn();
+    let found = texts.filter((t) => t.text === label);
+    if (found.length === 0) found = texts.filter((t) => t.text.includes(label));
+    if (found.length === 0) throw new Error(`nothing on screen reads "${label}"`);
+    await this.tapAt(pick(found));
+  }
+  async tapSprite(sprite) {
+    const { sprites } = await this.drawn();
+    const found = sprites.filter((s) => s.sprite === sprite);
+    if (found.length === 0) throw new Error(`no ${sprite} on screen`);
+    await this.tapAt(found[found.length - 1]);
+  }
+  async shot(name) {
+    const file = path.join(SHOTS, `${name}.png`);
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+  async stats() {
+    return this.page.evaluate(() => Module.choseong.stats());
+  }
+}
+
+// Answers the question on screen right, by taps, from the quiz table.
+async function answerRight(phone, questions) {
+  const { texts } = await phone.drawn();
+  // A question reads as in the table, sometimes behind a "[문제]" tag.
+  const quest = (t) => t.text.replace(/^\s*\[[^\]]*\]\s*/, '');
+  const shown = texts.find((t) => questions.has(quest(t)));
+  if (!shown) throw new Error('no known question on screen: ' + texts.map((t) => t.text).join(' | '));
+  const q = questions.get(quest(shown));
+  if (q.incorr1) {
+    // Four numbered answers.
+    const numbered = (t) => t.text.replace(/^\s*\d+\s*[.)]\s*/, '') === q.answer;
+    const { texts: now } = await phone.drawn();
+    const choice = now.find((t) => t !== shown && numbered(t));
+    if (!choice) throw new Error(`no answer "${q.answer}" among the choices`);
+    await phone.tapAt(choice);
+  } else if (q.answer === '0' || q.answer === '1') {
+    await phone.tapSprite(q.answer === '0' ? 'Images/UI/face_o' : 'Images/UI/face_x');
+  } else {
+    // A word: each slot in turn, from the syllable tiles below the question (the lowest match,
+    // since a filled slot above may read the same syllable).
+    for (const syllable of Array.from(q.answer)) {
+      await phone.page.waitForFunction(
+        (s) => Module.choseong.texts().texts.some((t) => t.text === s), syllable, { polling: 50 });
+      await phone.tapText(syllable, (list) => list.reduce((a, b) => (b.y > a.y ? b : a)));
+      await phone.page.waitForTimeout(120);
+    }
+  }
+  return q;
+}
+
+async function main() {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  const results = [];
+  const figures = {};
+  const logged = [];
+  async function check(name, body) {
+    try {
+      await body();
+      results.push({ name, ok: true });
+      console.log(`ok    ${name}`);
+    } catch (e) {
+      results.push({ name, ok: false });
+      console.log(`FAIL  ${name}: ${e.message.split('\n')[0]}`);
+      try {
+        const now = await phone.drawn();
+        console.log(`      on screen (${now.scene}): ${now.texts.map((t) => t.text).join(' | ')}`);
+      } catch (ignored) {
+        // the page itself is gone
+      }
+    }
+  }
+  function expect(condition, message) {
+    if (!condition) throw new Error(message);
+  }
+
+  const server = await serve(BUILD);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    if (/^error:|cannot/.test(m.text())) logged.push(m.text());
+  });
+  page.on('pageerror', (e) => logged.push(e.message));
+  const phone = new Phone(page);
+  const questions = readQuestions();
+
+  await check('the build is in place, wasm + js under 2 MB', async () => {
+    for (const f of ['index.html', 'choseong-quiz.js', 'choseong-quiz.wasm', 'choseong-quiz.data',
+                     'manifest.webmanifest', 'sw.js'])
+      expect(fs.existsSync(path.join(BUILD, f)), `${f} missing from ${BUILD}`);
+    const size = (f) => fs.statSync(path.join(BUILD, f)).size;
+    figures.wasmBytes = size('choseong-quiz.wasm');
+    figures.jsBytes = size('choseong-quiz.js');
+    figures.dataBytes = size('choseong-quiz.data');
+    expect(figures.wasmBytes + figures.jsBytes < 2 * 1024 * 1024,
+           `wasm + js is ${figures.wasmBytes + figures.jsBytes} bytes`);
+  });
+
+  await check('the game reaches Main, filling the viewport without scrolling', async () => {
+    await page.goto(url);
+    await phone.waitScene('Main');
+    await page.waitForTimeout(300);  // sprites decode
+    await phone.shot('1-main');
+    expect(await phone.hasText('게임 시작'), 'no 게임 시작 button');
+    const box = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return { w: r.width, h: r.height, iw: innerWidth, ih: innerHeight,
+               scroll: document.scrollingElement.scrollHeight, px: Module.canvas.width };
+    });
+    expect(box.w === box.iw && box.h === box.ih, `canvas ${box.w}x${box.h} in ${box.iw}x${box.ih}`);
+    expect(box.scroll <= box.ih, `the page scrolls (${box.scroll} > ${box.ih})`);
+    expect(box.px === 390 * 3, `canvas has ${box.px} pixels across, not the device's 1170`);
+    const s = await phone.stats();
+    figures.firstFrameMs = s.scenes.Start.firstFrameAt;
+    figures.mainFirstFrameMs = s.scenes.Main.firstFrameAt;
+  });
+
+  await check('sound waits for the first touch, then the music plays', async () => {
+    const before = await page.evaluate(() => Module.choseongAudio());
+    expect(before.state === 'none' && before.playing.length === 0,
+           `sound before any touch: ${JSON.stringify(before)}`);
+    await phone.tapAt({ x: 195, y: 320, w: 0, h: 0 });  // the mascot, which opens nothing
+    await page.waitForFunction(() => Module.choseongAudio().playing.some((p) => p.loop),
+                               null, { timeout: 5000 });
+    const after = await page.evaluate(() => Module.choseongAudio());
+    expect(after.state === 'running', `the audio context is ${after.state}`);
+    expect(after.playing.some((p) => p.loop && /bgm_main\.wav$/.test(p.file)),
+           `playing: ${JSON.stringify(after.playing)}`);
+  });
+
+  await check('share copies the text where the browser has no share sheet', async () => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+    const sheet = await page.evaluate(() => typeof navigator.share === 'function');
+    await phone.tapSprite('Images/UI/icon_share');
+    await page.waitForTimeout(200);
+    await phone.shot('1b-shared');
+    if (!sheet) {
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      expect(copied.length > 0, 'nothing was copied');
+    }
+  });
+
+  await check('a double tap does not zoom the page', async () => {
+    const blank = { x: 195, y: 320, w: 0, h: 0 };  // the mascot, which takes no press
+    await phone.tapAt(blank);
+    await phone.tapAt(blank);
+    await page.waitForTimeout(300);
+    const scale = await page.evaluate(() => (window.visualViewport ? visualViewport.scale : 1));
+    expect(scale === 1, `the page zoomed to ${scale}`);
+  });
+
+  // A stage not yet open is drawn with this sprite.
+  const LOCKED = 'Images/Stage/level_btn_disabled';
+  let locksBefore = 0;
+  await check('stage 1 is played through by taps to its result window', async () => {
+    await phone.tapText('게임 시작');
+    await phone.waitScene('Stage');
+    locksBefore = (await phone.drawn()).sprites.filter((s) => s.sprite.endsWith(LOCKED)).length;
+    await phone.tapText('1');
+    await phone.waitScene('Game');
+    await phone.waitText('[1-1]');
+    await page.waitForTimeout(300);
+    await phone.shot('2-game');
+    for (let step = 0; step < 5; ++step) {
+      await phone.waitText(`[1-${step + 1}]`);
+      const q = await answerRight(phone, questions);
+      if (step === 1) await phone.shot('3-answered');
+      await page.waitForTimeout(SECOND_STEP_WAIT);
+      if (step < 4) expect(!(await phone.hasText(q.quest)) || q.quest === '', `"${q.quest}" came back`);
+    }
+    await phone.waitText('스테이지 클리어!');
+    await page.waitForTimeout(300);
+    await phone.shot('4-result');
+    const game = (await phone.stats()).scenes.Game;
+    figures.gameFrameMs = { median: game.medianMs, p95: game.p95Ms, max: game.maxMs, frames: game.frames };
+  });
+
+  await check('the save is written whole to IndexedDB', async () => {
+    await page.waitForFunction(() => Module.choseongStorage.syncs > 0 && !Module.choseongStorage.pending,
+                               null, { timeout: 5000 });
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    expect(files.includes('mySave.dat'), `no save in /data: ${files.join(' ')}`);
+    expect(!files.some((f) => f.includes('.tmp')), `a temporary file was left: ${files.join(' ')}`);
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+        keys.onerror = () => reject(keys.error);
+      };
+      open.onerror = () => reject(open.error);
+    }));
+    expect(stored.includes('/data/mySave.dat'), `IndexedDB holds ${stored.join(' ')}`);
+    expect(!stored.some((k) => k.includes('.tmp')), `IndexedDB holds a temporary file: ${stored.join(' ')}`);
+  });
+
+  await check('after a reload the progress is still there', async () => {
+    await page.reload();
+    await phone.waitScene('Main');
+    await phone.tapText('게임 시작');
+    await phone.waitScene('Stage');
+    await page.waitForTimeout(300);
+    await phone.shot('5-reloaded-stages');
+    const drawn = await phone.drawn();
+    const locks = drawn.sprites.filter((s) => s.sprite.endsWith(LOCKED));
+    expect(locks.length === locksBefore - 1, `${locks.length} locks after clearing stage 1, ${locksBefore} before`);
+    const two = drawn.texts.find((t) => t.text === '2');
+    const inside = (s, r) => s.x + s.w / 2 > r.x && s.x + s.w / 2 < r.x + r.w &&
+                             s.y + s.h / 2 > r.y && s.y + s.h / 2 < r.y + r.h;
+    expect(two && !locks.some((l) => inside(l, two)), 'stage 2 is still locked');
+  });
+
+  await check('the Back key (Escape) leaves a stage', async () => {
+    await phone.tapText('2');
+    await phone.waitScene('Game');
+    await phone.waitText('[2-1]');
+    // A quick press, down and up within one frame: the game reads Back as held, so a key still
+    // down in the next scene's first frame would press Back there too.
+    await page.evaluate(() => {
+      for (const type of ['keydown', 'keyup'])
+        window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true }));
+    });
+    await page.waitForFunction(() => Module.choseong.texts().scene !== 'Game', null, { timeout: 5000 });
+    await page.waitForTimeout(300);
+    figures.backFromGameTo = (await phone.drawn()).scene;
+    await phone.shot('6-back-key');
+    expect(!(await phone.hasText('종료하시겠습니까')), 'Back reached the next scene too');
+  });
+
+  await check("the browser's back gesture is the Back key too", async () => {
+    const scene = (await phone.drawn()).scene;
+    if (scene !== 'Stage') {
+      await phone.tapText('게임 시작');
+      await phone.waitScene('Stage');
+    }
+    await phone.tapText('2');
+    await phone.waitScene('Game');
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => Module.choseong.texts().scene !== 'Game', null, { timeout: 5000 });
+    expect(page.url().startsWith(url), `the page left for ${page.url()}`);
+    await page.waitForTimeout(300);
+    await phone.shot('7-back-gesture');
+    expect(!(await phone.hasText('종료하시겠습니까')), 'Back reached the next scene too');
+    // On Main, Back asks whether to quit, and a second back gesture still lands in the page.
+    await page.evaluate(() => history.back());
+    await phone.waitText('종료하시겠습니까');
+    await phone.shot('7b-back-on-main');
+    await phone.tapText('아니요');
+    await page.waitForFunction(() => !Module.choseong.texts().texts.some((t) => t.text.includes('종료하시겠습니까')),
+                               null, { timeout: 5000 });
+    expect(page.url().startsWith(url), `the page left for ${page.url()}`);
+  });
+
+  await check('the browser finds it installable: manifest, icons, service worker', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    expect(manifest.errors.length === 0, JSON.stringify(manifest.errors));
+    expect(JSON.parse(manifest.data).name === '초성 퀴즈', 'the manifest names another app');
+    // A test browser's profile is a private one, which never installs; nothing else may stand in
+    // the way.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const blocking = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    expect(blocking.length === 0, blocking.map((e) => e.errorId).join(', '));
+    await cdp.detach();
+  });
+
+  await check('with no network the stored build still plays', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.waitForFunction(async () => (await caches.open('choseong-quiz').then((c) => c.keys())).length >= 6,
+                               null, { timeout: 10000, polling: 200 });
+    server.offline = true;
+    await context.setOffline(true);
+    await page.reload();
+    await phone.waitScene('Main');
+    await phone.tapText('게임 시작');
+    await phone.waitScene('Stage');
+    await page.waitForTimeout(300);
+    await phone.shot('8-offline');
+    await context.setOffline(false);
+    server.offline = false;
+  });
+
+  await check('straight to Main from the address (?scene=Main), then quit', async () => {
+    const direct = await context.newPage();
+    await direct.goto(url + '?scene=Main');
+    await direct.waitForFunction(() => window.Module && Module.calledRun &&
+                                       Module.choseong.texts().scene === 'Main', null, { timeout: 15000 });
+    figures.directMainFirstFrameMs = (await direct.evaluate(() => Module.choseong.stats())).scenes.Main.firstFrameAt;
+    await direct.waitForTimeout(2000);
+    const main = (await direct.evaluate(() => Module.choseong.stats())).scenes.Main;
+    figures.mainFrameMs = { median: main.medianMs, p95: main.p95Ms };
+    figures.triangles = await direct.evaluate(() => Module.choseongTriangles());
+    // The mascot comes out the same through WebGL and through canvas paths: about as much of its
+    // yellow in the same box (it moves, so pixels are not compared one by one).
+    const yellow = {};
+    for (const way of ['gl', 'path']) {
+      await direct.evaluate((w) => Module.choseongTriangles(w), way);
+      await direct.waitForTimeout(150);
+      yellow[way] = await direct.evaluate(() => {
+        const c = Module.canvas;
+        const box = [Math.round(c.width * 0.35), Math.round(c.height * 0.25),
+                     Math.round(c.width * 0.3), Math.round(c.height * 0.2)];
+        const px = c.getContext('2d').getImageData(box[0], box[1], box[2], box[3]).data;
+        let n = 0;
+        for (let i = 0; i < px.length; i += 4) if (px[i] > 200 && px[i + 1] > 150 && px[i + 2] < 120) ++n;
+        return n / (px.length / 4);
+      });
+    }
+    expect(yellow.path > 0.08, `the mascot covers ${yellow.path} of its box`);
+    expect(Math.abs(yellow.gl - yellow.path) < 0.35 * yellow.path,
+           `WebGL draws ${yellow.gl} of the box yellow, paths ${yellow.path}`);
+    // Quitting from Main leaves the page showing how to start again.
+    await direct.evaluate(() => history.back());
+    await direct.waitForFunction(() => Module.choseong.texts().texts.some((t) => t.text === '예'), null,
+                                 { timeout: 5000 });
+    const yes = await direct.evaluate(() => Module.choseong.texts().texts.filter((t) => t.text === '예').pop());
+    await direct.touchscreen.tap(yes.x + yes.w / 2, yes.y + yes.h / 2);
+    await direct.waitForFunction(() => Module.choseongQuit === 'quit', null, { timeout: 5000 });
+    await direct.screenshot({ path: path.join(SHOTS, '9-quit.png') });
+    await direct.close();
+  });
+
+  await check('nothing went wrong on the way', async () => {
+    expect(logged.length === 0, logged.slice(0, 3).join(' / '));
+  });
+
+  await browser.close();
+  server.close();
+
+  const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
+  const ms = (n) => (typeof n === 'number' ? `${n.toFixed(n < 10 ? 2 : 0)} ms` : '?');
+  console.log('');
+  if (figures.wasmBytes)
+    console.log(`figures: wasm ${kb(figures.wasmBytes)} + js ${kb(figures.jsBytes)} = ` +
+                `${kb(figures.wasmBytes + figures.jsBytes)} (data ${kb(figures.dataBytes)})`);
+  console.log(`figures: navigation to first frame ${ms(figures.firstFrameMs)}, to first frame of Main ` +
+              `${ms(figures.mainFirstFrameMs)} (through the title card), ` +
+              `${ms(figures.directMainFirstFrameMs)} with ?scene=Main`);
+  if (figures.gameFrameMs)
+    console.log(`figures: frame time in Game: median ${ms(figures.gameFrameMs.median)}, ` +
+                `95th percentile ${ms(figures.gameFrameMs.p95)}, max ${ms(figures.gameFrameMs.max)} ` +
+                `over ${figures.gameFrameMs.frames} frames`);
+  if (figures.mainFrameMs)
+    console.log(`figures: frame time in Main (the mascot drawn): median ${ms(figures.mainFrameMs.median)}, ` +
+                `95th percentile ${ms(figures.mainFrameMs.p95)}`);
+  if (figures.triangles) console.log(`figures: the mascot's triangles went through ${figures.triangles === 'gl' ? 'WebGL' : 'canvas paths'} here`);
+  console.log(`screenshots: ${SHOTS}`);
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`web: ${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  console.log('web: 0 passed, 1 failed');
+  process.exit(1);
+});
