@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/sdl/x11_probe.h"
 
 namespace engine {
 
@@ -67,18 +68,24 @@ int RenderDriverIndex(const char* name) {
     return -1;
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    // A renderer the player chose through SDL_RENDER_DRIVER is kept as it is.
-    if (!renderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !SoftwareOpenGl(renderer))
-        return renderer;
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
     const int software = RenderDriverIndex("software");
-    if (software < 0) return renderer;
-    SDL_DestroyRenderer(renderer);
+    if (software < 0) return nullptr;
     // The window's own framebuffer, not another OpenGL context to upload it through.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, software, SDL_RENDERER_TARGETTEXTURE);
+    return SDL_CreateRenderer(window, software, SDL_RENDERER_TARGETTEXTURE);
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    // A renderer the player chose through SDL_RENDER_DRIVER is kept as it is.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!chosen && X11WithoutHardwareGl(window))
+        if (SDL_Renderer* renderer = SoftwareRenderer(window)) return renderer;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer || chosen || !SoftwareOpenGl(renderer)) return renderer;
+    SDL_DestroyRenderer(renderer);
+    renderer = SoftwareRenderer(window);
     return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "engine/sdl/font_lookup.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sprite_cache.h"
+#include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
 #include "engine/sdl/text_layout.h"
 #include "engine/ui/drawable.h"
@@ -878,6 +880,18 @@ TEST_F(SdlAudioTest, NoAudioDeviceMeansOneLogLineAndSilence) {
     EXPECT_FALSE(audio.IsPlaying(2));
     audio.Stop(1);
     EXPECT_EQ(LogLinesWith("audio"), 1);
+}
+
+TEST(X11Probe, XvfbOffersNoHardwareOpenGl) {
+    // The tests run on Xvfb, which has no DRI: the backend goes straight to SDL's own renderer.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        EXPECT_TRUE(engine::X11WithoutHardwareGl(window));
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // --- sprites ------------------------------------------------------------------------------------
