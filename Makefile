@@ -74,4 +74,4 @@ web-test: web
 	@NODE_PATH=$(WEB_TEST)/node_modules node web/test/web_test.js $(WEB_BUILD) $(WEB_TEST)/screenshots
 
 clean:
-	rm -rf build build-release build-asan build-tsan build-fuzz
+	rm -rf build build-release build-asan build-tsan build-fuzz build-web build-webhost build-webtest

@@ -119,6 +119,10 @@ public:
     }
     FileText& operator<<(int value) {
         Room(12);
+        if (value >= 0 && value < 10) {  // most of a save's numbers are single digits
+            out_[used_++] = static_cast<char>('0' + value);
+            return *this;
+        }
         auto [end, ec] = std::to_chars(out_.data() + used_, out_.data() + out_.size(), value);
         used_ = static_cast<size_t>(end - out_.data());
         return *this;

@@ -59,13 +59,18 @@ static void RemoveStaleTemporaries(const std::filesystem::path& folder, const st
 
 bool SaveStorage::Write(const std::string& identifier, const std::string& content,
                         std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    RemoveStaleTemporaries(folder_, "." + identifier + ".tmp-");
+    // Leftovers of killed runs can only predate this one: one look per file and run is enough.
+    if (tidied_.insert(identifier).second) RemoveStaleTemporaries(folder_, "." + identifier + ".tmp-");
     const std::filesystem::path target = PathOf(identifier);
     const std::string temp = (folder_ / ("." + identifier + ".tmp-" + std::to_string(::getpid()))).string();
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        // The first save of a new data folder makes the folder.
+        std::error_code ec;
+        std::filesystem::create_directories(folder_, ec);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     if (fd < 0) return Fail(error, "cannot create " + temp);
     const char* p = content.data();
     size_t left = content.size();

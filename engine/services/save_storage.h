@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -39,6 +40,7 @@ private:
     std::filesystem::path folder_;
     bool sync_ = true;
     std::function<void(const std::string&)> onWritten_;
+    std::set<std::string> tidied_;  // identifiers whose stale temporary files were removed
 };
 
 }  // namespace engine
