@@ -31,4 +31,14 @@ uint32_t Color::ToRGBA8() const {
     return (q(r) << 24) | (q(g) << 16) | (q(b) << 8) | q(a);
 }
 
+Letterbox FitCanvas(int pixelW, int pixelH) {
+    Letterbox l;
+    l.scale = std::min(std::max(pixelW, 1) / kCanvasWidth, std::max(pixelH, 1) / kCanvasHeight);
+    l.w = kCanvasWidth * l.scale;
+    l.h = kCanvasHeight * l.scale;
+    l.x = std::floor((std::max(pixelW, 1) - l.w) / 2);
+    l.y = std::floor((std::max(pixelH, 1) - l.h) / 2);
+    return l;
+}
+
 }  // namespace engine

@@ -32,4 +32,12 @@ struct Color {
 inline constexpr float kCanvasWidth = 720;
 inline constexpr float kCanvasHeight = 1280;
 
+// Where the canvas sits on a surface of pixels: as large as fits, centred, its corner on whole
+// pixels so that text drawn 1:1 stays crisp. The bars beside or above it are the letterbox.
+struct Letterbox {
+    float scale = 1;                   // pixels per canvas unit
+    float x = 0, y = 0, w = 0, h = 0;  // the canvas rectangle in pixels
+};
+Letterbox FitCanvas(int pixelW, int pixelH);
+
 }  // namespace engine

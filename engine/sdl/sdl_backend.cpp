@@ -178,12 +178,7 @@ SdlBackend::Layout SdlBackend::CurrentLayout() const {
     }
     l.pixelW = std::max(l.pixelW, 1);
     l.pixelH = std::max(l.pixelH, 1);
-    l.scale = std::min(l.pixelW / kCanvasWidth, l.pixelH / kCanvasHeight);
-    l.w = kCanvasWidth * l.scale;
-    l.h = kCanvasHeight * l.scale;
-    // Whole pixels for the canvas corner keep 1:1 text crisp.
-    l.x = std::floor((l.pixelW - l.w) / 2);
-    l.y = std::floor((l.pixelH - l.h) / 2);
+    static_cast<Letterbox&>(l) = FitCanvas(l.pixelW, l.pixelH);
     return l;
 }
 

@@ -31,11 +31,9 @@ class SdlBackend : public Backend, public Platform {
     static constexpr const char* kShareNotice = "복사했어요";
 
     // Where the 720 x 1280 canvas lies in the window's drawable, in pixels.
-    struct Layout {
-        int pixelW = 0, pixelH = 0;        // the drawable
-        int windowW = 0, windowH = 0;      // the window in its own coordinates (points)
-        float scale = 1;                   // pixels per canvas unit
-        float x = 0, y = 0, w = 0, h = 0;  // the canvas rectangle
+    struct Layout : Letterbox {
+        int pixelW = 0, pixelH = 0;    // the drawable
+        int windowW = 0, windowH = 0;  // the window in its own coordinates (points)
     };
 
     // As MakeSdlBackend, with the concrete type (tests reach the window through it).

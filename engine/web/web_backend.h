@@ -25,10 +25,8 @@ public:
     static constexpr const char* kShareNotice = "복사했어요";
 
     // Where the 720 x 1280 canvas lies on the page's canvas element, in device pixels.
-    struct Layout {
+    struct Layout : Letterbox {
         int pixelW = 1, pixelH = 1;
-        float scale = 1;
-        float x = 0, y = 0, w = 0, h = 0;
     };
 
     WebBackend();
