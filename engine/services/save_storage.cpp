@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +59,20 @@ static void RemoveStaleTemporaries(const std::filesystem::path& folder, const st
     }
 }
 
+// Swaps the two names in one step where the kernel can (Linux 3.15 on, most file systems): the new
+// file takes the old one's name and the old file stays behind under the temporary name, so no file
+// is made or freed per save, which is most of a save's cost. False when the target does not exist
+// yet or the file system cannot swap; a plain rename over the target does then.
+static bool SwapNames(const std::string& temp, const std::string& target) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE) && !defined(__EMSCRIPTEN__)
+    return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)temp;
+    (void)target;
+    return false;
+#endif
+}
+
 bool SaveStorage::Write(const std::string& identifier, const std::string& content,
                         std::string* error) {
     // Leftovers of killed runs can only predate this one: one look per file and run is enough.
@@ -64,12 +80,14 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
     const std::filesystem::path target = PathOf(identifier);
     const std::string temp = (folder_ / ("." + identifier + ".tmp-" + std::to_string(::getpid()))).string();
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary file may be the previous record, left by the last swap: it is written over
+    // from the start and cut to length, which reuses its blocks.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
         // The first save of a new data folder makes the folder.
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     }
     if (fd < 0) return Fail(error, "cannot create " + temp);
     const char* p = content.data();
@@ -86,6 +104,12 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
         p += n;
         left -= static_cast<size_t>(n);
     }
+    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+        Fail(error, "cannot cut " + temp + " to length");
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
     if (sync_ && ::fsync(fd) != 0) {
         Fail(error, "cannot flush " + temp);
         ::close(fd);
@@ -97,7 +121,7 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!SwapNames(temp, target.string()) && ::rename(temp.c_str(), target.c_str()) != 0) {
         Fail(error, "cannot replace " + target.string());
         ::unlink(temp.c_str());
         return false;

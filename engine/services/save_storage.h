@@ -21,8 +21,9 @@ public:
 
     bool Exists(const std::string& identifier) const;
     std::optional<std::string> Read(const std::string& identifier) const;
-    // Temporary file in the same folder, write, flush, fsync, rename over the old file. On failure
-    // returns false with a reason in `error`; the previous file is untouched.
+    // Temporary file in the same folder, write, flush, fsync, then swap it with the old file (or
+    // rename it over). On failure returns false with a reason in `error`; the previous file is
+    // untouched.
     bool Write(const std::string& identifier, const std::string& content, std::string* error = nullptr);
     // Renames the file aside (never deletes it); returns the new path, or empty on failure.
     std::filesystem::path MoveAside(const std::string& identifier, const std::string& suffix);

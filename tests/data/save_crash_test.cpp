@@ -143,13 +143,16 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
         }
         saved = holds;
 
-        // At most the killed child's own temporary file is left; the next save clears it.
+        // At most the killed child's own temporary file is left; the next run clears it. After a
+        // finished save it holds the record before (the two names were swapped); anything else
+        // means the kill landed inside a save.
         const auto temporaries = Temporaries(folder);
         ASSERT_LE(temporaries.size(), 1u) << "round " << round << ": temporary files pile up";
         if (!temporaries.empty()) {
             EXPECT_EQ(temporaries[0], ".mySave.dat.tmp-" + std::to_string(child))
                 << "round " << round;
-            ++midWrite;
+            if (holds > 0 && ReadAll(folder / temporaries[0]) != SaveDataToFile(Record(holds - 1)))
+                ++midWrite;
         }
     }
     // Kills that found a temporary file landed inside a save; without them the test shows little.
@@ -158,7 +161,8 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
     EXPECT_EQ(damaged, 0);
     EXPECT_GT(midWrite, 0);
 
-    // The next save in this process still goes through and clears what the last kill left.
+    // The next save in this process still goes through and clears what the last kill left: only
+    // its own temporary file stays.
     {
         engine::HeadlessBackend backend;
         engine::EngineConfig config;
@@ -170,7 +174,9 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
         util->mySaveData = Record(saved + 1);
         util->savePrefs();
         EXPECT_EQ(ReadAll(file), SaveDataToFile(Record(saved + 1)));
-        EXPECT_TRUE(Temporaries(folder).empty());
+        const auto left = Temporaries(folder);
+        EXPECT_TRUE(left.empty() || (left.size() == 1 && left[0] == ".mySave.dat.tmp-" + std::to_string(::getpid())))
+            << left.size() << " temporary files, the first " << left[0];
     }
     fs::remove_all(folder);
 }
