@@ -3,16 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 
+#include "app/bot_runs.h"
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/core/driver.h"
 #include "engine/headless/headless_backend.h"
 #include "outreach/simulated_network.h"
-#include "tools/autoplay/autoplay_bot.h"
-#include "tools/autoplay/soak.h"
 #ifdef CHOSEONG_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
 #endif
@@ -29,71 +27,6 @@ namespace fs = std::filesystem;
 static int Fail(const std::string& line) {
     std::fprintf(stderr, "choseong-quiz: %s\n", line.c_str());
     return 1;
-}
-
-// Bot runs play in a throwaway data folder unless --data-dir names one, so a player's own save
-// is never touched. What is thrown away at exit needs no flush to disk.
-class ScratchFolder {
-public:
-    ScratchFolder(bool wanted, const std::string& tag) {
-        if (!wanted) return;
-        std::error_code ec;
-        path_ = fs::temp_directory_path() / ("choseong-" + tag + "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_, ec);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Points the run at the folder, if there is one.
-    void Use(engine::EngineConfig& config) const {
-        if (!path_.empty()) config.dataFolder = path_;
-    }
-    void Use(engine::Engine& engine) const {
-        if (!path_.empty()) engine.storage().SetSync(false);
-    }
-
-private:
-    fs::path path_;
-};
-
-// --autoplay --soak: many seeded stages headless with faults mixed in, relaunching the game from
-// its save file now and then.
-static int Soak(const Options& opt, engine::EngineConfig config) {
-    ScratchFolder scratch(opt.dataDir.empty(), "soak");
-    scratch.Use(config);
-    config.echoLog = false;
-    ads::SimulatedNetwork::settings.threaded = false;
-
-    autoplay::SoakSettings settings;
-    settings.stages = opt.stages > 0 ? opt.stages : 2000;
-    settings.seed = opt.seed;
-    settings.accuracy = opt.autoplayAccuracy;
-    if (opt.adFillGiven) settings.adFill = opt.adFill;
-    auto launch = [&](uint64_t seed) {
-        autoplay::GameRun run;
-        run.backend = std::make_unique<engine::HeadlessBackend>();
-        engine::EngineConfig c = config;
-        c.seed = seed;
-        run.engine = std::make_unique<engine::Engine>(*run.backend, c);
-        scratch.Use(*run.engine);
-        RegisterGame(engine::Registry::Global());
-        InstallSceneLoader(*run.engine, engine::Registry::Global());
-        run.driver = std::make_unique<engine::Driver>(*run.engine);
-        return run;
-    };
-    auto say = [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    };
-    const autoplay::SoakResult r = autoplay::RunSoak(settings, launch, say);
-    if (!r.ok) return Fail(r.failure);
-    std::printf("soak passed: %d stages, %d players, %d relaunches, %ld saves checked, no invariant broken (seed %llu)\n",
-                r.stages, r.players, r.relaunches, r.savesChecked, opt.seed);
-    return 0;
 }
 
 int main(int argc, char** argv) {
@@ -160,19 +93,7 @@ int main(int argc, char** argv) {
     auto screenshot = [&](const std::string& file) { return backend->Screenshot(file); };
     int status = 0;
     if (opt.autoplay) {
-        autoplay::BotSettings settings;
-        settings.accuracy = opt.autoplayAccuracy;
-        settings.stages = opt.stages;
-        settings.seed = opt.seed;
-        autoplay::Bot bot(engine, driver, settings);
-        bot.onStageCleared = [](const autoplay::Progress& p) {
-            std::printf("%s\n", autoplay::ProgressLine(p).c_str());
-            std::fflush(stdout);
-        };
-        if (bot.Run() == autoplay::Bot::State::Stalled) {
-            std::fprintf(stderr, "choseong-quiz: %s\n", bot.stallReason().c_str());
-            status = 1;
-        }
+        status = Autoplay(opt, engine, driver);
         engine.Quit();
         engine.RunFrame();
     } else if (!script.empty()) {

@@ -1,0 +1,79 @@
+#include "app/bot_runs.h"
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "app/game_setup.h"
+#include "engine/headless/headless_backend.h"
+#include "outreach/simulated_network.h"
+#include "tools/autoplay/autoplay_bot.h"
+#include "tools/autoplay/soak.h"
+
+ScratchFolder::ScratchFolder(bool wanted, const std::string& tag) {
+    if (!wanted) return;
+    std::error_code ec;
+    path_ = std::filesystem::temp_directory_path() /
+            ("choseong-" + tag + "-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(path_, ec);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+int Autoplay(const Options& opt, engine::Engine& engine, engine::Driver& driver) {
+    autoplay::BotSettings settings;
+    settings.accuracy = opt.autoplayAccuracy;
+    settings.stages = opt.stages;
+    settings.seed = opt.seed;
+    autoplay::Bot bot(engine, driver, settings);
+    bot.onStageCleared = [](const autoplay::Progress& p) {
+        std::printf("%s\n", autoplay::ProgressLine(p).c_str());
+        std::fflush(stdout);
+    };
+    if (bot.Run() != autoplay::Bot::State::Stalled) return 0;
+    std::fprintf(stderr, "choseong-quiz: %s\n", bot.stallReason().c_str());
+    return 1;
+}
+
+// --autoplay --soak: many seeded stages headless with faults mixed in, relaunching the game from
+// its save file now and then.
+int Soak(const Options& opt, engine::EngineConfig config) {
+    ScratchFolder scratch(opt.dataDir.empty(), "soak");
+    scratch.Use(config);
+    config.echoLog = false;
+    ads::SimulatedNetwork::settings.threaded = false;
+
+    autoplay::SoakSettings settings;
+    settings.stages = opt.stages > 0 ? opt.stages : 2000;
+    settings.seed = opt.seed;
+    settings.accuracy = opt.autoplayAccuracy;
+    if (opt.adFillGiven) settings.adFill = opt.adFill;
+    auto launch = [&](uint64_t seed) {
+        autoplay::GameRun run;
+        run.backend = std::make_unique<engine::HeadlessBackend>();
+        engine::EngineConfig c = config;
+        c.seed = seed;
+        run.engine = std::make_unique<engine::Engine>(*run.backend, c);
+        scratch.Use(*run.engine);
+        RegisterGame(engine::Registry::Global());
+        InstallSceneLoader(*run.engine, engine::Registry::Global());
+        run.driver = std::make_unique<engine::Driver>(*run.engine);
+        return run;
+    };
+    auto say = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    const autoplay::SoakResult r = autoplay::RunSoak(settings, launch, say);
+    if (!r.ok) {
+        std::fprintf(stderr, "choseong-quiz: %s\n", r.failure.c_str());
+        return 1;
+    }
+    std::printf("soak passed: %d stages, %d players, %d relaunches, %ld saves checked, no invariant broken (seed %llu)\n",
+                r.stages, r.players, r.relaunches, r.savesChecked, opt.seed);
+    return 0;
+}
+
