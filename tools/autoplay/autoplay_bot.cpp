@@ -135,8 +135,8 @@ Bot::State Bot::Step() {
             acted = true;
         }
     }
-    if (acted && cooldown_ <= 0) Wait(0.05f, 0.2f);
-    else driver_->Frames(1);
+    if (!acted) driver_->Frames(1);
+    else if (cooldown_ <= 0) Wait(0.05f, 0.2f);  // a player takes a moment between presses
     return state_;
 }
 
