@@ -3,22 +3,10 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
-
-namespace {
-
-// The JSON library's message without its "[json.exception.type_error.302] " tag.
-std::string Reason(const nlohmann::json::exception& e) {
-    std::string message = e.what();
-    if (size_t end = message.find("] ");
-        message.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
-        message.erase(0, end + 2);
-    return message;
-}
-
-}  // namespace
+#include "engine/services/json_error.h"
 
 void ThrowConfigError(const std::string& pointer, const nlohmann::json::exception& e) {
-    throw std::runtime_error(pointer + ": " + Reason(e));
+    throw std::runtime_error(pointer + ": " + engine::JsonErrorText(e));
 }
 
 bool ReadConfigFile(const std::string& name,
@@ -36,14 +24,14 @@ bool ReadConfigFile(const std::string& name,
     try {
         document = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& ex) {
-        e.Fail("configuration " + path + ".json is not valid JSON: " + Reason(ex));
+        e.Fail("configuration " + path + ".json is not valid JSON: " + engine::JsonErrorText(ex));
         return false;
     }
     try {
         if (!document.is_object()) throw std::runtime_error("the file must hold one JSON object");
         apply(document);
     } catch (const nlohmann::json::exception& ex) {
-        e.Fail("configuration " + path + ".json is broken: " + Reason(ex));
+        e.Fail("configuration " + path + ".json is broken: " + engine::JsonErrorText(ex));
         return false;
     } catch (const std::exception& ex) {
         e.Fail("configuration " + path + ".json is broken: " + std::string(ex.what()));

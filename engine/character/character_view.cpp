@@ -85,14 +85,14 @@ std::shared_ptr<const Model> CharacterView::SharedModel(const Resources& resourc
 }
 
 void CharacterView::Register(Registry& registry, const std::string& key) {
-    registry.RegisterComponent(key, [key](GameObject& object, const nlohmann::json& spec,
+    registry.RegisterComponent(key, [key](GameObject& object, const nlohmann::json& entry,
                                           const PathResolver& resolve) {
         const std::string what = "\"" + key + "\"";
-        if (!spec.is_object()) throw std::runtime_error(what + " must be an object");
-        for (auto& [k, v] : spec.items())
+        if (!entry.is_object()) throw std::runtime_error(what + " must be an object");
+        for (auto& [k, v] : entry.items())
             if (k != "model" && k != "light")
                 throw std::runtime_error("unknown key \"" + k + "\" in " + what);
-        if (!spec.contains("model") || !spec["model"].is_string())
+        if (!entry.contains("model") || !entry["model"].is_string())
             throw std::runtime_error(what + " needs a \"model\" path");
         if (object.width() <= 0 || object.height() <= 0)
             throw std::runtime_error(what + " needs a \"rect\" to stand in");
@@ -100,16 +100,16 @@ void CharacterView::Register(Registry& registry, const std::string& key) {
             throw std::runtime_error(what + " needs an \"animator\" on the same object");
 
         auto* view = object.AddComponent<CharacterView>();
-        if (spec.contains("light")) {
-            if (!spec["light"].is_string())
+        if (entry.contains("light")) {
+            if (!entry["light"].is_string())
                 throw std::runtime_error(what + ": \"light\" must be an object path");
-            const std::string lightPath = spec["light"].get<std::string>();
+            const std::string lightPath = entry["light"].get<std::string>();
             GameObject* lightObject = resolve(lightPath);
             view->light = lightObject->GetComponent<Light>();
             if (!view->light)
                 throw std::runtime_error(what + ": object \"" + lightPath + "\" has no \"light\"");
         }
-        view->model = SharedModel(Engine::Current().resources(), spec["model"].get<std::string>());
+        view->model = SharedModel(Engine::Current().resources(), entry["model"].get<std::string>());
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/components.h"
+#include "engine/services/json_error.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -114,11 +115,7 @@ private:
             std::string path = parentPath;
             if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
                 path = JoinPath(parentPath, entry["name"].get<std::string>());
-            std::string message = e.what();
-            if (size_t end = message.find("] ");
-                message.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
-                message.erase(0, end + 2);
-            Fail(file, path, message);
+            Fail(file, path, JsonErrorText(e));
         }
     }
 

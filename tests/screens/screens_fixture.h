@@ -44,12 +44,5 @@ protected:
     }
 
     // The save file as written on disk.
-    nlohmann::json SavedRecord() {
-        std::ifstream in(game().dataFolder() / "mySave.dat", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string text = ss.str();
-        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-        return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
-    }
+    nlohmann::json SavedRecord() { return game().SavedRecord(); }
 };

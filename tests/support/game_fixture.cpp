@@ -1,6 +1,8 @@
 #include "tests/support/game_fixture.h"
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "app/game_setup.h"
 #include "data/globals.h"
@@ -47,6 +49,15 @@ void HeadlessGame::Make() {
     RegisterGame(engine::Registry::Global());
     InstallSceneLoader(*engine_, engine::Registry::Global());
     driver_ = std::make_unique<engine::Driver>(*engine_);
+}
+
+nlohmann::json HeadlessGame::SavedRecord() const {
+    std::ifstream in(dataFolder_ / "mySave.dat", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
 }
 
 void HeadlessGame::Start(const std::string& scene) {

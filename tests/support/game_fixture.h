@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/driver.h"
@@ -42,6 +43,8 @@ public:
     bool TapPath(const std::string& path) { return driver_->TapPath(path); }
     bool HasText(const std::string& fragment) const { return driver_->HasText(fragment); }
     engine::GameObject* Find(const std::string& path) { return engine_->FindByPath(path); }
+    // The save file in the data folder as JSON, without its byte-order mark; empty when missing.
+    nlohmann::json SavedRecord() const;
 
 private:
     void Make();
