@@ -89,6 +89,7 @@ void MainWindowController::ClickStartGame() { LoadWithClick("Stage"); }
 void MainWindowController::ClickMotionScene() { LoadWithClick("Motion"); }
 void MainWindowController::ClickEnchant() { LoadWithClick("Enchant"); }
 void MainWindowController::ClickCreator() { LoadWithClick("Creator"); }
+void MainWindowController::ClickDaily() { LoadWithClick("Daily"); }
 
 void MainWindowController::ClickShare() {
     PlayEffect(E_EFFECT::button);
@@ -147,6 +148,7 @@ void MainWindowController::Register(engine::Registry& registry) {
         .Handler("ClickMotionScene", &M::ClickMotionScene)
         .Handler("ClickEnchant", &M::ClickEnchant)
         .Handler("ClickCreator", &M::ClickCreator)
+        .Handler("ClickDaily", &M::ClickDaily)
         .Handler("ClickShare", &M::ClickShare)
         .Handler("ClickOpenCloseWindow", &M::ClickOpenCloseWindow)
         .Handler("ClickCloseWindowYes", &M::ClickCloseWindowYes)

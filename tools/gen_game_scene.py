@@ -38,19 +38,29 @@ top = [
                    "image": {"sprite": "Images/SliderBar/slider_horizontal_foreground_theme10", "blocks": False}}]},
 ]
 
-slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44, arg=i)
-         for i in range(7)]
-tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
-                "ButtonClickQuest0", "", 44, arg=i) for i in range(15)]
+# The word board: seven answer slots and fifteen syllable tiles, also laid out by the daily set.
+def word_slots(target=W):
+    return [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44,
+                   arg=i, target=target) for i in range(7)]
+
+def word_tiles(target=W):
+    return [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
+                   "ButtonClickQuest0", "", 44, arg=i, target=target) for i in range(15)]
+
+def word_hints(target=W):
+    return [button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
+                   target=target),
+            button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28,
+                   color="#ffffff", target=target)]
+
+slots = word_slots()
+tiles = word_tiles()
 type0 = {"name": "GameType0", "rect": [0, 0, 720, 1180], "children": [
     {"name": "StageInfo", "rect": [30, 290, 160, 50], "text": text("[1판]", 32, bold=True, align="left")},
     {"name": "QuizTitle", "rect": [190, 290, 500, 50], "text": text("", 30, align="right", wrap=False)},
     {"name": "Quest", "rect": [40, 350, 640, 150], "text": text("", 34)},
     {"name": "Onset", "rect": [40, 505, 640, 100], "text": text("", 64, color="#e0662b", bold=True, wrap=False)},
-] + slots + [
-    button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff"),
-    button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28, color="#ffffff"),
-] + tiles}
+] + slots + word_hints() + tiles}
 
 choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i)
            for i in range(4)]
@@ -152,7 +162,11 @@ scene = {"objects": [
         "resultReview": "ResultWindow/Window/ResultReview"}}]},
     {"name": P, "behaviours": [{"class": "PopupWindowController", "fields": {"popupWindow": "PopupWindow"}}]},
 ]}
-here = os.path.dirname(os.path.abspath(__file__))
-with open(os.path.join(here, "..", "resources", "Scenes", "Game.json"), "w", encoding="utf-8") as f:
-    json.dump(scene, f, ensure_ascii=False, indent=1)
-    f.write("\n")
+def write_scene(name, scene):
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "resources", "Scenes", name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+if __name__ == "__main__":
+    write_scene("Game", scene)
