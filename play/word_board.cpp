@@ -129,11 +129,23 @@ void WordBoard::ShowAnswer() const {
     for (size_t i = 0; i < syllables.size() && i < slots_.size(); ++i) UtilController::SetButtonText(slots_[i], syllables[i]);
 }
 
-void WordBoard::ResetColours() const {
-    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) Label(tiles_.at(static_cast<size_t>(i)))->color = {0, 0, 0, 1};
+// The red label alone would rest on colour: the tile also shows its mark, whose dark face keeps
+// the red syllable readable.
+static void ShowHintMark(engine::GameObject* tile, bool shown) {
+    if (engine::GameObject* mark = UtilController::getChildObject(tile, "HintMark")) mark->SetActive(shown);
 }
 
-void WordBoard::Mark(int tile) const { Label(tiles_.at(static_cast<size_t>(tile)))->color = {1, 0, 0, 1}; }
+void WordBoard::ResetColours() const {
+    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
+        Label(tiles_.at(static_cast<size_t>(i)))->color = {0, 0, 0, 1};
+        ShowHintMark(tiles_.at(static_cast<size_t>(i)), false);
+    }
+}
+
+void WordBoard::Mark(int tile) const {
+    Label(tiles_.at(static_cast<size_t>(tile)))->color = {1, 0, 0, 1};
+    ShowHintMark(tiles_.at(static_cast<size_t>(tile)), true);
+}
 
 int WordBoard::TileOfFocusedSyllable() const {
     const std::string s = SplitCharacters(answer_).at(static_cast<size_t>(focus_));

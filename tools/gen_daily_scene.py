@@ -12,7 +12,7 @@ top = [
 play = {"name": "PlayPanel", "rect": [0, 0, 720, 1180], "children": [
     {"name": "QuizTitle", "rect": [40, 150, 640, 50], "text": text("", 32, bold=True, wrap=False)},
     {"name": "Quest", "rect": [40, 210, 640, 180], "text": text("", 36)},
-    {"name": "Onset", "rect": [40, 400, 640, 110], "text": text("", 64, color="#e0662b", bold=True, wrap=False)},
+    {"name": "Onset", "rect": [40, 400, 640, 110], "text": text("", 64, color="#a3410f", bold=True, wrap=False)},
     {"name": "RightAnswer", "rect": [40, 520, 640, 80], "active": False,
      "text": text("", 40, color="#c0392b", bold=True, wrap=False)},
 ] + word_slots(D) + word_hints(D) + word_tiles(D) + [
@@ -32,13 +32,13 @@ for k in range(6):
     ]
 result = {"name": "ResultPanel", "rect": [0, 0, 720, 1180], "active": False, "children": [
     panel("Window", [60, 140, 600, 1000], [
-        {"name": "Title", "rect": [0, 20, 600, 80], "text": text("오늘의 결과", 48, color="#e0662b", bold=True)},
+        {"name": "Title", "rect": [0, 20, 600, 80], "text": text("오늘의 결과", 48, color="#a3410f", bold=True)},
         {"name": "Score", "rect": [0, 110, 600, 120], "text": text("", 96, bold=True)},
     ] + squares + [
         {"name": "Statistics", "rect": [20, 345, 560, 60], "text": text("", 30, bold=True)},
         {"name": "DistributionTitle", "rect": [20, 415, 560, 44], "text": text("점수 분포", 28)},
     ] + bars + [
-        {"name": "Reward", "rect": [20, 825, 560, 50], "text": text("", 28, color="#e0662b", bold=True)},
+        {"name": "Reward", "rect": [20, 825, 560, 50], "text": text("", 28, color="#a3410f", bold=True)},
         button("ButtonShare", [40, 890, 250, 90], "Images/UI/button_green", "ClickShare", "결과 공유", 36, target=D,
                color="#ffffff"),
         button("ButtonMenu", [310, 890, 250, 90], "Images/UI/button_gray", "ClickClose", "메뉴로", 36, target=D,
