@@ -37,7 +37,9 @@ TEST(DailyCalendar, ReadsOnlyRealDatesInTheirOneForm) {
     for (const Case& c : cases) {
         const auto date = daily::ParseDate(c.text);
         EXPECT_EQ(date.has_value(), c.valid) << c.text;
-        if (date) EXPECT_EQ(daily::ToString(*date), c.text);
+        if (date) {
+            EXPECT_EQ(daily::ToString(*date), c.text);
+        }
     }
 }
 

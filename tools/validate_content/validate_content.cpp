@@ -9,6 +9,7 @@
 #include "data/csv_reader.h"
 #include "engine/services/locale.h"
 #include "engine/services/resources.h"
+#include "tools/validate_content/daily_rules.h"
 #include "tools/validate_content/quiz_rules.h"
 
 namespace fs = std::filesystem;
@@ -108,57 +109,13 @@ int main(int argc, char** argv) {
                 Problem(hf, static_cast<int>(r) + 3, col, "not a syllable of this column's consonant");
         }
 
-    // The daily puzzles: a year of dates without a repeated five, everyday words the stages never
-    // ask, every syllable drawable on the word board.
+    // The daily puzzles, checked against the stages' table and the consonant table.
     CsvTable daily;
     const std::string df = "Data/daily.csv";
-    if (read("daily", daily)) {
-        if (daily.size() < 366) Problem(df, 0, "-", "expected at least 366 puzzles, found " + std::to_string(daily.size()));
-        if (daily.size() % 5 == 0)
-            Problem(df, 0, "-", "a length that is a multiple of five gives only " + std::to_string(daily.size() / 5) +
-                                    " different days");
-        std::set<std::string> stageAnswers;
-        for (const CsvRow& q : quiz)
-            if (q.count("answer")) stageAnswers.insert(CellText(q, "answer"));
-        std::map<std::string, int> dailySeen;
-        for (size_t r = 0; r < daily.size(); ++r) {
-            const int row = static_cast<int>(r) + 3;
-            const CsvRow& q = daily[r];
-            bool ok = true;
-            for (const char* c : {"title", "quest", "answer", "adhint"})
-                if (!q.count(c) || CellText(q, c).empty()) {
-                    Problem(df, row, c, "missing or empty");
-                    ok = false;
-                }
-            if (!ok) continue;
-            const std::string answer = CellText(q, "answer"), quest = CellText(q, "quest"), hint = CellText(q, "adhint");
-            const auto syl = Chars(answer);
-            if (syl.size() < 2 || syl.size() > 4) Problem(df, row, "answer", "\"" + answer + "\" is not 2 to 4 syllables");
-            for (auto& c : syl) {
-                if (c[0] < 0xAC00 || c[0] > 0xD7A3) {
-                    Problem(df, row, "answer", "\"" + answer + "\" holds a character that is not a Hangul syllable");
-                    break;
-                }
-                // The board draws fourteen other syllables of the same initial consonant.
-                const std::string column = "data" + std::to_string((c[0] - 0xAC00) / 588);
-                int others = 0;
-                for (size_t h = 0; h < hangul.size() && h < 30; ++h)
-                    if (hangul[h].count(column) && Chars(CellText(hangul[h], column)) != std::vector<std::u32string>{c}) ++others;
-                if (others < 14) Problem(df, row, "answer", "too few tiles of the same consonant for a syllable of \"" + answer + "\"");
-            }
-            if (dailySeen.count(answer))
-                Problem(df, row, "answer", "\"" + answer + "\" is also the answer of line " + std::to_string(dailySeen[answer]));
-            dailySeen[answer] = row;
-            if (stageAnswers.count(answer)) Problem(df, row, "answer", "\"" + answer + "\" is an answer of the stages' table");
-            if (quest.find(answer) != std::string::npos) Problem(df, row, "quest", "the clue holds its answer");
-            if (hint.find(answer) != std::string::npos) Problem(df, row, "adhint", "the hint holds its answer");
-            // Hints speak to the player politely, as the stages' hints do.
-            std::string end = hint;
-            while (!end.empty() && (end.back() == '.' || end.back() == '!' || end.back() == '?' || end.back() == ' ')) end.pop_back();
-            if (end.size() < 3 || end.compare(end.size() - 3, 3, "요") != 0)
-                Problem(df, row, "adhint", "the hint does not end politely (~요)");
-        }
-    }
+    if (read("daily", daily))
+        content::CheckDailyTable(daily, quiz, hangul, [&](int line, const std::string& column, const std::string& message) {
+            Problem(df, line, column, message);
+        });
 
     const std::string sf = "Data/stringinfo.csv";
     std::set<int> indexes;
