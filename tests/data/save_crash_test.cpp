@@ -127,14 +127,16 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
         // second copy starts meanwhile and is killed at its own random moment, if it still runs.
         pollfd p{fds[0], POLLIN, 0};
         ASSERT_EQ(::poll(&p, 1, 10000), 1) << "round " << round << ": the child never saved";
-        const pid_t second = secondGuard.pid = StartSaving(folder, -1000000, secondFds);
+        // (The second is killed first: once the first is gone the folder is free, and a copy
+        // started then may rightly take it.)
+        const pid_t second = secondGuard.pid = StartSaving(folder, 10000000, secondFds);
         ASSERT_GE(second, 0);
         const auto firstKill = std::chrono::microseconds(random() % 20000);
-        const auto secondKill = std::chrono::microseconds(random() % 20000);
-        std::this_thread::sleep_for(std::min(firstKill, secondKill));
-        ::kill(firstKill < secondKill ? child : second, SIGKILL);
-        std::this_thread::sleep_for(std::max(firstKill, secondKill) - std::min(firstKill, secondKill));
-        ::kill(firstKill < secondKill ? second : child, SIGKILL);
+        const auto secondKill = std::chrono::microseconds(random() % (firstKill.count() + 1));
+        std::this_thread::sleep_for(secondKill);
+        ::kill(second, SIGKILL);
+        std::this_thread::sleep_for(firstKill - secondKill);
+        ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         guard.pid = -1;
