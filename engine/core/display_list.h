@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/core/types.h"
-#include "engine/ui/widgets.h"
 
 namespace engine {
 
 class GameObject;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
 
 struct Triangle2D {
     float x[3], y[3];
@@ -37,9 +39,7 @@ struct DrawCommand {
 
 struct DisplayList {
     std::vector<DrawCommand> commands;
-    // Applied by the backend to the whole canvas (a vibration shakes it).
-    float offsetX = 0, offsetY = 0;
-    void Clear() { commands.clear(); offsetX = offsetY = 0; }
+    void Clear() { commands.clear(); }
 };
 
 }  // namespace engine

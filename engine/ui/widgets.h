@@ -4,12 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/display_list.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
-
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Middle, Bottom };
 
 class Text : public Component {
 public:
