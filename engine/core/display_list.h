@@ -2,6 +2,7 @@
 // headless backend keeps it for tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct DrawCommand {
     std::string sprite;  // Sprite
     std::string text;    // Text
     float size = 0;      // Text
+    float minSize = 0;   // Text: the best fit's floor; 0 for half of `size`
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool wrap = true;
@@ -35,6 +37,10 @@ struct DrawCommand {
     std::vector<Triangle2D> triangles;  // Triangles
     // The object that drew it; valid until the next frame. Null for overlays.
     const GameObject* source = nullptr;
+
+    // A text may shrink to half its size unless its widget sets a floor.
+    static constexpr float kDefaultFloor = 0.5f;
+    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * kDefaultFloor; }
 };
 
 struct DisplayList {

@@ -83,6 +83,7 @@ void WidgetView::Draw(const SceneRoots& roots, DisplayList& list) const {
                 cmd.color = t->color;
                 cmd.text = t->text;
                 cmd.size = t->size;
+                cmd.minSize = t->FloorSize();
                 cmd.align = t->align;
                 cmd.valign = t->valign;
                 cmd.wrap = t->wrap;
