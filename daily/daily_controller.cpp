@@ -10,7 +10,7 @@
 #include "outreach/fire_base_manager.h"
 #include "play/stage_pay.h"
 #include "play/word_board.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 using engine::Engine;
 
@@ -171,7 +171,8 @@ std::string DailyController::shareText() const {
 
 void DailyController::ClickShare() {
     Play(E_EFFECT::button);
-    Engine::Current().platform().Share(shareText());
+    // Shown where the text can only go to the clipboard.
+    Engine::Current().platform().Share(shareText(), "결과를 복사했어요");
 }
 
 void DailyController::ClickClose() {

@@ -4,7 +4,7 @@
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
 #include "play/word_board.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 void ButtonSound() {

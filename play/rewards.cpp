@@ -7,7 +7,7 @@
 #include "outreach/other_app_controller.h"
 #include "play/game_window_controller.h"
 #include "play/stage_pay.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 using engine::Engine;
 

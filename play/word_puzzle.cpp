@@ -5,7 +5,7 @@
 #include "data/util_controller.h"
 #include "play/game_window_controller.h"
 #include "play/word_board.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 WordBoard GameWindowController::board() { return WordBoard(buttonAnswers0, buttonQuests0, NowQuestData.Answer, focusAnswerIndex); }
 
