@@ -1,7 +1,6 @@
 #include "tools/validate_content/daily_rules.h"
 
 #include <map>
-#include <set>
 #include <string>
 
 namespace content {
@@ -25,21 +24,29 @@ void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable
     if (daily.size() % 5 == 0)
         report(0, "-", "a length that is a multiple of five gives only " + std::to_string(daily.size() / 5) +
                            " different days");
-    std::set<std::string> stageAnswers;
-    for (const CsvRow& q : quiz)
-        if (q.count("answer")) stageAnswers.insert(CellText(q, "answer"));
-    std::map<std::string, int> seen;
+    // Any answer of the stages, a choice's as well as a word's: a daily puzzle should be new.
+    std::map<std::string, int> stageAnswers;
+    for (size_t r = 0; r < quiz.size(); ++r)
+        if (quiz[r].count("answer")) stageAnswers.emplace(CellText(quiz[r], "answer"), LineOf(r));
+
+    // Every row in the stages' form of a word puzzle, for the stages' own rules (a missing cell
+    // read as empty), so that their lines are this table's.
+    CsvTable asPuzzles;
     for (size_t r = 0; r < daily.size(); ++r) {
         const int line = LineOf(r);
         const CsvRow& q = daily[r];
+        CsvRow& row = asPuzzles.emplace_back(q);
+        for (const char* c : {"image", "incorr1", "incorr2", "incorr3"}) row[c] = std::string();
         bool complete = true;
         for (const char* c : {"title", "quest", "answer", "adhint"})
             if (!q.count(c) || CellText(q, c).empty()) {
                 report(line, c, "missing or empty");
+                row[c] = std::string();
                 complete = false;
             }
         if (!complete) continue;
-        const std::string answer = CellText(q, "answer"), quest = CellText(q, "quest"), hint = CellText(q, "adhint");
+
+        const std::string answer = CellText(q, "answer"), hint = CellText(q, "adhint");
         const std::vector<char32_t> syllables = CodePoints(answer);
         if (syllables.size() < 2 || syllables.size() > 4) report(line, "answer", Quoted(answer) + " is not 2 to 4 syllables");
         for (char32_t c : syllables) {
@@ -54,13 +61,14 @@ void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable
                 if (hangul[h].count(column) && CodePoints(CellText(hangul[h], column)) != std::vector<char32_t>{c}) ++others;
             if (others < 14) report(line, "answer", "too few tiles of the same consonant for a syllable of " + Quoted(answer));
         }
-        if (seen.count(answer)) report(line, "answer", Quoted(answer) + " is also the answer of line " + std::to_string(seen[answer]));
-        seen.emplace(answer, line);
-        if (stageAnswers.count(answer)) report(line, "answer", Quoted(answer) + " is an answer of the stages' table");
-        if (quest.find(answer) != std::string::npos) report(line, "quest", "the clue holds its answer");
-        if (hint.find(answer) != std::string::npos) report(line, "adhint", "the hint holds its answer");
+        if (auto stage = stageAnswers.find(answer); stage != stageAnswers.end())
+            report(line, "answer", Quoted(answer) + " is the answer of line " + std::to_string(stage->second) +
+                                       " of the stages' table");
         if (!Polite(hint)) report(line, "adhint", "the hint does not end politely (~요)");
     }
+    // A repeated answer, and a clue or hint that spells the answer out, as in the stages' table.
+    CheckRepeats(asPuzzles, report);
+    CheckOwnAnswer(asPuzzles, report);
 }
 
 }  // namespace content

@@ -1,6 +1,6 @@
 // The daily puzzles' table (Data/daily.csv): a year of dates without a repeated five, everyday
 // words of 2 to 4 syllables that the stages never ask, every syllable drawable on the word board,
-// and clues and hints that keep the answer to themselves.
+// polite hints, and the stages' own rules on repeats and on clues that give the answer away.
 #pragma once
 
 #include "data/csv_reader.h"
