@@ -144,7 +144,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
     SDL_StopTextInput();
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
     if (!b->texts_->Open(error)) return nullptr;
-    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_);
+    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_, [](const std::string& line) {
+        if (Engine* e = Engine::CurrentOrNull()) e->log().Write(line);
+    });
     b->audio_ = std::make_unique<SdlAudio>();
     return b;
 }
@@ -165,6 +167,7 @@ AudioDevice& SdlBackend::audio() { return *audio_; }
 
 size_t SdlBackend::cachedTexts() const { return texts_->size(); }
 size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
+const std::vector<std::string>& SdlBackend::spriteFailures() const { return sprites_->failures(); }
 bool SdlBackend::noticeShown() const { return SDL_GetTicks64() < noticeUntil_; }
 
 // --- layout and input ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/backend.h"
 
@@ -64,6 +65,8 @@ class SdlBackend : public Backend, public Platform {
     void SetCacheLifetime(uint64_t ms) { cacheLifetimeMs_ = ms; }
     size_t cachedTexts() const;
     size_t cachedSprites() const;
+    // Every sprite and pixel size that could not be drawn in this run, as "path WxH".
+    const std::vector<std::string>& spriteFailures() const;
     bool noticeShown() const;
 
   private:
