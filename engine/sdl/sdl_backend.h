@@ -48,6 +48,8 @@ class SdlBackend : public Backend, public Platform {
     Platform& platform() override { return *this; }
     AudioDevice& audio() override;
     bool Screenshot(const std::string& file) override;
+    // The last presented frame as 0xAARRGGBB pixels, row by row; false before the first.
+    bool ReadFrame(std::vector<uint32_t>& pixels, int& w, int& h);
     bool headless() const override { return false; }
 
     void OpenURL(const std::string& url) override;
