@@ -377,6 +377,8 @@ static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
     return nullptr;
 }
 
+const Overlay* Engine::ModalOverlay() const { return TopModal(overlays_); }
+
 void Engine::HandleInput() {
     input_.BeginFrame();
     const bool held = input_.Held(Key::Escape);

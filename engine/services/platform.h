@@ -13,6 +13,8 @@ public:
     virtual void Vibrate() = 0;
     virtual void Share(const std::string& text) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
+    // Says `text` to a screen reader, where the platform has one (the web page's live region).
+    virtual void Announce(const std::string& /*text*/) {}
 };
 
 class AudioDevice {
