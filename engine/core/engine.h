@@ -13,13 +13,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/overlay.h"
+#include "engine/core/scene_view.h"
 #include "engine/services/locale.h"
 #include "engine/services/log.h"
 #include "engine/services/prefs.h"
 #include "engine/services/random.h"
 #include "engine/services/resources.h"
 #include "engine/services/save_storage.h"
-#include "engine/ui/display_list.h"
 
 namespace engine {
 
@@ -141,10 +141,10 @@ private:
     void AwakeNew(size_t firstIndex);
     void MarkDead(GameObject* object);
     void Sweep();
-    bool Runnable(const Behaviour* b) const;
     void Release(GameObject* pressed, GameObject* released);
 
     Backend& backend_;
+    std::unique_ptr<SceneView> view_;
     Resources resources_;
     std::unique_ptr<SaveStorage> storage_;
     std::unique_ptr<Prefs> prefs_;
@@ -172,6 +172,8 @@ private:
     Input input_;
     bool backForScene_ = false;
     bool backSwallowed_ = false;
+    // The press that was held when the scene changed: ignored until it is released.
+    bool backFromLastScene_ = false;
     GameObject* pressed_ = nullptr;
     Overlay* pressedOverlay_ = nullptr;
 

@@ -20,10 +20,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint64_t kShakeMs = 200;
-constexpr float kShakeUnits = 10;  // canvas units
-constexpr uint64_t kNoticeMs = 2000;
-constexpr uint64_t kNoticeFadeMs = 300;
 constexpr uint64_t kEvictEveryMs = 1000;
 
 Uint8 Channel(float v) {
@@ -144,7 +140,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
     SDL_StopTextInput();
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
     if (!b->texts_->Open(error)) return nullptr;
-    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_);
+    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_, [](const std::string& line) {
+        if (Engine* e = Engine::CurrentOrNull()) e->log().Write(line);
+    });
     b->audio_ = std::make_unique<SdlAudio>();
     return b;
 }
@@ -165,7 +163,8 @@ AudioDevice& SdlBackend::audio() { return *audio_; }
 
 size_t SdlBackend::cachedTexts() const { return texts_->size(); }
 size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
-bool SdlBackend::noticeShown() const { return SDL_GetTicks64() < noticeUntil_; }
+const std::vector<std::string>& SdlBackend::spriteFailures() const { return sprites_->failures(); }
+bool SdlBackend::noticeShown() const { return notice_.Shown(static_cast<double>(SDL_GetTicks64())); }
 
 // --- layout and input ---------------------------------------------------------------------------
 
@@ -242,18 +241,13 @@ bool SdlBackend::PollEvents(Input& input) {
 // --- time ---------------------------------------------------------------------------------------
 
 double SdlBackend::FrameDelta() {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double dt = 1.0 / fps_;
-    if (!firstFrame_) dt = static_cast<double>(now - frameStart_) / freq;
-    firstFrame_ = false;
-    frameStart_ = now;
-    return dt;
+    return clock_.Tick(static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 void SdlBackend::EndFrame() {
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = freq / static_cast<uint64_t>(fps_);
+    const uint64_t period = freq / static_cast<uint64_t>(clock_.targetFrameRate());
     uint64_t now = SDL_GetPerformanceCounter();
     // Frames are paced against a running deadline so the rate holds on average; after a stall
     // the deadline restarts from now instead of racing to catch up.
@@ -267,7 +261,7 @@ void SdlBackend::EndFrame() {
     }
 }
 
-void SdlBackend::SetTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
+void SdlBackend::SetTargetFrameRate(int fps) { clock_.SetTargetFrameRate(fps); }
 
 // --- platform -----------------------------------------------------------------------------------
 
@@ -278,11 +272,11 @@ void SdlBackend::OpenURL(const std::string& url) {
     }
 }
 
-void SdlBackend::Vibrate() { shakeUntil_ = SDL_GetTicks64() + kShakeMs; }
+void SdlBackend::Vibrate() { shake_.Start(static_cast<double>(SDL_GetTicks64())); }
 
-void SdlBackend::Share(const std::string& text) {
+void SdlBackend::Share(const std::string& text, const std::string& copiedNotice) {
     SDL_SetClipboardText(text.c_str());
-    noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+    notice_.Show(copiedNotice, static_cast<double>(SDL_GetTicks64()));
 }
 
 // --- painting -----------------------------------------------------------------------------------
@@ -342,12 +336,8 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     SDL_RenderSetClipRect(renderer_, &canvas);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    float ox = list.offsetX, oy = list.offsetY;
-    if (now < shakeUntil_) {
-        std::uniform_real_distribution<float> d(-kShakeUnits, kShakeUnits);
-        ox += d(shakeRandom_);
-        oy += d(shakeRandom_);
-    }
+    float ox = 0, oy = 0;
+    shake_.Offset(static_cast<double>(now), ox, oy);
     const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
     // Edges are rounded one by one, so rectangles that touch on the canvas touch on the screen.
     auto pixels = [&](const Rect& r) {
@@ -396,7 +386,7 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                 break;
             }
             case DrawCommand::Kind::Text:
-                PaintText(cmd, pixels(cmd.rect), l.scale, now);
+                PaintText(cmd, pixels(cmd.rect), canvas, l.scale, now);
                 break;
             case DrawCommand::Kind::Triangles: {
                 vertices.clear();
@@ -419,12 +409,16 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, float scale, uint64_t now) {
+void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, const SDL_Rect& clip,
+                           float scale, uint64_t now) {
     const int pixelSize = static_cast<int>(std::lround(cmd.size * scale));
-    if (pixelSize < 1 || cmd.color.a <= 0) return;
+    if (pixelSize < 1 || cmd.color.a <= 0 || box.w <= 0 || box.h <= 0) return;
+    const int floor = std::max(1, static_cast<int>(std::lround(cmd.FloorSize() * scale)));
+    const FittedText& fit =
+        texts_->Fit(cmd.text, box.w, box.h, pixelSize, floor, cmd.wrap, cmd.bold, now);
     const int wrapWidth = cmd.wrap ? std::max(box.w, 1) : 0;
-    const TextCache::Rendered& r =
-        texts_->Get(cmd.text, pixelSize, cmd.color.ToRGBA8(), wrapWidth, cmd.align, cmd.bold, now);
+    const TextCache::Rendered& r = texts_->Get(cmd.text, fit.pixelSize, cmd.color.ToRGBA8(),
+                                               wrapWidth, cmd.align, cmd.bold, now);
     if (!r.texture) return;
     int x = box.x, y = box.y;
     if (cmd.align == HAlign::Center) x += (box.w - r.w) / 2;
@@ -433,42 +427,58 @@ void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, float sc
     if (cmd.valign == VAlign::Bottom) y += box.h - r.h;
     SDL_Rect dst{x, y, r.w, r.h};
     SDL_SetTextureAlphaMod(r.texture, Channel(cmd.color.a));
+    // A text too long even at its smallest size is cut at its own rectangle.
+    const bool overflows = !fit.fits || dst.x < box.x || dst.y < box.y ||
+                           dst.x + dst.w > box.x + box.w || dst.y + dst.h > box.y + box.h;
+    SDL_Rect inside;
+    if (overflows) {
+        if (!SDL_IntersectRect(&box, &clip, &inside)) return;
+        SDL_RenderSetClipRect(renderer_, &inside);
+    }
     SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
+    if (overflows) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {
-    if (now >= noticeUntil_) return;
-    const uint64_t left = noticeUntil_ - now;
-    const float fade = left < kNoticeFadeMs ? static_cast<float>(left) / kNoticeFadeMs : 1.0f;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(34 * l.scale)));
+    if (!notice_.Shown(static_cast<double>(now))) return;
+    const Notice::Placement p = notice_.Place(l, static_cast<double>(now));
     const TextCache::Rendered& r =
-        texts_->Get(kShareNotice, pixelSize, 0xffffffff, 0, HAlign::Center, true, now);
+        texts_->Get(notice_.text(), p.pixelSize, 0xffffffff, 0, HAlign::Center, true, now);
     if (!r.texture) return;
-    const int padX = static_cast<int>(std::lround(36 * l.scale));
-    const int padY = static_cast<int>(std::lround(18 * l.scale));
-    const int cx = static_cast<int>(std::lround(l.x + l.w / 2));
-    const int cy = static_cast<int>(std::lround(l.y + l.h * 0.82f));
-    SDL_Rect pill{cx - r.w / 2 - padX, cy - r.h / 2 - padY, r.w + 2 * padX, r.h + 2 * padY};
+    const int cx = p.centerX, cy = p.centerY;
+    SDL_Rect pill{cx - r.w / 2 - p.padX, cy - r.h / 2 - p.padY, r.w + 2 * p.padX, r.h + 2 * p.padY};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0x2b, 0x21, 0x18, static_cast<Uint8>(220 * fade));
+    SDL_SetRenderDrawColor(renderer_, (Notice::kPillColor >> 16) & 0xff,
+                           (Notice::kPillColor >> 8) & 0xff, Notice::kPillColor & 0xff,
+                           static_cast<Uint8>(Notice::kPillAlpha * p.fade));
     SDL_RenderFillRect(renderer_, &pill);
     SDL_Rect dst{cx - r.w / 2, cy - r.h / 2, r.w, r.h};
-    SDL_SetTextureAlphaMod(r.texture, static_cast<Uint8>(255 * fade));
+    SDL_SetTextureAlphaMod(r.texture, static_cast<Uint8>(255 * p.fade));
     SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
 }
 
 // --- screenshots --------------------------------------------------------------------------------
 
-bool SdlBackend::Screenshot(const std::string& file) {
+bool SdlBackend::ReadFrame(std::vector<uint32_t>& pixels, int& w, int& h) {
     if (!presented_ || !frame_) return false;
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
+    pixels.resize(static_cast<size_t>(frameW_) * frameH_);
     SDL_SetRenderTarget(renderer_, frame_);
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                   shot->pitch) == 0;
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                         frameW_ * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
-    ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
+    w = frameW_;
+    h = frameH_;
+    return ok;
+}
+
+bool SdlBackend::Screenshot(const std::string& file) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadFrame(pixels, w, h)) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    const bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
     SDL_FreeSurface(shot);
     return ok;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/types.h"
-#include "engine/ui/display_list.h"
+#include "engine/core/display_list.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
-#include "engine/sdl/text_layout.h"
+#include "engine/present/text_layout.h"
 #include "engine/ui/semantics.h"
 #include "engine/web/web_audio.h"
 
@@ -22,9 +22,11 @@ void choseong_paint_fill(int x, int y, int w, int h, uint32_t rgba);
 void choseong_paint_sprite(const char* file, int x, int y, int w, int h, uint32_t rgba);
 void choseong_paint_text(const char* line, int x, int baseline, int pixelSize, int bold,
                          uint32_t rgba);
+void choseong_paint_clip(int x, int y, int w, int h);
+void choseong_paint_unclip();
 void choseong_paint_triangles(const float* data, int count);
 void choseong_paint_notice(const char* text, int cx, int cy, int pixelSize, int padX, int padY,
-                           float fade);
+                           float fade, uint32_t pill, int pillAlpha);
 void choseong_paint_end(double now);
 int choseong_text_width(const char* text, int pixelSize, int bold);
 void choseong_font_metrics(int pixelSize, int bold, int* ascent, int* height);
@@ -50,10 +52,6 @@ namespace engine {
 
 namespace {
 
-constexpr double kShakeMs = 200;
-constexpr float kShakeUnits = 10;  // canvas units
-constexpr double kNoticeMs = 2000;
-constexpr double kNoticeFadeMs = 300;
 constexpr double kEvictEveryMs = 1000;
 constexpr double kCacheLifetimeMs = 3000;
 constexpr int kVibrateMs = 60;
@@ -138,16 +136,9 @@ bool WebBackend::PollEvents(Input& input) {
 
 // --- time ---------------------------------------------------------------------------------------
 
-double WebBackend::FrameDelta() {
-    const double now = emscripten_get_now();
-    double dt = 1.0 / fps_;
-    if (!firstFrame_) dt = (now - lastFrame_) / 1000.0;
-    firstFrame_ = false;
-    lastFrame_ = now;
-    return dt;
-}
+double WebBackend::FrameDelta() { return clock_.Tick(emscripten_get_now() / 1000.0); }
 
-void WebBackend::SetTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
+void WebBackend::SetTargetFrameRate(int fps) { clock_.SetTargetFrameRate(fps); }
 
 // --- platform -----------------------------------------------------------------------------------
 
@@ -155,14 +146,14 @@ void WebBackend::OpenURL(const std::string& url) { choseong_open_url(url.c_str()
 
 void WebBackend::Vibrate() {
     // Where the device cannot vibrate, the canvas shakes as on the desktop.
-    if (!choseong_vibrate(kVibrateMs)) shakeUntil_ = emscripten_get_now() + kShakeMs;
+    if (!choseong_vibrate(kVibrateMs)) shake_.Start(emscripten_get_now());
 }
 
 void WebBackend::Announce(const std::string& text) { choseong_a11y_announce(text.c_str()); }
 
-void WebBackend::Share(const std::string& text) {
+void WebBackend::Share(const std::string& text, const std::string& copiedNotice) {
     // The system share sheet says what happened; a copy to the clipboard needs a notice.
-    if (!choseong_share(text.c_str())) noticeUntil_ = emscripten_get_now() + kNoticeMs;
+    if (!choseong_share(text.c_str())) notice_.Show(copiedNotice, emscripten_get_now());
 }
 
 // --- painting -----------------------------------------------------------------------------------
@@ -183,26 +174,43 @@ const std::string* WebBackend::SpriteFile(const std::string& sprite) {
     return it->second ? &*it->second : nullptr;
 }
 
-const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int pixelSize, bool bold,
-                                               int wrapWidth, double now) {
+const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int boxW, int boxH,
+                                               int maxSize, int minSize, bool bold, bool wrap,
+                                               double now) {
     std::string key = text;
     key += '\0';
-    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth);
+    for (int v : {boxW, boxH, maxSize, minSize}) key += std::to_string(v) + ",";
+    key += bold ? "b" : "r";
+    key += wrap ? "w" : "n";
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TextBlock block;
-        auto width = [pixelSize, bold](const std::string& s) {
-            return s.empty() ? 0 : choseong_text_width(s.c_str(), pixelSize, bold ? 1 : 0);
+        const int weight = bold ? 1 : 0;
+        auto metrics = [weight](int size, int& ascent, int& height) {
+            height = size;
+            choseong_font_metrics(size, weight, &ascent, &height);
         };
-        block.lines = BreakLines(text, wrapWidth, width);
-        int height = pixelSize;
-        choseong_font_metrics(pixelSize, bold ? 1 : 0, &block.ascent, &height);
+        TextMeasure measure;
+        measure.width = [weight](const std::string& s, int size) {
+            return s.empty() ? 0 : choseong_text_width(s.c_str(), size, weight);
+        };
+        // The canvas puts one line under the other at the font's own height.
+        measure.lineSkip = [&metrics](int size) {
+            int ascent = 0, height = 0;
+            metrics(size, ascent, height);
+            return height;
+        };
+        measure.height = measure.lineSkip;
+        FittedText fit = FitText(text, boxW, boxH, maxSize, minSize, wrap, measure);
+        TextBlock block;
+        block.pixelSize = fit.pixelSize;
+        block.fits = fit.fits;
+        int height = 0;
+        metrics(fit.pixelSize, block.ascent, height);
         block.skip = height;
-        for (const std::string& line : block.lines) {
-            block.widths.push_back(width(line));
-            block.blockW = std::max(block.blockW, block.widths.back());
-        }
-        block.blockH = static_cast<int>(block.lines.size() - 1) * block.skip + height;
+        for (const std::string& line : fit.lines) block.widths.push_back(measure.width(line, fit.pixelSize));
+        block.lines = std::move(fit.lines);
+        block.blockW = fit.width;
+        block.blockH = fit.height;
         it = texts_.emplace(std::move(key), std::move(block)).first;
     }
     it->second.lastUsed = now;
@@ -211,14 +219,17 @@ const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int pixe
 
 void WebBackend::PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now) {
     const int pixelSize = std::clamp(Round(cmd.size * layout_.scale), 0, 2048);
-    if (pixelSize < 1 || cmd.color.a <= 0 || cmd.text.empty()) return;
-    const int wrapWidth = cmd.wrap ? std::max(bw, 1) : 0;
-    const TextBlock& b = Block(cmd.text, pixelSize, cmd.bold, wrapWidth, now);
+    if (pixelSize < 1 || cmd.color.a <= 0 || cmd.text.empty() || bw <= 0 || bh <= 0) return;
+    const int floor = std::clamp(Round(cmd.FloorSize() * layout_.scale), 1, pixelSize);
+    const TextBlock& b = Block(cmd.text, bw, bh, pixelSize, floor, cmd.bold, cmd.wrap, now);
     int x = bx, y = by;
     if (cmd.align == HAlign::Center) x += (bw - b.blockW) / 2;
     if (cmd.align == HAlign::Right) x += bw - b.blockW;
     if (cmd.valign == VAlign::Middle) y += (bh - b.blockH) / 2;
     if (cmd.valign == VAlign::Bottom) y += bh - b.blockH;
+    // A text too long even at its smallest size is cut at its own rectangle.
+    const bool overflows = !b.fits || x < bx || y < by || x + b.blockW > bx + bw || y + b.blockH > by + bh;
+    if (overflows) choseong_paint_clip(bx, by, bw, bh);
     const uint32_t rgba = cmd.color.ToRGBA8();
     for (size_t i = 0; i < b.lines.size(); ++i) {
         if (b.lines[i].empty()) continue;
@@ -226,8 +237,9 @@ void WebBackend::PaintText(const DrawCommand& cmd, int bx, int by, int bw, int b
         if (cmd.align == HAlign::Center) lx += (b.blockW - b.widths[i]) / 2;
         if (cmd.align == HAlign::Right) lx += b.blockW - b.widths[i];
         choseong_paint_text(b.lines[i].c_str(), lx, y + static_cast<int>(i) * b.skip + b.ascent,
-                            pixelSize, cmd.bold ? 1 : 0, rgba);
+                            b.pixelSize, cmd.bold ? 1 : 0, rgba);
     }
+    if (overflows) choseong_paint_unclip();
 }
 
 void WebBackend::Present(const DisplayList& list) {
@@ -243,12 +255,8 @@ void WebBackend::Present(const DisplayList& list) {
     choseong_paint_clear(kBarColor, static_cast<int>(l.x), static_cast<int>(l.y), Round(l.w),
                          Round(l.h), kCanvasColor);
 
-    float ox = list.offsetX, oy = list.offsetY;
-    if (now < shakeUntil_) {
-        std::uniform_real_distribution<float> d(-kShakeUnits, kShakeUnits);
-        ox += d(shakeRandom_);
-        oy += d(shakeRandom_);
-    }
+    float ox = 0, oy = 0;
+    shake_.Offset(now, ox, oy);
     const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
     // Edges are rounded one by one, as on the desktop, so touching rectangles touch on screen.
     auto edges = [&](const Rect& r, int& x0, int& y0, int& w, int& h) {
@@ -297,12 +305,10 @@ void WebBackend::Present(const DisplayList& list) {
         }
     }
 
-    if (now < noticeUntil_) {
-        const double left = noticeUntil_ - now;
-        const float fade = left < kNoticeFadeMs ? static_cast<float>(left / kNoticeFadeMs) : 1.0f;
-        choseong_paint_notice(kShareNotice, Round(l.x + l.w / 2), Round(l.y + l.h * 0.82f),
-                              std::max(1, Round(34 * l.scale)), Round(36 * l.scale),
-                              Round(18 * l.scale), fade);
+    if (notice_.Shown(now)) {
+        const Notice::Placement p = notice_.Place(l, now);
+        choseong_paint_notice(notice_.text().c_str(), p.centerX, p.centerY, p.pixelSize, p.padX,
+                              p.padY, p.fade, Notice::kPillColor, Notice::kPillAlpha);
     }
     choseong_paint_end(now);
     UpdateAccessibility(list);

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/backend.h"
+#include "engine/present/presentation.h"
 
 namespace engine {
 
@@ -20,10 +20,6 @@ class WebAudio;
 
 class WebBackend : public Backend, public Platform {
 public:
-    static constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars
-    static constexpr uint32_t kCanvasColor = 0xfdf3e1;  // canvas where the scene draws nothing
-    static constexpr const char* kShareNotice = "복사했어요";
-
     // Where the 720 x 1280 canvas lies on the page's canvas element, in device pixels.
     struct Layout : Letterbox {
         int pixelW = 1, pixelH = 1;
@@ -43,10 +39,10 @@ public:
 
     void OpenURL(const std::string& url) override;
     void Vibrate() override;
-    void Share(const std::string& text) override;
+    void Share(const std::string& text, const std::string& copiedNotice) override;
     // 0 or less restores the default of 60; the page's loop reads it back.
     void SetTargetFrameRate(int fps) override;
-    int targetFrameRate() const { return fps_; }
+    int targetFrameRate() const { return clock_.targetFrameRate(); }
     void Announce(const std::string& text) override;
 
     // From the page: a press (phase 0) or release (1) at a point in device pixels of the canvas
@@ -65,7 +61,8 @@ public:
     struct TextBlock {
         std::vector<std::string> lines;
         std::vector<int> widths;
-        int blockW = 0, blockH = 0, skip = 0, ascent = 0;
+        int pixelSize = 0, blockW = 0, blockH = 0, skip = 0, ascent = 0;
+        bool fits = false;
         double lastUsed = 0;
     };
     struct PendingPointer {
@@ -75,8 +72,9 @@ public:
 
     static Layout LayoutFor(int pixelW, int pixelH);
     void PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now);
-    const TextBlock& Block(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                           double now);
+    // The best fit of a text in a box of pixels, from `maxSize` down to `minSize`.
+    const TextBlock& Block(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
+                           bool bold, bool wrap, double now);
     const std::string* SpriteFile(const std::string& sprite);
     void Evict(double now);
     // Mirrors the frame's buttons and texts into the page's hidden elements when they changed.
@@ -87,18 +85,15 @@ public:
     std::vector<PendingPointer> pointers_;
     bool keyDown_ = false, keyPressed_ = false, keyReleased_ = false;
 
-    int fps_ = 60;
-    double lastFrame_ = 0;
-    bool firstFrame_ = true;
+    FrameClock clock_;
 
     std::unordered_map<std::string, TextBlock> texts_;
     std::unordered_map<std::string, std::optional<std::string>> spriteFiles_;
     const void* spritesResolvedWith_ = nullptr;
     std::vector<float> triangles_;
     double lastEviction_ = 0;
-    double shakeUntil_ = 0;   // ms
-    double noticeUntil_ = 0;  // ms
-    std::minstd_rand shakeRandom_{20240611};
+    Shake shake_;
+    Notice notice_;
     std::vector<Rect> a11yRects_;  // canvas units, by node index
     std::string a11ySignature_;
 };

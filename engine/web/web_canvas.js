@@ -473,6 +473,20 @@ mergeInto(LibraryManager.library, {
     g.fillText(UTF8ToString(linePtr), x, baseline);
   },
 
+  choseong_paint_clip__deps: ['$CW'],
+  choseong_paint_clip: function (x, y, w, h) {
+    var g = CW.ctx;
+    g.save();
+    g.beginPath();
+    g.rect(x, y, w, h);
+    g.clip();
+  },
+
+  choseong_paint_unclip__deps: ['$CW'],
+  choseong_paint_unclip: function () {
+    CW.ctx.restore();
+  },
+
   choseong_paint_triangles__deps: ['$CW'],
   choseong_paint_triangles: function (dataPtr, count) {
     var f = HEAPF32.subarray(dataPtr >> 2, (dataPtr >> 2) + count * 10);
@@ -503,14 +517,15 @@ mergeInto(LibraryManager.library, {
   },
 
   choseong_paint_notice__deps: ['$CW'],
-  choseong_paint_notice: function (textPtr, cx, cy, size, padX, padY, fade) {
+  choseong_paint_notice: function (textPtr, cx, cy, size, padX, padY, fade, pill, pillAlpha) {
     var g = CW.ctx;
     var text = UTF8ToString(textPtr);
     g.font = CW.font(size, 1);
     var m = g.measureText(text);
     var w = Math.round(m.width);
     var h = size;
-    g.fillStyle = 'rgba(43,33,24,' + (220 / 255) * fade + ')';
+    g.fillStyle = 'rgba(' + ((pill >>> 16) & 255) + ',' + ((pill >>> 8) & 255) + ',' + (pill & 255) +
+      ',' + (pillAlpha / 255) * fade + ')';
     g.fillRect(cx - w / 2 - padX, cy - h / 2 - padY, w + 2 * padX, h + 2 * padY);
     g.fillStyle = 'rgba(255,255,255,' + fade + ')';
     g.textAlign = 'center';
@@ -560,7 +575,8 @@ mergeInto(LibraryManager.library, {
   choseong_text_width: function (textPtr, size, bold) {
     var g = CW.ctx;
     g.font = CW.font(size, bold);
-    return Math.round(g.measureText(UTF8ToString(textPtr)).width);
+    // Rounded up, so a line measured to fit never spills a fraction of a pixel.
+    return Math.ceil(g.measureText(UTF8ToString(textPtr)).width);
   },
 
   choseong_font_metrics__deps: ['$CW'],

@@ -29,7 +29,7 @@
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
-#include "engine/sdl/text_layout.h"
+#include "engine/present/text_layout.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/game_fixture.h"
@@ -439,13 +439,11 @@ TEST_F(SdlWindowTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
         const char* text;
         bool wrap;
         int minLines, maxLines;
-        bool fitsWidth;
     };
     const Case cases[] = {
-        {"오늘의 초성 퀴즈를 함께 풀어 봐요 정답을 맞히면 골드를 받아요", true, 3, 8, true},
-        {"오늘의 초성 퀴즈를 함께 풀어 봐요", false, 1, 1, false},
-        {"가나다라마바사아자차카타파하", true, 2, 3, true},  // one run longer than the width
-        {"첫째 줄\n둘째 줄", false, 2, 2, true},
+        {"오늘의 초성 퀴즈를 함께 풀어 봐요 정답을 맞히면 골드를 받아요", true, 3, 8},
+        {"가나다라마바사아자차카타파하", true, 2, 3},  // one run longer than the width
+        {"첫째 줄\n둘째 줄", false, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -462,12 +460,51 @@ TEST_F(SdlWindowTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
         const float lines = (ink.h + 10) / 46.0f;
         EXPECT_GE(lines, c.minLines - 0.3f);
         EXPECT_LE(lines, c.maxLines + 0.3f);
-        if (c.fitsWidth) {
-            EXPECT_GE(ink.x, narrow.x - 1);
-            EXPECT_LE(ink.x + ink.w, narrow.x + narrow.w + 1);
-        } else {
-            EXPECT_GT(ink.x + ink.w, narrow.x + narrow.w + 40);
-        }
+        EXPECT_GE(ink.x, narrow.x - 1);
+        EXPECT_LE(ink.x + ink.w, narrow.x + narrow.w + 1);
+    }
+}
+
+// Best fit: the hint button's box with texts of every length; a text keeps its size while it
+// fits, shrinks (wrapping if it may) until it does, and what cannot fit at the floor is cut at
+// the box.
+TEST_F(SdlWindowTest, TextShrinksToFitItsRectangleAndNeverLeavesIt) {
+    const Rect box{150, 500, 420, 72};
+    engine::Text* text = Label("Hint", box, "", 28);
+    struct Case {
+        const char* text;
+        bool wrap;
+        float minSize;     // 0: the default floor
+        float inkAtLeast;  // the height of the drawn glyphs, in canvas units
+        float inkAtMost;
+    };
+    const std::string longHint = "해가 뜨는 나라라는 별명이 있고 벚꽃과 후지산으로 유명한 섬나라예요";
+    const std::string endless = "가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다라마바사아자차카타파하";
+    const Case cases[] = {
+        {"광고 보고 힌트", true, 0, 18, 32},  // fits at 28: drawn at 28
+        {longHint.c_str(), true, 0, 30, 72},  // two lines of smaller text
+        {longHint.c_str(), false, 0, 8, 24},  // one line, much smaller
+        {endless.c_str(), false, 28, 18, 72}, // cannot shrink: cut at the box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << (c.wrap ? " wrapped" : " on one line"));
+        text->text = c.text;
+        text->wrap = c.wrap;
+        text->minSize = c.minSize;
+        Frames(2);
+        auto shot = Shot();
+        ASSERT_TRUE(shot->ok());
+        CanvasOnScreen canvas = Canvas(*shot);
+        SDL_Rect inkPx = shot->Find(Hex(kYellow), 40);
+        ASSERT_GT(inkPx.w, 0) << "no text drawn";
+        const SDL_Rect boxPx = canvas.Pixels(box);
+        EXPECT_GE(inkPx.x, boxPx.x);
+        EXPECT_GE(inkPx.y, boxPx.y);
+        EXPECT_LE(inkPx.x + inkPx.w, boxPx.x + boxPx.w);
+        EXPECT_LE(inkPx.y + inkPx.h, boxPx.y + boxPx.h);
+        const Rect ink = canvas.Units(inkPx);
+        EXPECT_GE(ink.h, c.inkAtLeast);
+        EXPECT_LE(ink.h, c.inkAtMost);
     }
 }
 
@@ -523,7 +560,7 @@ TEST_F(SdlWindowTest, ResizeKeepsTheCanvasLetterboxed) {
     ASSERT_TRUE(shot->ok());
     ASSERT_EQ(shot->w(), 800);
     ASSERT_EQ(shot->h(), 800);
-    const RGB bar = Hex(engine::SdlBackend::kBarColor);
+    const RGB bar = Hex(engine::kBarColor);
     for (int y : {0, 400, 799}) {
         EXPECT_TRUE(ColourNear(shot->At(2, y), bar, 2));
         EXPECT_TRUE(ColourNear(shot->At(797, y), bar, 2));
@@ -622,7 +659,7 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
     const RGB background = Hex(kBackground);
     ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 
-    backend_->platform().Share("초성 퀴즈를 함께 해요");
+    backend_->platform().Share("초성 퀴즈를 함께 해요", "복사했어요");
     char* clip = SDL_GetClipboardText();
     EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요");
     SDL_free(clip);
@@ -940,6 +977,66 @@ TEST(SpriteCache, AScreenRasterisedInBandsAtOnceMatchesItRasterisedWhole) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+}  // namespace
+
+namespace {
+
+// A software renderer on a surface of its own: the sprite cache without a window.
+struct OffscreenRenderer {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    ~OffscreenRenderer() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+};
+
+TEST(SpriteCache, APictureRasterisedInBandsIsDrawnAtEveryRectangleSize) {
+    // A quiz picture in the picture rectangle's proportions (380 x 285) at every width a window
+    // can give it; SDL_image rounds some band widths up by a pixel.
+    OffscreenRenderer off;
+    ASSERT_NE(off.renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(testing_support::SourceResources());
+    const std::string picture = "Images/QuizData/b1_flag_france";
+    std::vector<std::string> missing;
+    for (int w = 100; w <= 640; ++w) {
+        const int h = (w * 285 + 190) / 380;
+        std::vector<std::string> lines;
+        engine::SpriteCache cache(off.renderer, [&](const std::string& l) { lines.push_back(l); });
+        cache.Prepare(res, {{picture, w, h}, {"Images/UI/icon_close", 40, 40}}, 0);
+        const std::vector<uint32_t> px = PixelsOf(cache, off.renderer, res, picture, w, h);
+        // The flag's blue stripe fills about a sixth of the picture.
+        const auto blue = std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xffffff) == 0x0055a4; });
+        if (blue < static_cast<long>(px.size()) / 10 || !lines.empty())
+            missing.push_back(std::to_string(w) + "x" + std::to_string(h));
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " sizes without the picture, the first "
+                                 << (missing.empty() ? "" : missing.front());
+}
+
+TEST(SpriteCache, AFailedRasterIsLoggedOnceByNameAndSizeAndNeverCached) {
+    OffscreenRenderer off;
+    ASSERT_NE(off.renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(fs::path(CHOSEONG_TEST_DATA) / "fixtures");
+    res.AddRoot(testing_support::SourceResources());
+    std::vector<std::string> lines;
+    engine::SpriteCache cache(off.renderer, [&](const std::string& l) { lines.push_back(l); });
+    // Once through the threads that rasterise a new screen, once drawn on its own.
+    cache.Prepare(res, {{"Images/broken", 300, 200}, {"Images/UI/icon_close", 40, 40}}, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(cache.Get(res, "Images/broken", 300, 200, frame), nullptr);
+        EXPECT_EQ(cache.Get(res, "Images/broken", 120, 80, frame), nullptr);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Images/broken 300x200"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Images/broken 120x80"), std::string::npos) << lines[1];
+    EXPECT_EQ(cache.failures().size(), 2u);
+    EXPECT_NE(cache.Get(res, "Images/UI/icon_close", 40, 40, 3), nullptr);
+    EXPECT_EQ(cache.size(), 1u) << "a failed raster is kept among the textures";
 }
 
 }  // namespace

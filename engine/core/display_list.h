@@ -2,16 +2,19 @@
 // headless backend keeps it for tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/types.h"
-#include "engine/ui/widgets.h"
 
 namespace engine {
 
 class GameObject;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
 
 struct Triangle2D {
     float x[3], y[3];
@@ -26,6 +29,7 @@ struct DrawCommand {
     std::string sprite;  // Sprite
     std::string text;    // Text
     float size = 0;      // Text
+    float minSize = 0;   // Text: the best fit's floor; 0 for half of `size`
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool wrap = true;
@@ -33,13 +37,15 @@ struct DrawCommand {
     std::vector<Triangle2D> triangles;  // Triangles
     // The object that drew it; valid until the next frame. Null for overlays.
     const GameObject* source = nullptr;
+
+    // A text may shrink to half its size unless its widget sets a floor.
+    static constexpr float kDefaultFloor = 0.5f;
+    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * kDefaultFloor; }
 };
 
 struct DisplayList {
     std::vector<DrawCommand> commands;
-    // Applied by the backend to the whole canvas (a vibration shakes it).
-    float offsetX = 0, offsetY = 0;
-    void Clear() { commands.clear(); offsetX = offsetY = 0; }
+    void Clear() { commands.clear(); }
 };
 
 }  // namespace engine
