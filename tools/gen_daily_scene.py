@@ -5,7 +5,7 @@ from gen_game_scene import text, label, button, panel, word_slots, word_tiles, w
 
 D = "DailyWindow"
 top = [
-    button("ButtonClose", [20, 30, 90, 90], "Images/UI/icon_close", "ClickClose", target=D),
+    button("ButtonClose", [20, 30, 90, 90], "Images/UI/icon_close", "ClickClose", target=D, name_for_readers="나가기"),
     {"name": "TextDate", "rect": [120, 30, 480, 90], "text": text("오늘의 초성", 40, bold=True)},
 ]
 
