@@ -882,6 +882,87 @@ TEST_F(SdlAudioTest, NoAudioDeviceMeansOneLogLineAndSilence) {
     EXPECT_EQ(LogLinesWith("audio"), 1);
 }
 
+// The game's own clips as the desktop plays them: the encoded files, decoded by the mixer, last as
+// long as their WAV originals, start where they start and sound as loud.
+struct DecodedClip {
+    double seconds = 0;
+    double rmsDb = -200;
+    double onset = -1;  // seconds to the first sample above a whisper
+};
+
+DecodedClip Decode(const fs::path& file) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    EXPECT_NE(chunk, nullptr) << file << ": " << Mix_GetError();
+    DecodedClip c;
+    if (!chunk) return c;
+    // The mixer was opened at 44.1 kHz, 16-bit stereo; both channels carry the mono clip.
+    const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t frames = chunk->alen / 4;
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double v = s[2 * i] / 32768.0;
+        sum += v * v;
+        if (c.onset < 0 && std::abs(v) > 0.01) c.onset = i / 44100.0;
+    }
+    c.seconds = frames / 44100.0;
+    if (frames > 0 && sum > 0) c.rmsDb = 10 * std::log10(sum / frames);
+    Mix_FreeChunk(chunk);
+    return c;
+}
+
+TEST(EncodedClips, TheMixerDecodesThemToTheLengthAndLevelOfTheOriginals) {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_NE(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, 0) << "this SDL_mixer cannot decode MP3";
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+
+    const fs::path folder = fs::path(CHOSEONG_GENERATED_RESOURCES) / "Audio";
+    std::uintmax_t encodedBytes = 0;
+    bool any = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".wav") continue;
+        const fs::path mp3 = fs::path(entry.path()).replace_extension(".mp3");
+        SCOPED_TRACE(mp3.filename().string());
+        ASSERT_TRUE(fs::exists(mp3)) << "no encoded clip beside " << entry.path();
+        any = true;
+        encodedBytes += fs::file_size(mp3);
+        const DecodedClip original = Decode(entry.path()), encoded = Decode(mp3);
+        // A loop that came back longer would stall at its seam.
+        EXPECT_NEAR(encoded.seconds, original.seconds, 0.002);
+        EXPECT_NEAR(encoded.onset, original.onset, 0.002);
+        EXPECT_NEAR(encoded.rmsDb, original.rmsDb, 1.0);
+    }
+    EXPECT_TRUE(any) << "no clips in " << folder;
+    EXPECT_LT(encodedBytes, 300u * 1000u);
+
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST(EncodedClips, TheGamePlaysTheEncodedClips) {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    engine::HeadlessBackend headless;
+    engine::EngineConfig config;
+    config.resourceRoots = {CHOSEONG_GENERATED_RESOURCES};
+    config.dataFolder = testing_support::MakeTempFolder("sdl-clips");
+    config.locale = "en_US";
+    config.echoLog = false;
+    engine::Engine engine(headless, config);
+    ASSERT_EQ(engine.resources().FindAudio("Audio/bgm_main")->extension(), ".mp3");
+    engine::SdlAudio audio;
+    ASSERT_FALSE(audio.silent());
+    audio.Play(1, "Audio/bgm_main", true, 1.0f);
+    audio.Play(2, "Audio/effect_win", false, 1.0f);
+    EXPECT_TRUE(audio.IsPlaying(1));
+    EXPECT_TRUE(audio.IsPlaying(2));
+    for (const std::string& line : engine.log().Lines()) ADD_FAILURE() << line;
+    std::error_code ec;
+    fs::remove_all(config.dataFolder, ec);
+}
+
 TEST(X11Probe, XvfbOffersNoHardwareOpenGl) {
     // The tests run on Xvfb, which has no DRI: the backend goes straight to SDL's own renderer.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
