@@ -2,7 +2,7 @@
 // debug window.
 #include "tests/screens/screens_fixture.h"
 
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 
