@@ -392,7 +392,7 @@ void Engine::HandleInput() {
             }
             for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
                 if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) { pressedOverlay_ = *it; break; }
-            if (!pressedOverlay_) pressed_ = view_->HitTest(roots_, p.x, p.y);
+            if (!pressedOverlay_) pressed_ = view_->HitTest(roots_, screen_, p.x, p.y);
         } else {
             if (pressedOverlay_) {
                 Overlay* ov = pressedOverlay_;
@@ -401,7 +401,7 @@ void Engine::HandleInput() {
                 continue;
             }
             if (modal) continue;
-            GameObject* released = view_->HitTest(roots_, p.x, p.y);
+            GameObject* released = view_->HitTest(roots_, screen_, p.x, p.y);
             Release(pressed_, released);
             pressed_ = nullptr;
         }
@@ -418,9 +418,10 @@ void Engine::Release(GameObject* pressed, GameObject* released) {
 
 void Engine::BuildDisplayList() {
     displayList_.Clear();
-    view_->Draw(roots_, displayList_);
+    screen_ = backend_.CurrentScreen();
+    view_->Draw(roots_, screen_, displayList_);
     for (Overlay* ov : overlays_)
-        if (ov->Visible()) ov->Draw(displayList_);
+        if (ov->Visible()) ov->Draw(displayList_, screen_);
 }
 
 }  // namespace engine

@@ -84,6 +84,8 @@ public:
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
     const DisplayList& displayList() const { return displayList_; }
+    // The screen the last frame was laid out on; presses are read on it.
+    const Screen& screen() const { return screen_; }
 
     // --- tweens ------------------------------------------------------------------------------
     // Moves the object's local position to `target` over `duration` seconds, then calls `done`.
@@ -140,6 +142,7 @@ private:
     void Release(GameObject* pressed, GameObject* released);
 
     Backend& backend_;
+    Screen screen_;
     std::unique_ptr<SceneView> view_;
     Resources resources_;
     std::unique_ptr<SaveStorage> storage_;

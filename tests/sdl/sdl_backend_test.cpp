@@ -553,24 +553,53 @@ TEST_F(SdlWindowTest, TextTexturesAreReusedWhileDrawnAndDroppedAfterwards) {
 
 // --- window, input ------------------------------------------------------------------------------
 
-TEST_F(SdlWindowTest, ResizeKeepsTheCanvasLetterboxed) {
+// A window of another shape than the canvas: the background reaches every edge, a top bar keeps
+// to the top, a bottom strip to the bottom, and the rest stays centred at the canvas's scale.
+TEST_F(SdlWindowTest, AResizedWindowIsFilledAroundTheCentredCanvas) {
+    GameObject* top = Add("TopBar", {0, 0, 720, 100});
+    top->SetAnchor(engine::Anchor::Top);
+    top->AddComponent<engine::Image>()->color = ToColor(kGreen);
+    GameObject* bottom = Add("Strip", {0, 1180, 720, 100});
+    bottom->SetAnchor(engine::Anchor::Bottom);
+    bottom->AddComponent<engine::Image>()->color = ToColor(kMagenta);
+    Fill("Content", {260, 590, 200, 100}, ToColor(kRed));
     Frames(2);
-    ASSERT_TRUE(Resize(800, 800)) << "the window did not take the new size";
-    auto shot = Shot();
-    ASSERT_TRUE(shot->ok());
-    ASSERT_EQ(shot->w(), 800);
-    ASSERT_EQ(shot->h(), 800);
-    const RGB bar = Hex(engine::kBarColor);
-    for (int y : {0, 400, 799}) {
-        EXPECT_TRUE(ColourNear(shot->At(2, y), bar, 2));
-        EXPECT_TRUE(ColourNear(shot->At(797, y), bar, 2));
+
+    struct Case {
+        int w, h;
+        SDL_Rect topBar, strip, content;  // where each is expected, in pixels
+    };
+    // 800 x 800 shows the canvas at 0.625 with 175 px to spare at each side; 450 x 1000 at 0.625
+    // with 100 px above and below.
+    const Case cases[] = {
+        {800, 800, {175, 0, 450, 63}, {175, 738, 450, 62}, {338, 369, 125, 62}},
+        {450, 1000, {0, 0, 450, 63}, {0, 938, 450, 62}, {163, 469, 125, 62}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ASSERT_TRUE(Resize(c.w, c.h)) << "the window did not take the new size";
+        auto shot = Shot();
+        ASSERT_TRUE(shot->ok());
+        const RGB background = Hex(kBackground);
+        // Beside the canvas, and between the moved bars and where the canvas begins and ends.
+        const SDL_Point around[] = {{0, c.h / 2}, {c.w - 1, c.h / 2}, {c.w / 2, 70}, {c.w / 2, c.h - 70}};
+        for (const SDL_Point& p : around)
+            EXPECT_TRUE(ColourNear(shot->At(p.x, p.y), background, 4)) << p.x << "," << p.y;
+        auto near = [](const SDL_Rect& got, const SDL_Rect& want) {
+            return std::abs(got.x - want.x) <= 1 && std::abs(got.y - want.y) <= 1 &&
+                   std::abs(got.w - want.w) <= 1 && std::abs(got.h - want.h) <= 1;
+        };
+        auto show = [](const SDL_Rect& r) {
+            return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) +
+                   "x" + std::to_string(r.h);
+        };
+        const SDL_Rect topBar = shot->Find(Hex(kGreen), 8);
+        const SDL_Rect strip = shot->Find(Hex(kMagenta), 8);
+        const SDL_Rect content = shot->Find(Hex(kRed), 8);
+        EXPECT_TRUE(near(topBar, c.topBar)) << "top bar at " << show(topBar);
+        EXPECT_TRUE(near(strip, c.strip)) << "bottom strip at " << show(strip);
+        EXPECT_TRUE(near(content, c.content)) << "content at " << show(content);
     }
-    SDL_Rect canvas = shot->Find(Hex(kBackground), 4);
-    EXPECT_EQ(canvas.h, 800);
-    EXPECT_NEAR(canvas.w, 450, 1);
-    EXPECT_NEAR(canvas.x, (800 - canvas.w) / 2, 1);
-    EXPECT_NEAR(static_cast<double>(canvas.w) / canvas.h, 9.0 / 16.0, 0.005);
-    EXPECT_EQ(shot->Count(bar, {0, 0, canvas.x, 800}, 2), canvas.x * 800);
 }
 
 TEST_F(SdlWindowTest, PressesOnTheDrawnButtonReachItsHandler) {

@@ -508,6 +508,50 @@ async function main() {
     await direct.close();
   });
 
+  await check('tall and wide screens are filled to every edge', async () => {
+    const sizes = [[390, 844], [360, 800], [768, 1024], [1280, 720]];
+    const backgrounds = { Main: 'Images/UI/bg_main', Game: 'Images/UI/bg_game' };
+    const shaped = await context.newPage();
+    try {
+      for (const [w, h] of sizes) {
+        await shaped.setViewportSize({ width: w, height: h });
+        for (const scene of ['Main', 'Game']) {
+          const where = `${scene} at ${w}x${h}`;
+          await shaped.goto(`${url}?scene=${scene}`);
+          await shaped.waitForFunction((s) => window.Module && Module.calledRun &&
+                                              Module.choseong.texts().scene === s, scene, { timeout: 15000 });
+          await shaped.waitForTimeout(600);  // sprites decode, the banner loads
+          await shaped.screenshot({ path: path.join(SHOTS, `11-${scene}-${w}x${h}.png`) });
+          const drawn = await shaped.evaluate(() => Module.choseong.texts());
+          const bg = drawn.sprites.find((t) => t.sprite === backgrounds[scene]);
+          expect(bg && bg.x <= 0.5 && bg.y <= 0.5 && bg.x + bg.w >= w - 0.5 && bg.y + bg.h >= h - 0.5,
+                 `${where}: the background is drawn at ${JSON.stringify(bg)}`);
+          const banner = drawn.texts.find((t) => t.text.startsWith('광고 ·'));
+          expect(banner && Math.abs(banner.y + banner.h - h) < 1, `${where}: the banner ends at ` +
+                 (banner ? banner.y + banner.h : 'nothing'));
+          const scale = Math.min(w / 720, h / 1280);
+          const close = drawn.sprites.find((t) => t.sprite === 'Images/UI/icon_close');
+          expect(close && close.y < 40 * scale, `${where}: the top bar's close button is at ${close && close.y}`);
+          // No pixel at the edges shows the bare screen's own colour, or a bar's.
+          const bare = await shaped.evaluate(() => {
+            const c = Module.canvas, g = c.getContext('2d');
+            const strips = [g.getImageData(0, 0, c.width, 1), g.getImageData(0, 0, 1, c.height),
+                            g.getImageData(c.width - 1, 0, 1, c.height)];
+            const near = (p, i, rgb) => p[i] === rgb[0] && p[i + 1] === rgb[1] && p[i + 2] === rgb[2];
+            let n = 0;
+            for (const s of strips)
+              for (let i = 0; i < s.data.length; i += 4)
+                if (near(s.data, i, [0xfd, 0xf3, 0xe1]) || near(s.data, i, [0x2b, 0x21, 0x18])) ++n;
+            return n;
+          });
+          expect(bare === 0, `${where}: ${bare} pixels at the edges are bare`);
+        }
+      }
+    } finally {
+      await shaped.close();
+    }
+  });
+
   await check('a new build on the server is taken at a later launch, the save intact', async () => {
     // Build B: build A with a changed page, its worker written by the build's own step.
     const second = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-build-b-'));
