@@ -284,6 +284,11 @@ void SimulatedNetwork::Press(float x, float y) {
     else if (ShowingVideo()) CloseEarly();
 }
 
+std::vector<engine::Rect> SimulatedNetwork::PressableRects() const {
+    if (!Modal()) return {};
+    return {CloseButtonRect()};
+}
+
 void SimulatedNetwork::Back() {
     if (ShowingInterstitial()) CloseInterstitial();
     else if (ShowingVideo()) CloseEarly();

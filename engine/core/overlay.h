@@ -2,6 +2,8 @@
 // input while shown, the Back key included.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/display_list.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ public:
     // Drawn on a screen of this shape; presses come in the same units until the next Draw.
     virtual void Draw(DisplayList& list, const Screen& screen) = 0;
     virtual void Press(float x, float y) = 0;
+    // The rectangles where a press does something (its buttons), for readers and the keyboard.
+    virtual std::vector<Rect> PressableRects() const { return {}; }
     virtual void Back() {}
     // Game time passes for the overlay (countdowns).
     virtual void Advance(float /*dt*/) {}
