@@ -8,6 +8,9 @@ top = [
     button("ButtonClose", [20, 30, 90, 90], "Images/UI/icon_close", "ClickClose", target=D, name_for_readers="나가기"),
     {"name": "TextDate", "rect": [120, 30, 480, 90], "text": text("오늘의 초성", 40, bold=True)},
 ]
+# The top bar keeps to the top of a tall screen, as in the play scene; the puzzle stays centred.
+for o in top:
+    o["anchor"] = "top"
 
 play = {"name": "PlayPanel", "rect": [0, 0, 720, 1180], "children": [
     {"name": "QuizTitle", "rect": [40, 150, 640, 50], "text": text("", 32, bold=True, wrap=False)},
