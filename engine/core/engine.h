@@ -84,6 +84,8 @@ public:
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
     const DisplayList& displayList() const { return displayList_; }
+    // The topmost element under a canvas point that takes presses, or null.
+    GameObject* HitTest(float x, float y) const;
 
     // --- tweens ------------------------------------------------------------------------------
     // Moves the object's local position to `target` over `duration` seconds, then calls `done`.
@@ -101,6 +103,8 @@ public:
     // --- overlays ----------------------------------------------------------------------------
     void AddOverlay(Overlay* overlay) { overlays_.push_back(overlay); }
     void RemoveOverlay(Overlay* overlay);
+    // The shown overlay that takes all input (a full-screen advertisement), or null.
+    const Overlay* ModalOverlay() const;
 
     // --- services ----------------------------------------------------------------------------
     Backend& backend() { return backend_; }
@@ -168,6 +172,8 @@ private:
     Input input_;
     bool backForScene_ = false;
     bool backSwallowed_ = false;
+    // The press that was held when the scene changed: ignored until it is released.
+    bool backFromLastScene_ = false;
     GameObject* pressed_ = nullptr;
     Overlay* pressedOverlay_ = nullptr;
 

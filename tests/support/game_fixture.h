@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,12 +21,29 @@ std::filesystem::path GeneratedResources();
 // A fresh, empty folder under the system's temporary folder, removed by the fixture.
 std::filesystem::path MakeTempFolder(const std::string& tag);
 
-// One headless game. Restart() ends the run the way a player quits and starts a new one on the
-// same data folder, as a relaunch of the app would.
+// Caps the size of any file this process writes (RLIMIT_FSIZE) while it lives, so that a write
+// past `bytes` fails as on a full disk (EFBIG, with SIGXFSZ ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(size_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long previous_[2];
+    void (*previousHandler_)(int);
+};
+
+// One headless game (or, with `makeBackend`, the same game on another backend such as the
+// desktop window). Restart() ends the run the way a player quits and starts a new one on the same
+// data folder, as a relaunch of the app would.
 class HeadlessGame {
 public:
+    using BackendMaker = std::function<std::unique_ptr<engine::Backend>()>;
     explicit HeadlessGame(std::filesystem::path dataFolder, uint64_t seed = 7,
-                          std::vector<std::filesystem::path> extraRoots = {});
+                          std::vector<std::filesystem::path> extraRoots = {},
+                          BackendMaker makeBackend = {});
     ~HeadlessGame();
 
     void Start(const std::string& scene);
@@ -34,7 +52,9 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     engine::Driver& driver() { return *driver_; }
-    engine::HeadlessBackend& backend() { return *backend_; }
+    // The headless backend; only for a game made without `makeBackend`.
+    engine::HeadlessBackend& backend() { return *headless_; }
+    engine::Backend& anyBackend() { return *backend_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
     void Frames(int n) { driver_->Frames(n); }
@@ -51,7 +71,9 @@ private:
     std::filesystem::path dataFolder_;
     uint64_t seed_;
     std::vector<std::filesystem::path> roots_;
-    std::unique_ptr<engine::HeadlessBackend> backend_;
+    BackendMaker makeBackend_;
+    std::unique_ptr<engine::Backend> backend_;
+    engine::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::Driver> driver_;
 };
