@@ -14,14 +14,6 @@
 
 using engine::Engine;
 
-namespace {
-
-void Play(E_EFFECT e) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(e);
-}
-
-}  // namespace
-
 WordBoard DailyController::board() { return WordBoard(buttonAnswers, buttonQuests, puzzle_.answer, focus_); }
 
 void DailyController::Start() {
@@ -70,13 +62,13 @@ void DailyController::ButtonClickQuest0(int inIndex) {
     if (answered_) return;
     board().ResetColours();
     const WordBoard::Placed placed = board().Place(inIndex);
-    Play(E_EFFECT::word_select);
+    PlaySoundEffect(E_EFFECT::word_select);
     if (placed.complete) Verdict(placed.typed == puzzle_.answer);
 }
 
 void DailyController::ButtonClickAnswer(int inIndex) {
     if (answered_) return;
-    Play(E_EFFECT::word_remove);
+    PlaySoundEffect(E_EFFECT::word_remove);
     board().Clear(inIndex);
     board().ResetColours();
 }
@@ -85,9 +77,9 @@ void DailyController::Verdict(bool right) {
     answered_ = true;
     marks_.push_back(right);
     if (right) {
-        Play(E_EFFECT::win);
+        PlaySoundEffect(E_EFFECT::win);
     } else {
-        Play(E_EFFECT::lose);
+        PlaySoundEffect(E_EFFECT::lose);
         Engine::Current().platform().Vibrate();
         board().ShowAnswer();
         textRightAnswer->text = "정답: " + puzzle_.answer;
@@ -120,7 +112,7 @@ void DailyController::Finish() {
     store_.record.Add(date_, daily::DayResult{marks_});
     // The day is on disk before it pays, so a crash in between never pays a set twice.
     const bool kept = store_.Save(e.storage(), e.log());
-    Play(E_EFFECT::stageclear);
+    PlaySoundEffect(E_EFFECT::stageclear);
     ShowResult(kept ? PayExperience() : "기록을 저장하지 못해 경험치를 받지 못했어요");
 }
 
@@ -136,7 +128,7 @@ std::string DailyController::PayExperience() {
     util->savePrefs();
     std::string line = "경험치 +" + std::to_string(static_cast<int>(pay));
     if (raised > 0) {
-        Play(E_EFFECT::levelup);
+        PlaySoundEffect(E_EFFECT::levelup);
         line += "  레벨 업! Lv." + std::to_string(save.level);
     }
     return line;
@@ -170,24 +162,24 @@ std::string DailyController::shareText() const {
 }
 
 void DailyController::ClickShare() {
-    Play(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     // Shown where the text can only go to the clipboard.
     Engine::Current().platform().Share(shareText(), "결과를 복사했어요");
 }
 
 void DailyController::ClickClose() {
-    Play(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     Engine::Current().LoadScene("Main");
 }
 
 void DailyController::ButtonClickHint0() {
-    Play(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::hint_by_inter);
     if (FireBaseManager::Instance) FireBaseManager::Instance->ViewHint();
 }
 
 void DailyController::ButtonClickHintOnset() {
-    Play(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     if (ADMobManager::instance) ADMobManager::instance->ShowReward(E_REWARD::oneword_by_reward);
     if (FireBaseManager::Instance) FireBaseManager::Instance->ViewOneWord();
 }

@@ -40,7 +40,7 @@ void GameWindowController::ButtonClickQuest0(int inIndex) {
     if (inIndex >= 0) {
         const WordBoard::Placed placed = board().Place(inIndex);
         typed = placed.typed;
-        if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::word_select);
+        PlaySoundEffect(E_EFFECT::word_select);
         if (!placed.complete) return;
     }
     if (bAnswer) return;
@@ -48,7 +48,7 @@ void GameWindowController::ButtonClickQuest0(int inIndex) {
 }
 
 void GameWindowController::ButtonClickAnswer(int inIndex) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::word_remove);
+    PlaySoundEffect(E_EFFECT::word_remove);
     board().Clear(inIndex);
     ResetColorQuestButton();
 }
