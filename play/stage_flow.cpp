@@ -2,6 +2,7 @@
 // moving on, and leaving the scene.
 #include <algorithm>
 
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -139,7 +140,7 @@ void GameWindowController::Verdict(bool right) {
     } else {
         bWin = false;
         Play(E_EFFECT::lose);
-        Engine::Current().platform().Vibrate();
+        player_settings::Vibrate();
         mark = "Sign_No";
     }
     resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;

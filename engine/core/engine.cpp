@@ -430,6 +430,12 @@ void Engine::Release(GameObject* pressed, GameObject* released) {
 void Engine::BuildDisplayList() {
     displayList_.Clear();
     view_->Draw(roots_, displayList_);
+    if (textScale_ != 1.0f)
+        for (DrawCommand& c : displayList_.commands)
+            if (c.kind == DrawCommand::Kind::Text) {
+                c.minSize = c.FloorSize();
+                c.size *= textScale_;
+            }
     for (Overlay* ov : overlays_)
         if (ov->Visible()) ov->Draw(displayList_);
 }
