@@ -88,6 +88,8 @@ public:
     // fit still keeps it inside its rectangle, down to the floor it had at its own size.
     void SetTextScale(float scale) { textScale_ = scale > 0 ? scale : 1.0f; }
     float textScale() const { return textScale_; }
+    // The screen the last frame was laid out on; presses are read on it.
+    const Screen& screen() const { return screen_; }
     // The topmost element under a canvas point that takes presses, or null.
     GameObject* HitTest(float x, float y) const;
 
@@ -148,6 +150,7 @@ private:
     void Release(GameObject* pressed, GameObject* released);
 
     Backend& backend_;
+    Screen screen_;
     std::unique_ptr<SceneView> view_;
     Resources resources_;
     std::unique_ptr<SaveStorage> storage_;
