@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes resources/Scenes/Daily.json: 오늘의 초성, the daily set. Its word board (slots, tiles and
-the two hint buttons) is the play scene's, from gen_game_scene; run this after changing either."""
+the two hint buttons) is the play scene's, from gen_game_scene; run this after changing either.
+Usage: gen_daily_scene.py [OUT_DIR] (default: resources/Scenes)"""
 from gen_game_scene import text, label, button, panel, word_slots, word_tiles, word_hints, write_scene
 
 D = "DailyWindow"
