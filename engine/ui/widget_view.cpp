@@ -54,16 +54,22 @@ PressHandler WidgetView::Release(GameObject* pressed) const {
 }
 
 void WidgetView::Draw(const SceneRoots& roots, DisplayList& list) const {
-    std::function<void(const GameObject*, float, float, const Slider*)> walk =
-        [&](const GameObject* o, float px, float py, const Slider* slider) {
+    auto tinted = [](Color c, bool dimmed) {
+        if (!dimmed) return c;
+        const Color& t = Button::kDisabledTint;
+        return Color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    };
+    std::function<void(const GameObject*, float, float, const Slider*, bool)> walk =
+        [&](const GameObject* o, float px, float py, const Slider* slider, bool dimmed) {
             if (o->dead() || !o->activeSelf()) return;
+            if (auto* button = o->GetComponent<Button>(); button && !button->interactable) dimmed = true;
             Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
             Rect drawn = r;
             if (slider && o->name() == "Fill") drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
             if (auto* img = o->GetComponent<Image>()) {
                 DrawCommand cmd;
                 cmd.rect = drawn;
-                cmd.color = img->color;
+                cmd.color = tinted(img->color, dimmed);
                 cmd.source = o;
                 if (!img->sprite.empty()) {
                     cmd.kind = DrawCommand::Kind::Sprite;
@@ -80,7 +86,7 @@ void WidgetView::Draw(const SceneRoots& roots, DisplayList& list) const {
                 DrawCommand cmd;
                 cmd.kind = DrawCommand::Kind::Text;
                 cmd.rect = r;
-                cmd.color = t->color;
+                cmd.color = tinted(t->color, dimmed);
                 cmd.text = t->text;
                 cmd.size = t->size;
                 cmd.minSize = t->FloorSize();
@@ -93,9 +99,9 @@ void WidgetView::Draw(const SceneRoots& roots, DisplayList& list) const {
             }
             const Slider* childSlider = o->GetComponent<Slider>();
             if (!childSlider) childSlider = slider;
-            for (auto& c : o->children()) walk(c.get(), r.x, r.y, childSlider);
+            for (auto& c : o->children()) walk(c.get(), r.x, r.y, childSlider, dimmed);
         };
-    for (auto& root : roots) walk(root.get(), 0, 0, nullptr);
+    for (auto& root : roots) walk(root.get(), 0, 0, nullptr, false);
 }
 
 }  // namespace

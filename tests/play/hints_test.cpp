@@ -34,6 +34,22 @@ protected:
     bool Pressable(engine::GameObject* button) {
         return button->activeInHierarchy() && button->GetComponent<engine::Button>()->interactable;
     }
+    // Whether the button and its label are drawn in the disabled tint (else in their own colours).
+    bool DrawnDimmed(engine::GameObject* button) {
+        const engine::GameObject* label = UtilController::getChildObject(button, "Text");
+        int dimmed = 0, drawn = 0;
+        for (const engine::DrawCommand& c : game().engine().displayList().commands) {
+            if (c.source != button && c.source != label) continue;
+            ++drawn;
+            const engine::Color own = c.source == button ? button->GetComponent<engine::Image>()->color
+                                                         : label->GetComponent<engine::Text>()->color;
+            const engine::Color& t = engine::Button::kDisabledTint;
+            if (c.color == engine::Color{own.r * t.r, own.g * t.g, own.b * t.b, own.a * t.a}) ++dimmed;
+            else EXPECT_EQ(c.color, own);
+        }
+        EXPECT_EQ(drawn, 2) << "the button and its label";
+        return dimmed == drawn;
+    }
     std::string Caption() { return util().GetString(E_STRING::HintAferAD); }
     // The tiles drawn red; at most one is expected. A red tile also shows the hint's mark, so the
     // hint never rests on colour alone, and no other tile does.
@@ -108,6 +124,7 @@ TEST_P(HelpButtons, GrantOneSecondAfterTheAdvertisementOrAtOnceWithoutOne) {
         c.help == Help::AdvertHint ? AdHintButton(c.kind) : play()->buttonHintOneWord0;
     ASSERT_TRUE(button->activeInHierarchy());
     EXPECT_EQ(Pressable(button), c.pressable);
+    EXPECT_EQ(DrawnDimmed(button), !c.pressable);
     EXPECT_FALSE(Granted(c.help, c.kind));
 
     const int step = play()->gameStep;
