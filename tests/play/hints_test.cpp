@@ -63,6 +63,23 @@ protected:
         EXPECT_EQ(marked, red);
         return red;
     }
+    // The labels carry the colour the scene gives them, read from the scene file's first tile.
+    void ExpectTileLabelsInTheSceneColour() {
+        std::ifstream in(testing_support::SourceResources() / "Scenes" / "Game.json");
+        const nlohmann::json scene = nlohmann::json::parse(in);
+        std::string hex;
+        std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& o) {
+            if (!hex.empty() || !o.is_object()) return;
+            if (o.value("name", "") == "Tile00")
+                for (const auto& child : o["children"])
+                    if (child.value("name", "") == "Text") hex = child["text"]["color"];
+            for (const auto& child : o.value("children", nlohmann::json::array())) find(child);
+        };
+        for (const auto& root : scene["objects"]) find(root);
+        engine::Color own;
+        ASSERT_TRUE(engine::Color::Parse(hex, own)) << "no label colour for the first tile";
+        for (auto* tile : play()->buttonQuests0) EXPECT_EQ(LabelColour(tile), own) << LabelOf(tile);
+    }
     std::string FocusedSyllable() {
         return play_testing::Syllables(play()->NowQuestData.Answer)
             .at(static_cast<size_t>(play()->focusAnswerIndex));
@@ -182,6 +199,36 @@ TEST_F(Hints, TheRedTileFollowsTheFocusAtTheEndOfTheWaitAndGoesAtTheNextTap) {
     ASSERT_EQ(RedTiles(), std::vector<std::string>{FocusedSyllable()});
     TapObject(play()->buttonAnswers0.at(0));
     EXPECT_TRUE(RedTiles().empty());
+    ExpectTileLabelsInTheSceneColour();
+}
+
+TEST_F(Hints, AMarkThatArrivesAfterTheVerdictIsGoneWithTheNextPuzzle) {
+    // Two word puzzles in a row, the first with an advert hint (so the video button shows).
+    const CsvTable* table = nullptr;
+    EnterGame([&](SaveData& s) {
+        table = &util().quizData;
+        for (size_t r = 0; r + 1 < table->size(); ++r)
+            if (r % Globals::MAX_STEP < Globals::MAX_STEP - 1 && play_testing::KindOf((*table)[r]) == 0 &&
+                play_testing::KindOf((*table)[r + 1]) == 0) {
+                s.nowStage = s.lastStage = static_cast<int>(r) / Globals::MAX_STEP + 1;
+                s.lastStep = static_cast<int>(r) % Globals::MAX_STEP;
+                return;
+            }
+        ADD_FAILURE() << "no two word puzzles in a row";
+    });
+    game().Seconds(3.1);
+    const int step = play()->gameStep;
+    TapObject(play()->buttonHintOneWord0);
+    network().WatchToEnd();
+    // Answered before the hint's second has passed: the mark lands on the answered puzzle.
+    Answer(true);
+    game().Seconds(1.1);
+    ASSERT_EQ(RedTiles().size(), 1u);
+    game().Seconds(0.5);
+    ASSERT_EQ(play()->gameStep, step + 1);
+    ASSERT_EQ(play()->NowQuestData.Type, 0);
+    EXPECT_TRUE(RedTiles().empty());
+    ExpectTileLabelsInTheSceneColour();
 }
 
 TEST_F(Hints, BetweenTwoAdvertChecksTheButtonGrantsAtOnceWhenNoVideoIsLeft) {
