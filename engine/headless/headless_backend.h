@@ -20,8 +20,10 @@ public:
         if (done) done(shareResult);
     }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    void Announce(const std::string& text) override { announcements.push_back(text); }
 
     std::vector<std::string> urls;
+    std::vector<std::string> announcements;
     std::vector<std::string> shares;
     ShareResult shareResult = ShareResult::Copied;
     int vibrations = 0;

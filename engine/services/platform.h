@@ -22,6 +22,8 @@ public:
     // later.
     virtual void Share(const std::string& text, std::function<void(ShareResult)> done) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
+    // Says `text` to a screen reader, where the platform has one (the web page's live region).
+    virtual void Announce(const std::string& /*text*/) {}
 };
 
 class AudioDevice {
