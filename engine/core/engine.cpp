@@ -380,7 +380,7 @@ static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
 
 const Overlay* Engine::ModalOverlay() const { return TopModal(overlays_); }
 
-GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, x, y); }
+GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, screen_, x, y); }
 
 void Engine::HandleInput() {
     input_.BeginFrame();
@@ -408,7 +408,7 @@ void Engine::HandleInput() {
             }
             for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
                 if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) { pressedOverlay_ = *it; break; }
-            if (!pressedOverlay_) pressed_ = view_->HitTest(roots_, p.x, p.y);
+            if (!pressedOverlay_) pressed_ = HitTest(p.x, p.y);
         } else {
             if (pressedOverlay_) {
                 Overlay* ov = pressedOverlay_;
@@ -417,7 +417,7 @@ void Engine::HandleInput() {
                 continue;
             }
             if (modal) continue;
-            GameObject* released = view_->HitTest(roots_, p.x, p.y);
+            GameObject* released = HitTest(p.x, p.y);
             Release(pressed_, released);
             pressed_ = nullptr;
         }
@@ -439,9 +439,10 @@ void Engine::ShowNotice(const std::string& text) {
 
 void Engine::BuildDisplayList() {
     displayList_.Clear();
-    view_->Draw(roots_, displayList_);
+    screen_ = backend_.CurrentScreen();
+    view_->Draw(roots_, screen_, displayList_);
     for (Overlay* ov : overlays_)
-        if (ov->Visible()) ov->Draw(displayList_);
+        if (ov->Visible()) ov->Draw(displayList_, screen_);
     if (notice_.empty()) return;
     const double left = noticeUntil_ - time_;
     if (left <= 0) {
