@@ -1,5 +1,7 @@
 #include "data/util_controller.h"
 
+#include "data/player_settings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -16,6 +18,7 @@ void UtilController::Awake() {
     if (!ClaimService()) return;
     if (!readCSV()) return;
     loadPrefs();
+    player_settings::ApplyTextSize();
     calcStage();
     setStageQuizData();
     Engine::Current().platform().SetTargetFrameRate(60);

@@ -2,6 +2,7 @@
 // moving on, and leaving the scene.
 #include <algorithm>
 
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
@@ -131,7 +132,7 @@ void GameWindowController::Verdict(bool right) {
     } else {
         bWin = false;
         PlaySoundEffect(E_EFFECT::lose);
-        Engine::Current().platform().Vibrate();
+        player_settings::Vibrate();
         mark = "Sign_No";
     }
     resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;
