@@ -8,16 +8,18 @@
 #include "engine/scene/registry.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
+#include "outreach/other_app_controller.h"
 #include "play/stage_pay.h"
 #include "play/word_board.h"
 #include "sound/sound_manager.h"
 
 using engine::Engine;
 
-WordBoard DailyController::board() { return WordBoard(buttonAnswers, buttonQuests, puzzle_.answer, focus_); }
+WordBoard DailyController::board() { return WordBoard(buttonAnswers, buttonQuests, tileLabelColours_, puzzle_.answer, focus_); }
 
 void DailyController::Start() {
     Engine& e = Engine::Current();
+    tileLabelColours_ = WordBoard::LabelColours(buttonQuests);
     date_ = daily::Today();
     textDate->text = "오늘의 초성 · " + daily::MonthDay(date_);
     try {
@@ -54,6 +56,8 @@ void DailyController::ShowPuzzle() {
     textRightAnswer->gameObject()->SetActive(false);
     textOnset->text = board().ConsonantLine();
     board().ShowEmptySlots();
+    // No tile marked on a new puzzle, even when a hint for the last one ends its wait only now.
+    board().ResetColours();
     board().Fill();
 }
 
@@ -163,8 +167,7 @@ std::string DailyController::shareText() const {
 
 void DailyController::ClickShare() {
     PlaySoundEffect(E_EFFECT::button);
-    // Shown where the text can only go to the clipboard.
-    Engine::Current().platform().Share(shareText(), "결과를 복사했어요");
+    ShareWithNotice(shareText(), "결과를 복사했어요");
 }
 
 void DailyController::ClickClose() {

@@ -91,6 +91,7 @@ private:
     int step_ = 0;
     daily::Puzzle puzzle_;
     int focus_ = 0;
+    std::vector<engine::Color> tileLabelColours_;  // as the scene gives them
     std::vector<bool> marks_;
     bool answered_ = false;
     float wait_ = 0;

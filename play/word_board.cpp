@@ -25,8 +25,14 @@ engine::Text* Label(engine::GameObject* button) {
 }  // namespace
 
 WordBoard::WordBoard(const std::vector<engine::GameObject*>& slots, const std::vector<engine::GameObject*>& tiles,
-                     const std::string& answer, int& focus)
-    : slots_(slots), tiles_(tiles), answer_(answer), focus_(focus) {}
+                     const std::vector<engine::Color>& labelColours, const std::string& answer, int& focus)
+    : slots_(slots), tiles_(tiles), labelColours_(labelColours), answer_(answer), focus_(focus) {}
+
+std::vector<engine::Color> WordBoard::LabelColours(const std::vector<engine::GameObject*>& tiles) {
+    std::vector<engine::Color> colours;
+    for (engine::GameObject* tile : tiles) colours.push_back(Label(tile)->color);
+    return colours;
+}
 
 std::string WordBoard::LabelOf(engine::GameObject* button) { return Label(button)->text; }
 
@@ -137,7 +143,7 @@ static void ShowHintMark(engine::GameObject* tile, bool shown) {
 
 void WordBoard::ResetColours() const {
     for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
-        Label(tiles_.at(static_cast<size_t>(i)))->color = {0, 0, 0, 1};
+        Label(tiles_.at(static_cast<size_t>(i)))->color = labelColours_.at(static_cast<size_t>(i));
         ShowHintMark(tiles_.at(static_cast<size_t>(i)), false);
     }
 }

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/widgets.h"
 
 class WordBoard {
 public:
-    // `slots` and `tiles` are the buttons of the scene, `focus` the owner's focused slot.
+    // `slots` and `tiles` are the buttons of the scene, `labelColours` the tiles' label colours
+    // as the scene gives them (LabelColours), `focus` the owner's focused slot.
     WordBoard(const std::vector<engine::GameObject*>& slots, const std::vector<engine::GameObject*>& tiles,
-              const std::string& answer, int& focus);
+              const std::vector<engine::Color>& labelColours, const std::string& answer, int& focus);
+    // The label colour of each tile, to be taken when the scene starts.
+    static std::vector<engine::Color> LabelColours(const std::vector<engine::GameObject*>& tiles);
 
     // The answer's initial consonants, each followed by a space except in the seventh place.
     std::string ConsonantLine() const;
@@ -34,7 +38,10 @@ public:
     // Writes the answer into the slots, one syllable each (the right answer after a miss).
     void ShowAnswer() const;
 
+    // Every tile's label back to the scene's colour (the design's plain black would not match
+    // the tiles' own brown), and no tile marked.
     void ResetColours() const;
+    // Tile `tile` marked as the hinted syllable: a red label and its mark.
     void Mark(int tile) const;
     // The lowest tile whose label is the focused slot's syllable, or -1.
     int TileOfFocusedSyllable() const;
@@ -44,6 +51,7 @@ public:
 private:
     const std::vector<engine::GameObject*>& slots_;
     const std::vector<engine::GameObject*>& tiles_;
+    const std::vector<engine::Color>& labelColours_;
     const std::string& answer_;
     int& focus_;
 };

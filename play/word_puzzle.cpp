@@ -7,7 +7,9 @@
 #include "play/word_board.h"
 #include "sound/sound_manager.h"
 
-WordBoard GameWindowController::board() { return WordBoard(buttonAnswers0, buttonQuests0, NowQuestData.Answer, focusAnswerIndex); }
+WordBoard GameWindowController::board() {
+    return WordBoard(buttonAnswers0, buttonQuests0, tileLabelColours_, NowQuestData.Answer, focusAnswerIndex);
+}
 
 std::string GameWindowController::LabelOf(engine::GameObject* button) const { return WordBoard::LabelOf(button); }
 
@@ -29,6 +31,9 @@ void GameWindowController::makeQuest0() {
     }
     textOnset->text = board().ConsonantLine();
     board().ShowEmptySlots();
+    // A new puzzle starts with no tile marked, even when a hint granted for the last one ends
+    // its wait only now.
+    ResetColorQuestButton();
     fillQuestButton();
 }
 
