@@ -1,4 +1,4 @@
-#include "game_classes.h"
+#include "app/game_classes.h"
 
 #include "daily/daily_controller.h"
 #include "data/util_controller.h"
