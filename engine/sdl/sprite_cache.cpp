@@ -12,6 +12,7 @@
 #include <regex>
 #include <thread>
 
+#include "engine/sdl/cache_bound.h"
 #include "engine/services/resources.h"
 
 namespace engine {
@@ -160,7 +161,10 @@ SDL_Texture* SpriteCache::Get(const Resources& resources, const std::string& pat
     if (!file) return nullptr;
     const Key key = KeyOf(*file, w, h);
     auto it = textures_.find(key);
-    if (it == textures_.end()) it = textures_.emplace(key, Entry{Load(*file, w, h), now}).first;
+    if (it == textures_.end()) {
+        it = textures_.emplace(key, Entry{Load(*file, w, h), now}).first;
+        Trim(now);
+    }
     it->second.lastUsed = now;
     return it->second.texture;
 }
@@ -221,6 +225,13 @@ void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>
         SDL_Surface* surface = mine.size() == 1 && !mine[0]->rows ? mine[0]->surface : JoinBands(mine, jobs[i].w);
         textures_.emplace(jobs[i].key, Entry{ToTexture(surface), now});
     }
+    Trim(now);
+}
+
+void SpriteCache::Trim(uint64_t now) {
+    TrimOldest(textures_, kMaxTextures, now, [](Entry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    });
 }
 
 SDL_Texture* SpriteCache::Load(const std::filesystem::path& file, int w, int h) {

@@ -1,5 +1,6 @@
 // Sprites for the desktop window: SVG rasterised at the pixel size it is drawn (crisp at any window
-// size), PNG loaded once; each kept while drawn and dropped a few seconds after its last use.
+// size), PNG loaded once; each kept while drawn and dropped a few seconds after its last use, and
+// never more than kMaxTextures of them beyond those drawn in the current frame.
 #pragma once
 
 #include <SDL.h>
@@ -37,6 +38,8 @@ class SpriteCache {
     void Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now);
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return textures_.size(); }
+    // Enough for every sprite of the busiest screen at two window sizes.
+    static constexpr size_t kMaxTextures = 256;
 
   private:
     struct Entry {
@@ -58,6 +61,8 @@ class SpriteCache {
     static Key KeyOf(const std::filesystem::path& file, int& w, int& h);
     SDL_Texture* Load(const std::filesystem::path& file, int w, int h);
     SDL_Texture* ToTexture(SDL_Surface* surface);
+    // Drops the least recently used textures not drawn at `now` while more than kMaxTextures.
+    void Trim(uint64_t now);
 
     SDL_Renderer* renderer_;
     const Resources* resolvedWith_ = nullptr;
