@@ -243,6 +243,9 @@ void Engine::CarryOutLoadOrQuit() {
     for (auto& root : roots_)
         if (!root->survivesLoad()) MarkDead(root.get());
     Sweep();
+    // One press acts once: a Back press that is still held when the new scene starts belongs to
+    // the scene it left (a human press lasts several frames).
+    if (backForScene_ || input_.Down(Key::Escape)) backFromLastScene_ = true;
 
     std::vector<std::unique_ptr<GameObject>> created;
     try {
@@ -370,9 +373,17 @@ static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
     return nullptr;
 }
 
+const Overlay* Engine::ModalOverlay() const { return TopModal(overlays_); }
+
+GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, screen_, x, y); }
+
 void Engine::HandleInput() {
     input_.BeginFrame();
-    const bool held = input_.Held(Key::Escape);
+    bool held = input_.Held(Key::Escape);
+    if (backFromLastScene_) {
+        if (!input_.Down(Key::Escape)) backFromLastScene_ = false;
+        held = false;
+    }
     if (!held) backSwallowed_ = false;
     Overlay* modal = TopModal(overlays_);
     if (modal && held && !backSwallowed_) {
@@ -392,7 +403,7 @@ void Engine::HandleInput() {
             }
             for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
                 if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) { pressedOverlay_ = *it; break; }
-            if (!pressedOverlay_) pressed_ = view_->HitTest(roots_, p.x, p.y);
+            if (!pressedOverlay_) pressed_ = HitTest(p.x, p.y);
         } else {
             if (pressedOverlay_) {
                 Overlay* ov = pressedOverlay_;
@@ -401,7 +412,7 @@ void Engine::HandleInput() {
                 continue;
             }
             if (modal) continue;
-            GameObject* released = view_->HitTest(roots_, p.x, p.y);
+            GameObject* released = HitTest(p.x, p.y);
             Release(pressed_, released);
             pressed_ = nullptr;
         }
@@ -418,9 +429,16 @@ void Engine::Release(GameObject* pressed, GameObject* released) {
 
 void Engine::BuildDisplayList() {
     displayList_.Clear();
-    view_->Draw(roots_, displayList_);
+    screen_ = backend_.CurrentScreen();
+    view_->Draw(roots_, screen_, displayList_);
+    if (textScale_ != 1.0f)
+        for (DrawCommand& c : displayList_.commands)
+            if (c.kind == DrawCommand::Kind::Text) {
+                c.minSize = c.FloorSize();
+                c.size *= textScale_;
+            }
     for (Overlay* ov : overlays_)
-        if (ov->Visible()) ov->Draw(displayList_);
+        if (ov->Visible()) ov->Draw(displayList_, screen_);
 }
 
 }  // namespace engine

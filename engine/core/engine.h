@@ -84,6 +84,14 @@ public:
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
     const DisplayList& displayList() const { return displayList_; }
+    // Scene texts are drawn this much larger (a player's larger-text setting); each text's best
+    // fit still keeps it inside its rectangle, down to the floor it had at its own size.
+    void SetTextScale(float scale) { textScale_ = scale > 0 ? scale : 1.0f; }
+    float textScale() const { return textScale_; }
+    // The screen the last frame was laid out on; presses are read on it.
+    const Screen& screen() const { return screen_; }
+    // The topmost element under a canvas point that takes presses, or null.
+    GameObject* HitTest(float x, float y) const;
 
     // --- tweens ------------------------------------------------------------------------------
     // Moves the object's local position to `target` over `duration` seconds, then calls `done`.
@@ -101,6 +109,8 @@ public:
     // --- overlays ----------------------------------------------------------------------------
     void AddOverlay(Overlay* overlay) { overlays_.push_back(overlay); }
     void RemoveOverlay(Overlay* overlay);
+    // The shown overlay that takes all input (a full-screen advertisement), or null.
+    const Overlay* ModalOverlay() const;
 
     // --- services ----------------------------------------------------------------------------
     Backend& backend() { return backend_; }
@@ -140,6 +150,7 @@ private:
     void Release(GameObject* pressed, GameObject* released);
 
     Backend& backend_;
+    Screen screen_;
     std::unique_ptr<SceneView> view_;
     Resources resources_;
     std::unique_ptr<SaveStorage> storage_;
@@ -168,6 +179,8 @@ private:
     Input input_;
     bool backForScene_ = false;
     bool backSwallowed_ = false;
+    // The press that was held when the scene changed: ignored until it is released.
+    bool backFromLastScene_ = false;
     GameObject* pressed_ = nullptr;
     Overlay* pressedOverlay_ = nullptr;
 
@@ -175,6 +188,7 @@ private:
     float deltaTime_ = 0;
     double time_ = 0;
     DisplayList displayList_;
+    float textScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -17,8 +17,10 @@ public:
     void Vibrate() override { ++vibrations; }
     void Share(const std::string& text, const std::string&) override { shares.push_back(text); }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    void Announce(const std::string& text) override { announcements.push_back(text); }
 
     std::vector<std::string> urls;
+    std::vector<std::string> announcements;
     std::vector<std::string> shares;
     int vibrations = 0;
     int targetFrameRate = 0;
@@ -76,6 +78,11 @@ public:
     bool headless() const override { return true; }
 
     void SetStep(double step) { step_ = step; }
+    // Lays frames out as on a screen of this many pixels (and safe insets), not the bare canvas.
+    void SetScreen(int pixelW, int pixelH, float safeTop = 0, float safeBottom = 0) {
+        screen_ = FitCanvas(pixelW, pixelH, safeTop, safeBottom).screen;
+    }
+    Screen CurrentScreen() override { return screen_; }
     const DisplayList* lastFrame() const { return last_; }
     HeadlessPlatform& headlessPlatform() { return platform_; }
     HeadlessAudio& headlessAudio() { return audio_; }
@@ -85,6 +92,7 @@ public:
 
 private:
     double step_;
+    Screen screen_;
     const DisplayList* last_ = nullptr;
     HeadlessPlatform platform_;
     HeadlessAudio audio_;

@@ -34,8 +34,7 @@ public:
         : resources_(resources), registry_(registry) {}
 
     std::vector<std::unique_ptr<GameObject>> Build(const std::string& sceneName) {
-        std::vector<const json*> entries;
-        Expand(sceneName, entries);
+        Expand(sceneName);
         std::vector<std::unique_ptr<GameObject>> roots;
         for (auto& [entry, file] : flat_) roots.push_back(MakeObject(*entry, file, ""));
         roots_ = &roots;
@@ -70,7 +69,8 @@ private:
         return *docs_.back();
     }
 
-    void Expand(const std::string& name, std::vector<const json*>& /*unused*/) {
+    // Flattens the scene's objects, and those of the files it includes, into flat_ in file order.
+    void Expand(const std::string& name) {
         if (including_.count(name)) throw std::runtime_error("Scenes/" + name + ".json: includes itself");
         including_.insert(name);
         const json& doc = ReadScene(name);
@@ -78,8 +78,7 @@ private:
         for (const json& entry : doc["objects"]) {
             if (entry.is_object() && entry.contains("include")) {
                 if (!entry["include"].is_string()) Fail(file, "", "\"include\" must name a scene file");
-                std::vector<const json*> dummy;
-                Expand(entry["include"].get<std::string>(), dummy);
+                Expand(entry["include"].get<std::string>());
             } else {
                 flat_.push_back({&entry, file});
             }
@@ -135,7 +134,7 @@ private:
         auto object = std::make_unique<GameObject>(name);
 
         static const std::set<std::string> known = {
-            "name", "active", "rect", "z", "image", "fill", "text", "button", "slider",
+            "name", "active", "rect", "anchor", "z", "image", "fill", "text", "button", "slider",
             "animator", "audio", "light", "behaviours", "children", "comment"};
         for (auto& [key, value] : entry.items()) {
             if (!known.count(key) && !registry_.FindComponent(key))
@@ -153,6 +152,15 @@ private:
             for (auto& v : r)
                 if (!v.is_number()) Fail(file, path, "\"rect\" must hold four numbers");
             object->SetRect({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+        }
+        if (entry.contains("anchor")) {
+            const json& a = entry["anchor"];
+            if (a == "top")
+                object->SetAnchor(Anchor::Top);
+            else if (a == "bottom")
+                object->SetAnchor(Anchor::Bottom);
+            else
+                Fail(file, path, "\"anchor\" must be \"top\" or \"bottom\"");
         }
         if (entry.contains("z")) {
             Vec3 p = object->localPosition();
@@ -231,6 +239,10 @@ private:
             const json& s = entry["button"];
             if (!s.is_object()) Fail(file, path, "\"button\" must be an object");
             if (s.contains("interactable")) b->interactable = s["interactable"].get<bool>();
+            if (s.contains("label")) {
+                if (!s["label"].is_string()) Fail(file, path, "a button's \"label\" must be a text");
+                b->accessibleName = s["label"].get<std::string>();
+            }
             pendingButtons_.push_back({b, &s, file, path});
         }
         for (auto& [key, value] : entry.items()) {

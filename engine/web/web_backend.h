@@ -22,7 +22,8 @@ class WebBackend : public Backend, public Platform {
 public:
     // Where the 720 x 1280 canvas lies on the page's canvas element, in device pixels.
     struct Layout : Letterbox {
-        int pixelW = 1, pixelH = 1;
+        int pixelW = 0, pixelH = 0;
+        int safeTop = 0, safeBottom = 0;  // device pixels the browser's bars and notch cover
     };
 
     WebBackend();
@@ -32,6 +33,7 @@ public:
 
     bool PollEvents(Input& input) override;
     double FrameDelta() override;
+    Screen CurrentScreen() override;
     void Present(const DisplayList& list) override;
     Platform& platform() override { return *this; }
     AudioDevice& audio() override;
@@ -43,11 +45,15 @@ public:
     // 0 or less restores the default of 60; the page's loop reads it back.
     void SetTargetFrameRate(int fps) override;
     int targetFrameRate() const { return clock_.targetFrameRate(); }
+    void Announce(const std::string& text) override;
 
     // From the page: a press (phase 0) or release (1) at a point in device pixels of the canvas
     // element, and the Back key (Escape, the browser's back gesture).
     void PointerEvent(int phase, float px, float py);
     void KeyEvent(bool down);
+    // From the page's accessibility layer: node `index` of the last layer was activated (a screen
+    // reader's press), which presses at its centre as a tap does.
+    void PressNode(int index);
 
     // The layout of the last painted frame.
     const Layout& layout() const { return layout_; }
@@ -66,13 +72,16 @@ public:
         float px, py;
     };
 
-    static Layout LayoutFor(int pixelW, int pixelH);
+    // Follows the page's canvas element and safe area.
+    void Refit();
     void PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now);
     // The best fit of a text in a box of pixels, from `maxSize` down to `minSize`.
     const TextBlock& Block(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
                            bool bold, bool wrap, double now);
     const std::string* SpriteFile(const std::string& sprite);
     void Evict(double now);
+    // Mirrors the frame's buttons and texts into the page's hidden elements when they changed.
+    void UpdateAccessibility(const DisplayList& list);
 
     std::unique_ptr<WebAudio> audio_;
     Layout layout_;
@@ -88,6 +97,8 @@ public:
     double lastEviction_ = 0;
     Shake shake_;
     Notice notice_;
+    std::vector<Rect> a11yRects_;  // canvas units, by node index
+    std::string a11ySignature_;
 };
 
 }  // namespace engine

@@ -86,6 +86,68 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // --- accessibility -------------------------------------------------------------------------
+    // Hidden elements over the canvas, one per button and text the frame shows, in display order,
+    // where a screen reader finds them (also by touch: each lies where it is drawn). They take no
+    // pointer events of their own: a reader's press arrives as a click and presses at the
+    // element's centre, as a tap there would.
+    a11y: { root: null, live: null, nodes: [] },
+    a11yInit: function () {
+      var A = CW.a11y;
+      if (A.root) return;
+      A.root = document.createElement('div');
+      A.root.id = 'choseong-a11y';
+      A.root.setAttribute('style', 'position:fixed;left:0;top:0;width:100%;height:100%;' +
+                          'pointer-events:none;overflow:hidden;opacity:0;z-index:1');
+      A.live = document.createElement('div');
+      A.live.setAttribute('aria-live', 'polite');
+      A.live.setAttribute('role', 'status');
+      A.live.setAttribute('style', 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+                          'clip-path:inset(50%);white-space:nowrap');
+      document.body.appendChild(A.root);
+      document.body.appendChild(A.live);
+    },
+    a11yUpdate: function (nodes) {
+      var A = CW.a11y;
+      CW.a11yInit();
+      var rect = CW.canvas.getBoundingClientRect();
+      var sx = rect.width / Math.max(CW.canvas.width, 1);
+      var sy = rect.height / Math.max(CW.canvas.height, 1);
+      var frag = document.createDocumentFragment();
+      nodes.forEach(function (n, i) {
+        var e;
+        if (n.button) {
+          e = document.createElement('button');
+          e.type = 'button';
+          e.tabIndex = -1;
+          if (!n.enabled) e.setAttribute('aria-disabled', 'true');
+          e.addEventListener('click', function (ev) {
+            ev.preventDefault();
+            CW.unlockAudio();
+            _choseong_web_press_node(i);
+          });
+        } else {
+          e = document.createElement('p');
+        }
+        e.textContent = n.label;
+        e.setAttribute('style', 'position:absolute;margin:0;padding:0;border:0;background:none;' +
+                       'overflow:hidden;font-size:1px;pointer-events:none;left:' +
+                       (rect.left + n.x * sx) + 'px;top:' + (rect.top + n.y * sy) + 'px;width:' +
+                       Math.max(1, n.w * sx) + 'px;height:' + Math.max(1, n.h * sy) + 'px');
+        frag.appendChild(e);
+      });
+      A.root.replaceChildren(frag);
+      A.nodes = nodes;
+      A.builds = (A.builds || 0) + 1;
+    },
+    announce: function (text) {
+      var A = CW.a11y;
+      CW.a11yInit();
+      // The same words twice in a row (two wrong answers) must still be heard.
+      if (A.live.textContent === text) A.live.textContent = '';
+      A.live.textContent = text;
+    },
+
     // --- sprites -------------------------------------------------------------------------------
     sprite: function (file) {
       var s = CW.sprites[file];
@@ -337,6 +399,9 @@ mergeInto(LibraryManager.library, {
     CW.canvas = Module['canvas'] || document.getElementById('canvas');
     CW.ctx = CW.canvas.getContext('2d', { alpha: false });
     CW.listen();
+    CW.a11yInit();
+    // For the page's tests: how often the accessibility layer was rebuilt.
+    Module['choseongA11yBuilds'] = function () { return CW.a11y.builds || 0; };
     // For the page's tests: what plays.
     Module['choseongAudio'] = function () {
       var A = CW.audio, playing = [];
@@ -355,7 +420,7 @@ mergeInto(LibraryManager.library, {
   },
 
   choseong_canvas_begin__deps: ['$CW'],
-  choseong_canvas_begin: function (wPtr, hPtr) {
+  choseong_canvas_begin: function (wPtr, hPtr, topPtr, bottomPtr) {
     var c = CW.canvas;
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(c.clientWidth * dpr));
@@ -364,22 +429,28 @@ mergeInto(LibraryManager.library, {
     if (c.height !== h) c.height = h;
     HEAP32[wPtr >> 2] = w;
     HEAP32[hPtr >> 2] = h;
+    // The safe area: what the phone's status bar, notch and home bar leave free, as CSS gives it.
+    if (!CW.safeArea) {
+      CW.safeArea = document.createElement('div');
+      CW.safeArea.style.cssText = 'position:fixed;left:0;top:0;width:0;visibility:hidden;' +
+        'pointer-events:none;padding-top:env(safe-area-inset-top,0px);' +
+        'padding-bottom:env(safe-area-inset-bottom,0px)';
+      document.body.appendChild(CW.safeArea);
+    }
+    var inset = getComputedStyle(CW.safeArea);
+    HEAP32[topPtr >> 2] = Math.round((parseFloat(inset.paddingTop) || 0) * dpr);
+    HEAP32[bottomPtr >> 2] = Math.round((parseFloat(inset.paddingBottom) || 0) * dpr);
   },
 
   choseong_paint_clear__deps: ['$CW'],
-  choseong_paint_clear: function (bar, x, y, w, h, canvas) {
+  // The scene's backgrounds reach every edge of the page (the engine's Screen).
+  choseong_paint_clear: function (canvas) {
     var g = CW.ctx;
     g.save();
     g.globalAlpha = 1;
     g.globalCompositeOperation = 'source-over';
-    g.fillStyle = CW.hex(bar);
-    g.fillRect(0, 0, CW.canvas.width, CW.canvas.height);
     g.fillStyle = CW.hex(canvas);
-    g.fillRect(x, y, w, h);
-    // A shaken canvas never paints over the bars.
-    g.beginPath();
-    g.rect(x, y, w, h);
-    g.clip();
+    g.fillRect(0, 0, CW.canvas.width, CW.canvas.height);
   },
 
   choseong_paint_fill__deps: ['$CW'],
@@ -529,6 +600,16 @@ mergeInto(LibraryManager.library, {
     }
     HEAP32[ascentPtr >> 2] = m.ascent;
     HEAP32[heightPtr >> 2] = m.height;
+  },
+
+  choseong_a11y_update__deps: ['$CW'],
+  choseong_a11y_update: function (jsonPtr) {
+    CW.a11yUpdate(JSON.parse(UTF8ToString(jsonPtr)));
+  },
+
+  choseong_a11y_announce__deps: ['$CW'],
+  choseong_a11y_announce: function (textPtr) {
+    CW.announce(UTF8ToString(textPtr));
   },
 
   choseong_open_url: function (urlPtr) {

@@ -1,12 +1,13 @@
 // Quiz play end to end through Game.json and the presses a player makes.
 #include <gtest/gtest.h>
 
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
 #include "play/result_window_controller.h"
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 
@@ -53,6 +54,34 @@ TEST_F(Play, AWrongAnswerAsksTheSameQuestionAgain) {
     EXPECT_EQ(play()->NowQuestData.Quest, quest);
     EXPECT_EQ(ADMobManager::instance->interType, E_INTER::retry_by_inter);
     EXPECT_GE(ads::SimulatedNetwork::Current().loadsRequested(), loads);
+}
+
+TEST_F(Play, AScreenReaderHearsEachQuestionAndEachVerdict) {
+    NoAdsFill();
+    game().Start("Game");
+    game().Frames(2);
+    auto& said = game().backend().headlessPlatform().announcements;
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "[1-1] " + play()->NowQuestData.Quest);
+    Answer(false);
+    EXPECT_EQ(said.back(), "오답");
+    game().Seconds(1.6);
+    // The same question again, said again.
+    EXPECT_EQ(said.back(), "[1-1] " + play()->NowQuestData.Quest);
+    Answer(true);
+    EXPECT_EQ(said.back(), "정답");
+    game().Seconds(1.6);
+    EXPECT_EQ(said.back(), "[1-2] " + play()->NowQuestData.Quest);
+    EXPECT_EQ(said.size(), 5u);
+}
+
+TEST_F(Play, AWrongAnswerDoesNotVibrateWhenThePlayerTurnedVibrationOff) {
+    game().engine().prefs().SetInt(player_settings::kVibrationKey, 0);
+    game().Start("Game");
+    game().Frames(2);
+    Answer(false);
+    EXPECT_FALSE(play()->bWin);
+    EXPECT_EQ(game().backend().headlessPlatform().vibrations, 0);
 }
 
 TEST_F(Play, ResumesTheNewestStageAtItsStoredStep) {
