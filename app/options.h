@@ -23,6 +23,8 @@ struct Options {
     float autoplayAccuracy = 0.8f;
     int stages = -1;
     bool soak = false;
+    bool debug = false;
+    bool seedGiven = false;
 };
 
 // Parses argv; returns an error line for a bad flag or value.
