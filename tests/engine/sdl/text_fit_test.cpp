@@ -134,15 +134,16 @@ TEST_F(TextFitTest, EveryTextOfEveryTableFitsTheElementThatShowsIt) {
     for (const std::string& label : unlocked) Fit("level-up window", Element(play()->textLevelup->gameObject()), label);
 
     ASSERT_GT(laid_, 0);
-    const Laid* smallest = nullptr;
-    for (const Laid& l : shrunk_)
-        if (!smallest || l.pixelSize / l.scale < smallest->pixelSize / smallest->scale) smallest = &l;
-    std::cout << laid_ << " texts laid out, " << shrunk_.size() << " made smaller to fit";
-    if (smallest)
-        std::cout << "; the smallest at " << smallest->pixelSize / smallest->scale << " canvas units ("
-                  << smallest->pixelSize << " px at scale " << smallest->scale << "): " << smallest->where
-                  << " \"" << smallest->text << "\"";
-    std::cout << "\n";
+    std::cout << laid_ << " texts laid out, " << shrunk_.size() << " made smaller to fit\n";
+    for (float scale : kScales) {
+        const Laid* smallest = nullptr;
+        for (const Laid& l : shrunk_)
+            if (l.scale == scale && (!smallest || l.pixelSize < smallest->pixelSize)) smallest = &l;
+        if (smallest)
+            std::cout << "  at scale " << scale << " the smallest is " << smallest->pixelSize << " px ("
+                      << smallest->pixelSize / scale << " canvas units): " << smallest->where << " \""
+                      << smallest->text << "\"\n";
+    }
     std::ostringstream all;
     for (const std::string& c : cut_) all << "\n  " << c;
     EXPECT_TRUE(cut_.empty()) << cut_.size() << " texts do not fit even at their smallest size:" << all.str();
