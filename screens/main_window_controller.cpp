@@ -1,6 +1,7 @@
 #include "screens/main_window_controller.h"
 
 #include "data/globals.h"
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -15,9 +16,6 @@ namespace {
 constexpr const char* kSwitchOn = "Images/Option/switch_btn";
 constexpr const char* kSwitchOff = "Images/Option/switch_btn_disabled";
 
-void PlayEffect(E_EFFECT effect) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
-}
 
 // Reads an option switch, 1 (on) when it was never stored.
 int ReadSwitch(const char* key) { return engine::Engine::Current().prefs().GetInt(key, 1); }
@@ -81,7 +79,7 @@ void MainWindowController::OnApplicationQuit() {
 }
 
 void MainWindowController::LoadWithClick(const char* scene) {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     engine::Engine::Current().LoadScene(scene);
 }
 
@@ -91,7 +89,7 @@ void MainWindowController::ClickEnchant() { LoadWithClick("Enchant"); }
 void MainWindowController::ClickCreator() { LoadWithClick("Creator"); }
 
 void MainWindowController::ClickShare() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     if (OtherAppController::instance) OtherAppController::instance->ShareStore();
 }
 
@@ -126,11 +124,25 @@ void MainWindowController::ClickOptionWindowEffect() {
     setOptionWindowButtonImage();
 }
 
+void MainWindowController::ClickOptionWindowVibrate() {
+    player_settings::ToggleVibration();
+    setOptionWindowButtonImage();
+    // The new setting is felt at once, as the music switch is heard.
+    player_settings::Vibrate();
+}
+
+void MainWindowController::ClickOptionWindowTextSize() {
+    player_settings::ToggleLargeText();
+    setOptionWindowButtonImage();
+}
+
 void MainWindowController::setOptionWindowButtonImage() {
     Globals::nOptionMusic = ReadSwitch("OptionMusic");
     Globals::nOptionEffect = ReadSwitch("OptionEffect");
     SetSwitchSprite(optionWindow, "ButtonMusic", Globals::nOptionMusic);
     SetSwitchSprite(optionWindow, "ButtonEffect", Globals::nOptionEffect);
+    SetSwitchSprite(optionWindow, "ButtonVibrate", player_settings::VibrationOn() ? 1 : 0);
+    SetSwitchSprite(optionWindow, "ButtonTextSize", player_settings::LargeText() ? 1 : 0);
 }
 
 void MainWindowController::Register(engine::Registry& registry) {
@@ -154,5 +166,7 @@ void MainWindowController::Register(engine::Registry& registry) {
         .Handler("ClickOpenOptionWindow", &M::ClickOpenOptionWindow)
         .Handler("ClickOptionWindowClose", &M::ClickOptionWindowClose)
         .Handler("ClickOptionWindowMusic", &M::ClickOptionWindowMusic)
-        .Handler("ClickOptionWindowEffect", &M::ClickOptionWindowEffect);
+        .Handler("ClickOptionWindowEffect", &M::ClickOptionWindowEffect)
+        .Handler("ClickOptionWindowVibrate", &M::ClickOptionWindowVibrate)
+        .Handler("ClickOptionWindowTextSize", &M::ClickOptionWindowTextSize);
 }

@@ -431,6 +431,12 @@ void Engine::BuildDisplayList() {
     displayList_.Clear();
     screen_ = backend_.CurrentScreen();
     view_->Draw(roots_, screen_, displayList_);
+    if (textScale_ != 1.0f)
+        for (DrawCommand& c : displayList_.commands)
+            if (c.kind == DrawCommand::Kind::Text) {
+                c.minSize = c.FloorSize();
+                c.size *= textScale_;
+            }
     for (Overlay* ov : overlays_)
         if (ov->Visible()) ov->Draw(displayList_, screen_);
 }

@@ -84,6 +84,10 @@ public:
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
     const DisplayList& displayList() const { return displayList_; }
+    // Scene texts are drawn this much larger (a player's larger-text setting); each text's best
+    // fit still keeps it inside its rectangle, down to the floor it had at its own size.
+    void SetTextScale(float scale) { textScale_ = scale > 0 ? scale : 1.0f; }
+    float textScale() const { return textScale_; }
     // The screen the last frame was laid out on; presses are read on it.
     const Screen& screen() const { return screen_; }
     // The topmost element under a canvas point that takes presses, or null.
@@ -184,6 +188,7 @@ private:
     float deltaTime_ = 0;
     double time_ = 0;
     DisplayList displayList_;
+    float textScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // win, what the chance and review offers lead to, and the last stage's way out to the ending.
 #include <gtest/gtest.h>
 
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 // The main menu: options switches, the quit stamp, the level-up marker, the character and the
 // debug window.
-#include "tests/screens/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
+#include <fstream>
+
+#include "data/player_settings.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -42,6 +45,51 @@ TEST_F(ScreensTest, OptionSwitchesToggleAndPersistAcrossARestart) {
     ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
     ASSERT_TRUE(game().Tap("닫기"));
     EXPECT_FALSE(ActiveAt("Canvas/OptionWindow"));
+}
+
+TEST_F(ScreensTest, VibrationAndLargerTextPersistAcrossARestartInThePreferencesAlone) {
+    constexpr const char* kVibrate = "Canvas/OptionWindow/Panel/ButtonVibrate";
+    constexpr const char* kTextSize = "Canvas/OptionWindow/Panel/ButtonTextSize";
+    auto& vibrations = game().backend().headlessPlatform().vibrations;
+    auto drawnSize = [&](const std::string& label) {
+        const engine::DrawCommand* c = game().driver().FindText(label);
+        return c ? c->size : 0.0f;
+    };
+    game().Start("Main");
+    const float normal = drawnSize("게임 시작");
+    ASSERT_GT(normal, 0);
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+    EXPECT_EQ(SpriteAt(kVibrate), kOn);
+    EXPECT_EQ(SpriteAt(kTextSize), kOff);
+
+    ASSERT_TRUE(game().TapPath(kVibrate));
+    EXPECT_EQ(SpriteAt(kVibrate), kOff);
+    EXPECT_EQ(vibrations, 0);  // switched off: nothing to feel
+    ASSERT_TRUE(game().TapPath(kTextSize));
+    EXPECT_EQ(SpriteAt(kTextSize), kOn);
+    game().Frames(1);
+    EXPECT_FLOAT_EQ(drawnSize("게임 시작"), normal * player_settings::kLargeTextScale);
+
+    game().Restart("Main");
+    EXPECT_FLOAT_EQ(drawnSize("게임 시작"), normal * player_settings::kLargeTextScale);
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+    EXPECT_EQ(SpriteAt(kVibrate), kOff);
+    EXPECT_EQ(SpriteAt(kTextSize), kOn);
+    // The settings are in the preferences file; the save file, whose form is fixed, knows nothing
+    // of them.
+    std::ifstream prefsFile(game().dataFolder() / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(prefsFile);
+    EXPECT_EQ(prefs.at(player_settings::kVibrationKey), 0);
+    EXPECT_EQ(prefs.at(player_settings::kLargeTextKey), 1);
+    const std::string record = SavedRecord().dump();
+    EXPECT_EQ(record.find("Vibrat"), std::string::npos);
+    EXPECT_EQ(record.find("Text"), std::string::npos);
+
+    ASSERT_TRUE(game().TapPath(kVibrate));
+    EXPECT_EQ(vibrations, 1);  // switched on: felt at once
+    ASSERT_TRUE(game().TapPath(kTextSize));
+    game().Frames(1);
+    EXPECT_FLOAT_EQ(drawnSize("게임 시작"), normal);
 }
 
 TEST_F(ScreensTest, AStrayPreferenceValueShowsOnAndBecomesOneOnTheNextToggle) {

@@ -42,20 +42,6 @@ int KindOf(const CsvRow& row) {
     return answer == "0" || answer == "1" ? 2 : 0;
 }
 
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
 std::map<std::string, int> WordPuzzleAnswers(const CsvTable& quiz) {
     std::map<std::string, int> out;
     for (size_t r = 0; r < quiz.size(); ++r)
@@ -163,22 +149,34 @@ std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const
     return levels;
 }
 
+std::vector<std::string> Topics(const CsvRow& sideRow) {
+    std::vector<std::string> out;
+    const std::string cell = CellText(sideRow, "topic");
+    for (size_t start = 0; start <= cell.size();) {
+        size_t end = cell.find('/', start);
+        if (end == std::string::npos) end = cell.size();
+        if (end > start) out.push_back(cell.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 void CheckTopics(const CsvTable& quiz, const CsvTable& side, const Report& report) {
     std::map<std::string, size_t> lastRow;
     for (size_t r = 0; r < side.size() && r < quiz.size(); ++r) {
-        const std::string topic = CellText(side[r], "topic");
-        if (topic.empty()) continue;
-        const auto last = lastRow.find(topic);
         const int stage = static_cast<int>(r / 5) + 1;
-        if (last != lastRow.end()) {
-            const int before = static_cast<int>(last->second / 5) + 1;
-            if (stage - before < kTopicGap)
-                report(LineOf(r), "topic",
-                       "topic " + Quoted(topic) + " of stage " + std::to_string(stage) + " was already in stage " +
-                           std::to_string(before) + " (line " + std::to_string(LineOf(last->second)) + "); it may come back at stage " +
-                           std::to_string(before + kTopicGap) + " at the earliest");
+        for (const std::string& topic : Topics(side[r])) {
+            const auto last = lastRow.find(topic);
+            if (last != lastRow.end()) {
+                const int before = static_cast<int>(last->second / 5) + 1;
+                if (stage - before < kTopicGap)
+                    report(LineOf(r), "topic",
+                           "topic " + Quoted(topic) + " of stage " + std::to_string(stage) + " was already in stage " +
+                               std::to_string(before) + " (line " + std::to_string(LineOf(last->second)) +
+                               "); it may come back at stage " + std::to_string(before + kTopicGap) + " at the earliest");
+            }
+            lastRow[topic] = r;
         }
-        lastRow[topic] = r;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/csv_reader.h"
+#include "engine/core/utf8.h"
 
 namespace content {
 
@@ -23,7 +24,9 @@ inline int LineOf(size_t r) { return static_cast<int>(r) + 3; }
 int KindOf(const CsvRow& row);
 
 // The code points of a UTF-8 text.
-std::vector<char32_t> CodePoints(const std::string& text);
+inline std::vector<char32_t> CodePoints(const std::string& text) {
+    return engine::Utf8CodePoints(text);
+}
 
 // Every word-puzzle answer of the table with the line of its first row. Another table whose
 // answers must stay apart from these (the daily puzzles) checks itself against this list.
@@ -44,11 +47,16 @@ void CheckOwnAnswer(const CsvTable& quiz, const Report& report);
 // The side file of the quiz table (tools/validate_content/question_topics.csv): for each row, in
 // the table's order, its file line, its answer (to keep the two files in step), its topic and the
 // school level at which its fact or word is first met, 1 (before school) to 5 (high school on).
+// Line for line, so a problem's line number is the same in both files.
 // A row out of step, a missing topic or a level outside 1 to 5 is reported on the side file.
 std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const Report& report);
 
+// The topics of a side-file row: a row about two things (a whale that is a mammal) names both,
+// split by "/".
+std::vector<std::string> Topics(const CsvRow& sideRow);
+
 // A topic may come back five stages later at the earliest, so no stretch of play keeps returning
-// to the same thing. Reported on the quiz table, at the later row.
+// to the same thing. Reported on the side file, at the later row.
 constexpr int kTopicGap = 5;
 void CheckTopics(const CsvTable& quiz, const CsvTable& side, const Report& report);
 
