@@ -34,8 +34,7 @@ public:
         : resources_(resources), registry_(registry) {}
 
     std::vector<std::unique_ptr<GameObject>> Build(const std::string& sceneName) {
-        std::vector<const json*> entries;
-        Expand(sceneName, entries);
+        Expand(sceneName);
         std::vector<std::unique_ptr<GameObject>> roots;
         for (auto& [entry, file] : flat_) roots.push_back(MakeObject(*entry, file, ""));
         roots_ = &roots;
@@ -70,7 +69,8 @@ private:
         return *docs_.back();
     }
 
-    void Expand(const std::string& name, std::vector<const json*>& /*unused*/) {
+    // Flattens the scene's objects, and those of the files it includes, into flat_ in file order.
+    void Expand(const std::string& name) {
         if (including_.count(name)) throw std::runtime_error("Scenes/" + name + ".json: includes itself");
         including_.insert(name);
         const json& doc = ReadScene(name);
@@ -78,8 +78,7 @@ private:
         for (const json& entry : doc["objects"]) {
             if (entry.is_object() && entry.contains("include")) {
                 if (!entry["include"].is_string()) Fail(file, "", "\"include\" must name a scene file");
-                std::vector<const json*> dummy;
-                Expand(entry["include"].get<std::string>(), dummy);
+                Expand(entry["include"].get<std::string>());
             } else {
                 flat_.push_back({&entry, file});
             }

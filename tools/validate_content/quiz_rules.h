@@ -1,6 +1,7 @@
 // What a player going through all the stages would notice in the question table: the same
-// question twice, a clue that spells out its own answer. Kept apart from the tool's main so the
-// rules can be run on small tables in tests.
+// question twice, a clue that spells out its own answer, a topic that keeps coming back, a stretch
+// of stages no harder than the one before. Kept apart from the tool's main so the rules can be run
+// on small tables in tests.
 #pragma once
 
 #include <functional>
@@ -13,8 +14,8 @@
 
 namespace content {
 
-// Reports one problem of the quiz table: the file line of the row (the two head lines counted),
-// the column, and what is wrong.
+// Reports one problem of a table: the file line of the row (the two head lines counted), the
+// column, and what is wrong.
 using Report = std::function<void(int line, const std::string& column, const std::string& message)>;
 
 // File line of table row `r`.
