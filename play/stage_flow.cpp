@@ -39,6 +39,9 @@ void GameWindowController::Start() {
     newAnimator = levelUpChar->GetComponent<engine::Animator>();
     expFirstPos = expImageTween->localPosition();
     goldFirstPos = goldImageTween->localPosition();
+    for (engine::GameObject* tile : buttonQuests0)
+        tileLabelColours_.push_back(
+            UtilController::getChildObject(tile, "Text")->GetComponent<engine::Text>()->color);
     InitStage();
     bStart = true;
 }

@@ -106,6 +106,15 @@ public:
     // Runs `f`, logging an escaping exception as one line naming the object and callback.
     void Guard(const GameObject* object, const std::string& callback, const std::function<void()>& f);
 
+    // --- notices -----------------------------------------------------------------------------
+    // A short line low on the canvas for two seconds, above everything the scene draws. It takes
+    // no presses and goes with the scene it was shown on.
+    void ShowNotice(const std::string& text);
+    // The notice on screen, or empty.
+    const std::string& notice() const { return notice_; }
+    // Counts scene loads, so an answer that arrives late can tell whether its scene is still up.
+    long sceneLoads() const { return sceneLoads_; }
+
     // --- overlays ----------------------------------------------------------------------------
     void AddOverlay(Overlay* overlay) { overlays_.push_back(overlay); }
     void RemoveOverlay(Overlay* overlay);
@@ -183,6 +192,10 @@ private:
     bool backFromLastScene_ = false;
     GameObject* pressed_ = nullptr;
     Overlay* pressedOverlay_ = nullptr;
+
+    std::string notice_;
+    double noticeUntil_ = 0;
+    long sceneLoads_ = 0;
 
     long frame_ = 0;
     float deltaTime_ = 0;

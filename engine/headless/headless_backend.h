@@ -15,13 +15,17 @@ class HeadlessPlatform : public Platform {
 public:
     void OpenURL(const std::string& url) override { urls.push_back(url); }
     void Vibrate() override { ++vibrations; }
-    void Share(const std::string& text, const std::string&) override { shares.push_back(text); }
+    void Share(const std::string& text, std::function<void(ShareResult)> done) override {
+        shares.push_back(text);
+        if (done) done(shareResult);
+    }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
     void Announce(const std::string& text) override { announcements.push_back(text); }
 
     std::vector<std::string> urls;
     std::vector<std::string> announcements;
     std::vector<std::string> shares;
+    ShareResult shareResult = ShareResult::Copied;
     int vibrations = 0;
     int targetFrameRate = 0;
 };

@@ -165,6 +165,46 @@ TEST_F(ScreensTest, VersionTextAndShare) {
     EXPECT_EQ(game().backend().headlessPlatform().shares.size(), 1u);
 }
 
+// After a share the player reads what happened to the text, on the screen where they shared it,
+// without the notice standing in the way of a press.
+TEST_F(ScreensTest, TheShareNoticeTellsTheTruthStaysWithItsSceneAndTakesNoPresses) {
+    using Result = engine::Platform::ShareResult;
+    struct Case {
+        Result result;
+        const char* notice;  // empty: none
+    };
+    for (const Case& c : {Case{Result::Copied, "복사했어요"}, Case{Result::Failed, "복사하지 못했어요"},
+                          Case{Result::Sheet, ""}}) {
+        SCOPED_TRACE(c.notice);
+        game().Restart("Main");
+        game().backend().headlessPlatform().shareResult = c.result;
+        ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
+        EXPECT_EQ(game().engine().notice(), c.notice);
+        if (*c.notice) {
+            EXPECT_TRUE(game().HasText(c.notice));
+        }
+        for (const char* other : {"복사했어요", "복사하지 못했어요"})
+            if (std::string(other) != c.notice) EXPECT_FALSE(game().HasText(other)) << other;
+    }
+    // A press on the notice reaches the button beneath it ("만든 사람들").
+    game().Restart("Main");
+    game().backend().headlessPlatform().shareResult = Result::Copied;
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
+    const engine::DrawCommand* notice = game().driver().FindText("복사했어요");
+    ASSERT_NE(notice, nullptr);
+    game().driver().TapAt(notice->rect.CenterX(), notice->rect.CenterY());
+    game().Frames(1);
+    EXPECT_EQ(scene(), "Creator");
+    EXPECT_FALSE(game().HasText("복사했어요")) << "the notice followed the player";
+    // Without a press it goes after about two seconds.
+    game().Restart("Main");
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
+    game().Seconds(1.5);
+    EXPECT_TRUE(game().HasText("복사했어요"));
+    game().Seconds(0.6);
+    EXPECT_FALSE(game().HasText("복사했어요"));
+}
+
 TEST_F(ScreensTest, DebugWindowCopiesTheDebugTextWhenOpened) {
     game().Start("Main");
     const auto previous = UtilController::adTestMode;

@@ -680,7 +680,7 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
 
 // --- platform -----------------------------------------------------------------------------------
 
-TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
+TEST_F(SdlWindowTest, ShareCopiesTheTextAndANoticeShowsForAboutTwoSeconds) {
     Frames(2);
     auto before = Shot();
     CanvasOnScreen canvas = Canvas(*before);
@@ -688,20 +688,23 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
     const RGB background = Hex(kBackground);
     ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 
-    backend_->platform().Share("초성 퀴즈를 함께 해요", "복사했어요");
+    std::optional<engine::Platform::ShareResult> result;
+    backend_->platform().Share("초성 퀴즈를 함께 해요", [&](engine::Platform::ShareResult r) { result = r; });
     char* clip = SDL_GetClipboardText();
     EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요");
     SDL_free(clip);
+    EXPECT_EQ(result, engine::Platform::ShareResult::Copied);
 
+    // The game tells the player; the window paints the notice the engine draws.
+    engine_->ShowNotice("복사했어요");
     Frames(2);
     auto during = Shot();
-    EXPECT_TRUE(backend_->noticeShown());
     EXPECT_GT(during->Count(Hex(0xffffff), noticeArea, 30), 50) << "no notice text";
     EXPECT_LT(during->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h * 9 / 10);
 
     FramesFor(2.2);
     auto after = Shot();
-    EXPECT_FALSE(backend_->noticeShown());
+    EXPECT_EQ(engine_->notice(), "");
     EXPECT_EQ(after->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 }
 
