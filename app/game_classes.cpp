@@ -5,6 +5,7 @@
 #include "outreach/fire_base_manager.h"
 #include "outreach/other_app_controller.h"
 #include "play/game_window_controller.h"
+#include "play/play_keys.h"
 #include "play/popup_window_controller.h"
 #include "play/result_window_controller.h"
 #include "screens/back_to_main.h"
@@ -37,6 +38,7 @@ void RegisterGameClasses(engine::Registry& registry) {
     BackToMain::Register(registry);
     EnchantInfo::Register(registry);
     GameWindowController::Register(registry);
+    PlayKeys::Register(registry);
     ResultWindowController::Register(registry);
     PopupWindowController::Register(registry);
 }

@@ -107,9 +107,13 @@ private:
     // A value of the wrong type that no check above names (a number where a string belongs)
     // surfaces as the JSON library's error; it still names the file and the object path.
     std::unique_ptr<GameObject> MakeObject(const json& entry, const std::string& file,
-                                           const std::string& parentPath) {
+                                           const std::string& parentPath, int depth = 0) {
+        // Every walk of the tree (drawing, lookups, destruction) recurses through it: a bound
+        // here keeps a runaway file from overflowing the stack anywhere later.
+        if (depth >= kMaxDepth)
+            Fail(file, parentPath, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
         try {
-            return MakeObjectChecked(entry, file, parentPath);
+            return MakeObjectChecked(entry, file, parentPath, depth);
         } catch (const json::exception& e) {
             std::string path = parentPath;
             if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
@@ -118,8 +122,10 @@ private:
         }
     }
 
+    static constexpr int kMaxDepth = 64;
+
     std::unique_ptr<GameObject> MakeObjectChecked(const json& entry, const std::string& file,
-                                                  const std::string& parentPath) {
+                                                  const std::string& parentPath, int depth) {
         if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
         if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
             Fail(file, parentPath, "object without a \"name\"");
@@ -262,7 +268,7 @@ private:
         }
         if (entry.contains("children")) {
             if (!entry["children"].is_array()) Fail(file, path, "\"children\" must be a list");
-            for (const json& child : entry["children"]) object->AddChild(MakeObject(child, file, path));
+            for (const json& child : entry["children"]) object->AddChild(MakeObject(child, file, path, depth + 1));
         }
         return object;
     }

@@ -161,7 +161,7 @@ scene = {"objects": [
     {"name": "Canvas", "rect": [0, 0, 720, 1280], "image": {"sprite": "Images/UI/bg_game"},
      "children": top + [type0, type1, type2] + flying},
     levelup, levelchar, result, popup,
-    {"name": W, "behaviours": [{"class": "GameWindowController", "fields": fields}]},
+    {"name": W, "behaviours": [{"class": "GameWindowController", "fields": fields}, {"class": "PlayKeys"}]},
     {"name": R, "behaviours": [{"class": "ResultWindowController", "fields": {
         "resultWindow": "ResultWindow", "resultWin": "ResultWindow/Window/ResultWin",
         "resultLose": "ResultWindow/Window/ResultLose", "resultChance": "ResultWindow/Window/ResultChance",

@@ -27,6 +27,7 @@
 #include "engine/sdl/font_lookup.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sprite_cache.h"
+#include "engine/sdl/text_cache.h"
 #include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
 #include "engine/present/text_layout.h"
@@ -551,6 +552,19 @@ TEST_F(SdlWindowTest, TextTexturesAreReusedWhileDrawnAndDroppedAfterwards) {
     EXPECT_EQ(backend_->cachedTexts(), 1u);
 }
 
+// A text that changes every frame (a timer, a counter) must not fill the cache within its lifetime.
+TEST_F(SdlWindowTest, TextTexturesStopAtTheirBoundWhateverTheirLifetime) {
+    backend_->SetCacheLifetime(3600 * 1000);
+    backend_->platform().SetTargetFrameRate(1000);  // each frame its own millisecond, and quickly
+    engine::Text* text = Label("Label", {60, 300, 600, 120}, "0", 48);
+    for (size_t i = 0; i < engine::TextCache::kMaxTexts + 100; ++i) {
+        text->text = std::to_string(i);
+        Frames(1);
+    }
+    EXPECT_LE(backend_->cachedTexts(), engine::TextCache::kMaxTexts + 1);
+    EXPECT_GT(backend_->cachedTexts(), engine::TextCache::kMaxTexts / 2) << "the lifetime no longer keeps texts";
+}
+
 // --- window, input ------------------------------------------------------------------------------
 
 // A window of another shape than the canvas: the background reaches every edge, a top bar keeps
@@ -676,6 +690,49 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
     Frames(1);
     EXPECT_FALSE(engine_->running());
     EXPECT_TRUE(quit);
+}
+
+// Records the key presses and typed text each frame brings the scene.
+class KeyRecorder : public engine::Behaviour {
+  public:
+    void Update() override {
+        const engine::Input& in = engine::Engine::Current().input();
+        for (const engine::KeyPress& p : in.Presses()) presses.push_back(p.key);
+        typed += in.Typed();
+    }
+    std::vector<engine::Key> presses;
+    std::string typed;
+};
+
+TEST_F(SdlWindowTest, PlayKeysArriveOncePerPressByTheirPlaceAndTypedTextWhole) {
+    auto object = std::make_unique<GameObject>("KeyRecorder");
+    auto* recorder = object->AddComponent<KeyRecorder>();
+    engine_->Instantiate(std::move(object));
+    Frames(1);
+    auto push = [&](SDL_Scancode code, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(backend_->window());
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = code;
+        // A Korean layout: the O key types ㅐ, so its key code is not 'o'.
+        e.key.keysym.sym = code == SDL_SCANCODE_O ? 0x1161 : SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&e);
+    };
+    push(SDL_SCANCODE_O, false);
+    push(SDL_SCANCODE_O, true);  // held: the repeat is not a press
+    push(SDL_SCANCODE_3, false);
+    push(SDL_SCANCODE_BACKSPACE, false);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = SDL_GetWindowID(backend_->window());
+    std::strcpy(text.text.text, "고");
+    SDL_PushEvent(&text);
+    Frames(1);
+    EXPECT_EQ(recorder->presses, (std::vector<engine::Key>{engine::Key::O, engine::Key::Digit3, engine::Key::Backspace}));
+    EXPECT_EQ(recorder->typed, "고");
+    EXPECT_TRUE(SDL_IsTextInputActive());
 }
 
 // --- platform -----------------------------------------------------------------------------------
@@ -1059,6 +1116,30 @@ std::vector<uint32_t> PixelsOf(engine::SpriteCache& cache, SDL_Renderer* rendere
     std::vector<uint32_t> out(static_cast<size_t>(w) * h);
     SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
     return out;
+}
+
+// Every window size draws a drawing anew; the cache keeps a bounded number however many.
+TEST(SpriteCache, StopsAtItsBoundAcrossManySizes) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(testing_support::SourceResources());
+    {
+        engine::SpriteCache cache(renderer);
+        uint64_t now = 0;
+        for (int size = 1; size <= static_cast<int>(engine::SpriteCache::kMaxTextures) + 50; ++size)
+            ASSERT_NE(cache.Get(res, "Images/UI/icon_close", size, size, ++now), nullptr) << size;
+        EXPECT_EQ(cache.size(), engine::SpriteCache::kMaxTextures);
+        // The newest stays; the oldest went.
+        const size_t before = cache.size();
+        cache.Get(res, "Images/UI/icon_close", static_cast<int>(engine::SpriteCache::kMaxTextures) + 50,
+                  static_cast<int>(engine::SpriteCache::kMaxTextures) + 50, ++now);
+        EXPECT_EQ(cache.size(), before);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(SpriteCache, AScreenRasterisedInBandsAtOnceMatchesItRasterisedWhole) {
