@@ -13,13 +13,17 @@ def label(rect, value, size, **kw):
     return {"name": "Text", "rect": rect, "text": text(value, size, **kw)}
 
 def button(name, rect, sprite, handler, caption="", size=32, arg=None, target="GameWindow", color=BROWN,
-           name_for_readers=None):
+           name_for_readers=None, on_face=False):
     b = {"target": target, "handler": handler}
     if arg is not None: b["arg"] = arg
     # What a screen reader calls the button while it shows no text.
     if name_for_readers is not None: b["label"] = name_for_readers
+    w, h = rect[2], rect[3]
+    # A long label keeps to the pill's face: clear of its rounded ends, under the highlight line
+    # (to 18% of the height) and above the shadow (from 80%).
+    inner = [32, round(0.18 * h), w - 64, round(0.80 * h) - round(0.18 * h)] if on_face else [0, 0, w, h]
     return {"name": name, "rect": rect, "image": {"sprite": sprite}, "button": b,
-            "children": [label([0, 0, rect[2], rect[3]], caption, size, color=color)]}
+            "children": [label(inner, caption, size, color=color)]}
 
 def panel(name, rect, children, active=True, sprite="Images/UI/panel"):
     return {"name": name, "rect": rect, "active": active, "image": {"sprite": sprite}, "children": children}
@@ -46,37 +50,49 @@ top = [
 for o in top:
     o["anchor"] = "top"
 
-slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44, arg=i,
-                name_for_readers="빈 칸 %d" % (i + 1))
-         for i in range(7)]
-tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
-                "ButtonClickQuest0", "", 44, arg=i) for i in range(15)]
-# The one-syllable hint marks its tile with a shape as well as the red label, drawn under the label.
-for t in tiles:
-    t["children"].insert(0, {"name": "HintMark", "rect": [14, 4, 92, 92], "active": False,
-                             "image": {"sprite": "Images/buttons/hint_mark", "blocks": False}})
+# The word board: seven answer slots and fifteen syllable tiles, also laid out by the daily set.
+def word_slots(target=W):
+    return [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44,
+                   arg=i, target=target, name_for_readers="빈 칸 %d" % (i + 1)) for i in range(7)]
+
+def word_tiles(target=W):
+    tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
+                    "ButtonClickQuest0", "", 44, arg=i, target=target) for i in range(15)]
+    # The one-syllable hint marks its tile with a shape as well as the red label, drawn under the label.
+    for t in tiles:
+        t["children"].insert(0, {"name": "HintMark", "rect": [14, 4, 92, 92], "active": False,
+                                 "image": {"sprite": "Images/buttons/hint_mark", "blocks": False}})
+    return tiles
+
+def word_hints(target=W):
+    return [button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
+                   target=target, on_face=True),
+            button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28,
+                   color="#ffffff", target=target)]
+
+slots = word_slots()
+tiles = word_tiles()
 type0 = {"name": "GameType0", "rect": [0, 0, 720, 1180], "children": [
     {"name": "StageInfo", "rect": [30, 290, 160, 50], "text": text("[1판]", 32, bold=True, align="left")},
     {"name": "QuizTitle", "rect": [190, 290, 500, 50], "text": text("", 30, align="right", wrap=False)},
     {"name": "Quest", "rect": [40, 350, 640, 150], "text": text("", 34)},
     {"name": "Onset", "rect": [40, 505, 640, 100], "text": text("", 64, color="#a3410f", bold=True, wrap=False)},
-] + slots + [
-    button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff"),
-    button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28, color="#ffffff"),
-] + tiles}
+] + slots + word_hints() + tiles}
 
 choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i, color="#ffffff")
            for i in range(4)]
 type1 = {"name": "GameType1", "rect": [0, 0, 720, 1180], "active": False, "children": [
     {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
     {"name": "Quest", "rect": [40, 590, 640, 180], "text": text("", 34)},
-    button("ButtonAdHint", [120, 780, 480, 66], "Images/UI/button_blue", "ButtonClickHint1", "", 28, color="#ffffff"),
+    button("ButtonAdHint", [60, 774, 600, 80], "Images/UI/button_blue", "ButtonClickHint1", "", 28, color="#ffffff",
+           on_face=True),
 ] + choices}
 
 type2 = {"name": "GameType2", "rect": [0, 0, 720, 1180], "active": False, "children": [
     {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
     {"name": "Quest", "rect": [40, 590, 640, 210], "text": text("", 36)},
-    button("ButtonAdHint", [120, 815, 480, 66], "Images/UI/button_blue", "ButtonClickHint2", "", 28, color="#ffffff"),
+    button("ButtonAdHint", [60, 808, 600, 88], "Images/UI/button_blue", "ButtonClickHint2", "", 28, color="#ffffff",
+           on_face=True),
     {"name": "ButtonO", "rect": [110, 905, 220, 220], "image": {"sprite": "Images/UI/face_o"},
      "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 0, "label": "O 맞아요"}},
     {"name": "ButtonX", "rect": [390, 905, 220, 220], "image": {"sprite": "Images/UI/face_x"},
@@ -168,8 +184,13 @@ scene = {"objects": [
         "resultReview": "ResultWindow/Window/ResultReview"}}]},
     {"name": P, "behaviours": [{"class": "PopupWindowController", "fields": {"popupWindow": "PopupWindow"}}]},
 ]}
-here = os.path.dirname(os.path.abspath(__file__))
-out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Scenes")
-with open(os.path.join(out_dir, "Game.json"), "w", encoding="utf-8", newline="\n") as f:
-    json.dump(scene, f, ensure_ascii=False, indent=1)
-    f.write("\n")
+
+def write_scene(name, scene):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Scenes")
+    with open(os.path.join(out_dir, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+if __name__ == "__main__":
+    write_scene("Game", scene)
