@@ -50,7 +50,7 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
     Press(Key::Tab);
     EXPECT_EQ(Focused(), "게임 시작");
     Press(Key::Down);
-    EXPECT_EQ(Focused(), "모션 보기");
+    EXPECT_EQ(Focused(), "오늘의 초성");
     Press(Key::Up);
     EXPECT_EQ(Focused(), "게임 시작");
     Press(Key::Tab, true);
