@@ -1,5 +1,6 @@
 #include "app/game_classes.h"
 
+#include "daily/daily_controller.h"
 #include "data/util_controller.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
@@ -41,4 +42,5 @@ void RegisterGameClasses(engine::Registry& registry) {
     PlayKeys::Register(registry);
     ResultWindowController::Register(registry);
     PopupWindowController::Register(registry);
+    DailyController::Register(registry);
 }
