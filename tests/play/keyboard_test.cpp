@@ -80,9 +80,9 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
         round.push_back(Focused());
         Press(Key::Tab);
     }
-    // The bug of the debug window sits at the close button's left, in its row.
+    // The debug window's control is there only in a debug run (--debug).
     EXPECT_EQ(round, (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
-                                               "큰 글씨 켜고 끄기", "디버그 창", "닫기"}));
+                                               "큰 글씨 켜고 끄기", "닫기"}));
     ASSERT_TRUE(TabTo("닫기"));
     Press(Key::Space);
     EXPECT_FALSE(game().Find("Canvas/OptionWindow")->activeSelf());
