@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "engine/core/driver.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/services/log.h"
 #include "outreach/simulated_network.h"
 #ifdef CHOSEONG_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
@@ -25,7 +26,7 @@
 namespace fs = std::filesystem;
 
 static int Fail(const std::string& line) {
-    std::fprintf(stderr, "choseong-quiz: %s\n", line.c_str());
+    std::fprintf(stderr, "choseong-quiz: %s\n", engine::EscapeInvalidUtf8(line).c_str());
     return 1;
 }
 
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
         driver.Frames(1);
         std::string error;
         if (engine.running() && !driver.RunScript(script, error, screenshot)) {
-            std::fprintf(stderr, "choseong-quiz: %s\n", error.c_str());
+            Fail(error);
             status = 1;
         }
         engine.Quit();

@@ -15,11 +15,14 @@ struct AppInfo {
     std::string google;
     std::string ios;
     bool bUseIOS = true;
+    // What the "다른 게임" list shows for the app: its name and the sprite of its icon.
+    std::string title;
+    std::string icon;
 };
 
 class OtherAppController : public engine::SceneSingleton<OtherAppController> {
 public:
-    APP_ID myApp = APP_ID::APP_AMBER;
+    APP_ID myApp = APP_ID::APP_AMBER;  // this game's entry once the catalogue is built
     std::vector<AppInfo> appInfoArray;
     std::string store_android;
     std::string store_ios;
