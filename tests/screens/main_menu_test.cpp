@@ -2,6 +2,7 @@
 // debug window.
 #include "tests/screens/screens_fixture.h"
 
+#include "outreach/other_app_controller.h"
 #include "screens/sound_manager.h"
 
 namespace {
@@ -108,6 +109,13 @@ TEST_F(ScreensTest, MenuCharacterPlaysTheChosenMotionAndReplaysItAfterTheIdleTim
     EXPECT_EQ(MotionNo(kChar), 1);
     game().Frames(1);
     EXPECT_EQ(MotionNo(kChar), 4);
+}
+
+TEST_F(ScreensTest, TheMenuMakesThisGameTheCurrentApp) {
+    game().Start("Stage");
+    OtherAppController::instance->setMyApp(APP_ID::APP_ONYX);
+    Visit("Main");
+    EXPECT_EQ(OtherAppController::instance->myApp, APP_ID::APP_HARBOR);
 }
 
 TEST_F(ScreensTest, VersionTextAndShare) {

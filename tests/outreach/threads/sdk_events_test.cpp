@@ -138,7 +138,7 @@ TEST_F(SdkEventsFromWorkers, FinishedLoadThreadsAreJoinedWhileTheRunGoesOn) {
 
     // Frames until every load has come back and its thread is gone, or the deadline passes.
     auto settle = [&] {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (Clock::now() < deadline &&
                !(admob.isLoadInterstitial() && admob.isLoadReward() && net.workerThreads() == 0)) {
             game().Frames(1);
