@@ -15,6 +15,8 @@ namespace {
 
 constexpr engine::Rect kBanner{0, 1180, 720, 100};
 constexpr engine::Rect kCloseButton{500, 40, 200, 90};
+// Dark enough for its white label to read at 4.5:1.
+constexpr engine::Color kCloseColour{0.66f, 0.33f, 0.0f, 1};
 
 class SimBanner;
 class SimInterstitial;
@@ -267,13 +269,13 @@ void SimulatedNetwork::Draw(engine::DisplayList& list) {
     if (ShowingInterstitial()) {
         Label(list, {60, 500, 600, 120}, "광고", 64, white);
         Label(list, {60, 640, 600, 120}, "잠시 후 퀴즈로 돌아가요", 36, {0.8f, 0.8f, 0.85f, 1});
-        Fill(list, kCloseButton, {0.9f, 0.4f, 0.2f, 1});
+        Fill(list, kCloseButton, kCloseColour);
         Label(list, kCloseButton, "닫기", 40, white);
     } else {
         Label(list, {60, 480, 600, 120}, "보상형 광고", 60, white);
         if (impl_->videoRewarded) {
             Label(list, {60, 620, 600, 100}, "보상을 받았어요!", 40, {1, 0.85f, 0.3f, 1});
-            Fill(list, kCloseButton, {0.9f, 0.4f, 0.2f, 1});
+            Fill(list, kCloseButton, kCloseColour);
             Label(list, kCloseButton, "닫기", 40, white);
         } else {
             const int left = static_cast<int>(std::ceil(impl_->videoLeft));

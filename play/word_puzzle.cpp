@@ -138,11 +138,20 @@ void GameWindowController::ButtonClickAnswer(int inIndex) {
     ResetColorQuestButton();
 }
 
+// The red label alone would rest on colour: the tile also shows its mark, whose dark face keeps
+// the red syllable readable.
+static void ShowHintMark(engine::GameObject* tile, bool shown) {
+    if (engine::GameObject* mark = UtilController::getChildObject(tile, "HintMark")) mark->SetActive(shown);
+}
+
 void GameWindowController::ResetColorQuestButton() {
-    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i)
+    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
         Label(buttonQuests0.at(static_cast<size_t>(i)))->color = {0, 0, 0, 1};
+        ShowHintMark(buttonQuests0.at(static_cast<size_t>(i)), false);
+    }
 }
 
 void GameWindowController::HintOneWordQuest0(int inIndex) {
     Label(buttonQuests0.at(static_cast<size_t>(inIndex)))->color = {1, 0, 0, 1};
+    ShowHintMark(buttonQuests0.at(static_cast<size_t>(inIndex)), true);
 }

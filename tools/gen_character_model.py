@@ -432,7 +432,7 @@ def clips():
                                                       else ARM_IDLE]}
 
     # 17: Korean shoulder dance: elbows out, shoulders bouncing in turn, head swaying
-    c = Clip(17, "어깨 춤", 2.4)
+    c = Clip(17, "어깨춤", 2.4)
     c.both_arms([(0.1, None), (0.3, (-25, 0, -55)), (2.1, (-25, 0, -55)), (2.35, None)])
     c.both_arms([(0.1, None), (0.3, (-75, 0, 0)), (2.1, (-75, 0, 0)), (2.35, None)], "forearm")
     beats = steps(0.3, 2.1, 0.3)
@@ -561,7 +561,7 @@ def clips():
     out.append(c)
 
     # 23: bunny hops: small quick hops with the hands on the head like ears
-    c = Clip(23, "토끼 뜀", 2.4)
+    c = Clip(23, "토끼뜀", 2.4)
     # stretched like long ears, the hands wiggling at the tips
     ear_arm, ear_hand = (-8, 0, -160), (0, 0, -30)
     c.both_arms([(0.1, None), (0.35, ear_arm), (2.05, ear_arm), (2.3, None)])

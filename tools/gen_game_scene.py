@@ -42,17 +42,21 @@ slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYe
          for i in range(7)]
 tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
                 "ButtonClickQuest0", "", 44, arg=i) for i in range(15)]
+# The one-syllable hint marks its tile with a shape as well as the red label, drawn under the label.
+for t in tiles:
+    t["children"].insert(0, {"name": "HintMark", "rect": [14, 4, 92, 92], "active": False,
+                             "image": {"sprite": "Images/buttons/hint_mark", "blocks": False}})
 type0 = {"name": "GameType0", "rect": [0, 0, 720, 1180], "children": [
     {"name": "StageInfo", "rect": [30, 290, 160, 50], "text": text("[1판]", 32, bold=True, align="left")},
     {"name": "QuizTitle", "rect": [190, 290, 500, 50], "text": text("", 30, align="right", wrap=False)},
     {"name": "Quest", "rect": [40, 350, 640, 150], "text": text("", 34)},
-    {"name": "Onset", "rect": [40, 505, 640, 100], "text": text("", 64, color="#e0662b", bold=True, wrap=False)},
+    {"name": "Onset", "rect": [40, 505, 640, 100], "text": text("", 64, color="#a3410f", bold=True, wrap=False)},
 ] + slots + [
     button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff"),
     button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28, color="#ffffff"),
 ] + tiles}
 
-choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i)
+choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i, color="#ffffff")
            for i in range(4)]
 type1 = {"name": "GameType1", "rect": [0, 0, 720, 1180], "active": False, "children": [
     {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
@@ -82,7 +86,7 @@ flying = [
 dim = "#2b211899"
 levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
     panel("Window", [80, 260, 560, 720], [
-        {"name": "Title", "rect": [0, 30, 560, 80], "text": text("레벨 업!", 56, color="#e0662b", bold=True)},
+        {"name": "Title", "rect": [0, 30, 560, 80], "text": text("레벨 업!", 56, color="#a3410f", bold=True)},
         {"name": "TextLevelup", "rect": [30, 470, 500, 110], "text": text("", 34, bold=True)},
         button("ButtonClose", [130, 600, 300, 90], "Images/UI/button_green", "ClickCloseLevelUpWindow", "확인", 36, color="#ffffff"),
     ])]}
@@ -92,7 +96,7 @@ levelchar = {"name": "LevelUpChar", "rect": [200, 372, 320, 356], "active": Fals
 
 R = "ResultController"
 def result_panel(name, title, lines, extra=None, active=False):
-    kids = [{"name": "Title", "rect": [0, 20, 520, 80], "text": text(title, 48, color="#e0662b", bold=True)},
+    kids = [{"name": "Title", "rect": [0, 20, 520, 80], "text": text(title, 48, color="#a3410f", bold=True)},
             {"name": "Lines", "rect": [20, 370, 480, 170], "text": text(lines, 32)}]
     if extra: kids.insert(1, extra)
     return {"name": name, "rect": [0, 0, 520, 560], "active": active, "children": kids}

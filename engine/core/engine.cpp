@@ -484,6 +484,7 @@ void Engine::BuildDisplayList() {
                 cmd.color = t->color;
                 cmd.text = t->text;
                 cmd.size = t->size;
+                cmd.minSize = t->FloorSize();
                 cmd.align = t->align;
                 cmd.valign = t->valign;
                 cmd.wrap = t->wrap;

@@ -180,6 +180,7 @@ private:
                 t->text = s["value"].get<std::string>();
             }
             t->size = Num(s, "size", t->size, file, path);
+            t->minSize = Num(s, "minSize", t->minSize, file, path);
             if (s.contains("color")) t->color = ReadColor(s["color"], file, path);
             if (s.contains("align")) {
                 std::string a = s["align"].get<std::string>();

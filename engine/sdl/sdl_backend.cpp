@@ -396,7 +396,7 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                 break;
             }
             case DrawCommand::Kind::Text:
-                PaintText(cmd, pixels(cmd.rect), l.scale, now);
+                PaintText(cmd, pixels(cmd.rect), canvas, l.scale, now);
                 break;
             case DrawCommand::Kind::Triangles: {
                 vertices.clear();
@@ -419,12 +419,16 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, float scale, uint64_t now) {
+void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, const SDL_Rect& clip,
+                           float scale, uint64_t now) {
     const int pixelSize = static_cast<int>(std::lround(cmd.size * scale));
-    if (pixelSize < 1 || cmd.color.a <= 0) return;
+    if (pixelSize < 1 || cmd.color.a <= 0 || box.w <= 0 || box.h <= 0) return;
+    const int floor = std::max(1, static_cast<int>(std::lround(cmd.FloorSize() * scale)));
+    const FittedText& fit =
+        texts_->Fit(cmd.text, box.w, box.h, pixelSize, floor, cmd.wrap, cmd.bold, now);
     const int wrapWidth = cmd.wrap ? std::max(box.w, 1) : 0;
-    const TextCache::Rendered& r =
-        texts_->Get(cmd.text, pixelSize, cmd.color.ToRGBA8(), wrapWidth, cmd.align, cmd.bold, now);
+    const TextCache::Rendered& r = texts_->Get(cmd.text, fit.pixelSize, cmd.color.ToRGBA8(),
+                                               wrapWidth, cmd.align, cmd.bold, now);
     if (!r.texture) return;
     int x = box.x, y = box.y;
     if (cmd.align == HAlign::Center) x += (box.w - r.w) / 2;
@@ -433,7 +437,16 @@ void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, float sc
     if (cmd.valign == VAlign::Bottom) y += box.h - r.h;
     SDL_Rect dst{x, y, r.w, r.h};
     SDL_SetTextureAlphaMod(r.texture, Channel(cmd.color.a));
+    // A text too long even at its smallest size is cut at its own rectangle.
+    const bool overflows = !fit.fits || dst.x < box.x || dst.y < box.y ||
+                           dst.x + dst.w > box.x + box.w || dst.y + dst.h > box.y + box.h;
+    SDL_Rect inside;
+    if (overflows) {
+        if (!SDL_IntersectRect(&box, &clip, &inside)) return;
+        SDL_RenderSetClipRect(renderer_, &inside);
+    }
     SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
+    if (overflows) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {

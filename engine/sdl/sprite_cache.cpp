@@ -112,7 +112,7 @@ std::vector<SpriteCache::Band> SpriteCache::PlanBands(const std::string& svg, in
 SDL_Surface* SpriteCache::JoinBands(const std::vector<Band*>& bands, int w) {
     int rows = 0;
     for (const Band* b : bands) {
-        if (!b->surface || b->surface->w != w || b->surface->h < b->rows) {
+        if (!b->surface || b->surface->w < w || b->surface->h < b->rows) {
             for (const Band* o : bands) SDL_FreeSurface(o->surface);
             return nullptr;
         }

@@ -19,6 +19,14 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
+size_t TextCache::FitKeyHash::operator()(const FitKey& k) const {
+    size_t h = std::hash<std::string>{}(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (int v : {k.boxW, k.boxH, k.maxSize, k.minSize}) mix(static_cast<size_t>(v));
+    mix((k.wrap ? 2 : 0) | (k.bold ? 1 : 0));
+    return h;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), files_(std::move(fonts)) {}
 
@@ -26,6 +34,8 @@ TextCache::~TextCache() {
     for (auto& [key, entry] : entries_)
         if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font.font);
+    for (TTF_Font* f : measuring_)
+        if (f) TTF_CloseFont(f);
 }
 
 bool TextCache::Open(std::string& error) {
@@ -53,6 +63,53 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold, uint64_t now) {
     return font;
 }
 
+TTF_Font* TextCache::MeasuringFont(int pixelSize, bool bold) {
+    const int i = bold ? 1 : 0;
+    if (!measuring_[i]) {
+        const bool boldFile = bold && !files_.bold.empty();
+        const std::string& file = boldFile ? files_.bold : files_.regular;
+        measuring_[i] = TTF_OpenFontIndex(file.c_str(), pixelSize,
+                                          boldFile ? files_.boldIndex : files_.regularIndex);
+        if (!measuring_[i]) return nullptr;
+        if (bold && !boldFile) TTF_SetFontStyle(measuring_[i], TTF_STYLE_BOLD);
+        measuringSize_[i] = pixelSize;
+    }
+    if (measuringSize_[i] != pixelSize && TTF_SetFontSize(measuring_[i], pixelSize) == 0)
+        measuringSize_[i] = pixelSize;
+    return measuringSize_[i] == pixelSize ? measuring_[i] : nullptr;
+}
+
+TextMeasure TextCache::MeasureWith(bool bold) {
+    TextMeasure m;
+    m.width = [this, bold](const std::string& s, int size) {
+        int w = 0, h = 0;
+        TTF_Font* font = MeasuringFont(size, bold);
+        if (font && !s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        return w;
+    };
+    m.lineSkip = [this, bold](int size) {
+        TTF_Font* font = MeasuringFont(size, bold);
+        return font ? TTF_FontLineSkip(font) : size;
+    };
+    m.height = [this, bold](int size) {
+        TTF_Font* font = MeasuringFont(size, bold);
+        return font ? TTF_FontHeight(font) : size;
+    };
+    return m;
+}
+
+const FittedText& TextCache::Fit(const std::string& text, int boxW, int boxH, int maxSize,
+                                 int minSize, bool wrap, bool bold, uint64_t now) {
+    FitKey key{text, boxW, boxH, std::clamp(maxSize, 1, 2048), std::clamp(minSize, 1, 2048), wrap, bold};
+    auto it = fits_.find(key);
+    if (it == fits_.end()) {
+        FittedText f = FitText(text, boxW, boxH, key.maxSize, key.minSize, wrap, MeasureWith(bold));
+        it = fits_.emplace(std::move(key), FitEntry{std::move(f), now}).first;
+    }
+    it->second.lastUsed = now;
+    return it->second.fitted;
+}
+
 const TextCache::Rendered& TextCache::Get(const std::string& text, int pixelSize, uint32_t rgba,
                                           int wrapWidth, HAlign align, bool bold, uint64_t now) {
     Key key{text, std::clamp(pixelSize, 1, 2048), rgba >> 8, std::max(wrapWidth, 0), align, bold};
@@ -70,11 +127,9 @@ TextCache::Rendered TextCache::Render(const Key& key) {
     Rendered out;
     TTF_Font* font = FontFor(key.pixelSize, key.bold, 0);
     if (!font) return out;
-    auto width = [font](const std::string& s) {
-        int w = 0, h = 0;
-        if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
-        return w;
-    };
+    // Broken with the measure the best fit used, so the lines are the ones it counted.
+    const TextMeasure measure = MeasureWith(key.bold);
+    auto width = [&](const std::string& s) { return s.empty() ? 0 : measure.width(s, key.pixelSize); };
     std::vector<std::string> lines = BreakLines(key.text, key.wrapWidth, width);
     const SDL_Color colour{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
                            static_cast<Uint8>(key.rgb), 255};
@@ -128,6 +183,12 @@ void TextCache::Evict(uint64_t now, uint64_t maxAgeMs) {
         } else {
             ++it;
         }
+    }
+    for (auto it = fits_.begin(); it != fits_.end();) {
+        if (now - it->second.lastUsed > maxAgeMs)
+            it = fits_.erase(it);
+        else
+            ++it;
     }
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (now - it->second.lastUsed > maxAgeMs) {

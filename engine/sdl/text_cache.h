@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/sdl/font_lookup.h"
+#include "engine/sdl/text_layout.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -37,6 +38,10 @@ class TextCache {
     // `now` is in milliseconds and marks the entry as used.
     const Rendered& Get(const std::string& text, int pixelSize, uint32_t rgba, int wrapWidth,
                         HAlign align, bool bold, uint64_t now);
+    // The best fit of `text` in a `boxW` x `boxH` pixel box, from `maxSize` down to `minSize`,
+    // measured as Get lays it out; kept as long as the texts.
+    const FittedText& Fit(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
+                          bool wrap, bool bold, uint64_t now);
     // Drops textures and fonts not used for `maxAgeMs`.
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return entries_.size(); }
@@ -63,13 +68,33 @@ class TextCache {
         uint64_t lastUsed = 0;
     };
 
+    struct FitKey {
+        std::string text;
+        int boxW, boxH, maxSize, minSize;
+        bool wrap, bold;
+        bool operator==(const FitKey&) const = default;
+    };
+    struct FitKeyHash {
+        size_t operator()(const FitKey& k) const;
+    };
+    struct FitEntry {
+        FittedText fitted;
+        uint64_t lastUsed = 0;
+    };
+
     TTF_Font* FontFor(int pixelSize, bool bold, uint64_t now);
+    // One face per weight, resized to measure at any size without opening the file again.
+    TTF_Font* MeasuringFont(int pixelSize, bool bold);
+    TextMeasure MeasureWith(bool bold);
     Rendered Render(const Key& key);
 
     SDL_Renderer* renderer_;
     FontFiles files_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::map<std::pair<int, bool>, Font> fonts_;
+    std::unordered_map<FitKey, FitEntry, FitKeyHash> fits_;
+    TTF_Font* measuring_[2] = {nullptr, nullptr};
+    int measuringSize_[2] = {0, 0};
 };
 
 }  // namespace engine

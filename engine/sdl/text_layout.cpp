@@ -78,4 +78,39 @@ std::vector<std::string> BreakLines(const std::string& text, int maxWidth,
     return lines;
 }
 
+FittedText FitText(const std::string& text, int boxW, int boxH, int maxSize, int minSize, bool wrap,
+                   const TextMeasure& measure) {
+    minSize = std::max(1, std::min(minSize, maxSize));
+    maxSize = std::max(maxSize, minSize);
+    auto layout = [&](int size) {
+        FittedText f;
+        f.pixelSize = size;
+        auto width = [&](const std::string& s) { return s.empty() ? 0 : measure.width(s, size); };
+        f.lines = BreakLines(text, wrap ? std::max(boxW, 1) : 0, width);
+        for (const std::string& line : f.lines) f.width = std::max(f.width, width(line));
+        f.height = static_cast<int>(f.lines.size() - 1) * measure.lineSkip(size) + measure.height(size);
+        f.fits = f.width <= boxW && f.height <= boxH;
+        return f;
+    };
+    FittedText best = layout(maxSize);
+    if (best.fits || maxSize == minSize) return best;
+    // Most texts fit at their own size; the rest are searched by halves (a smaller size never
+    // needs more room, give or take a hinted pixel).
+    FittedText smallest = layout(minSize);
+    if (!smallest.fits) return smallest;
+    int lo = minSize, hi = maxSize;  // fits at lo, not at hi
+    best = std::move(smallest);
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        FittedText f = layout(mid);
+        if (f.fits) {
+            lo = mid;
+            best = std::move(f);
+        } else {
+            hi = mid;
+        }
+    }
+    return best;
+}
+
 }  // namespace engine

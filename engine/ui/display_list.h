@@ -2,6 +2,7 @@
 // headless backend keeps it for tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct DrawCommand {
     std::string sprite;  // Sprite
     std::string text;    // Text
     float size = 0;      // Text
+    float minSize = 0;   // Text: the best fit's floor; 0 for half of `size`
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool wrap = true;
@@ -33,6 +35,8 @@ struct DrawCommand {
     std::vector<Triangle2D> triangles;  // Triangles
     // The object that drew it; valid until the next frame. Null for overlays.
     const GameObject* source = nullptr;
+
+    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * Text::kDefaultFloor; }
 };
 
 struct DisplayList {

@@ -1,6 +1,7 @@
 // UI widgets laid out on the canvas: text, image, button and slider.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -11,10 +12,15 @@ namespace engine {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
+// Best fit: a text too large for its rectangle is drawn smaller, down to `minSize` (0: half of
+// `size`), wrapped when `wrap` is set; whatever still does not fit is cut at the rectangle.
 class Text : public Component {
 public:
+    static constexpr float kDefaultFloor = 0.5f;
     std::string text;  // UTF-8
     float size = 32;
+    float minSize = 0;
+    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * kDefaultFloor; }
     Color color{0, 0, 0, 1};
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;

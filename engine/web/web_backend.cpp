@@ -19,6 +19,8 @@ void choseong_paint_fill(int x, int y, int w, int h, uint32_t rgba);
 void choseong_paint_sprite(const char* file, int x, int y, int w, int h, uint32_t rgba);
 void choseong_paint_text(const char* line, int x, int baseline, int pixelSize, int bold,
                          uint32_t rgba);
+void choseong_paint_clip(int x, int y, int w, int h);
+void choseong_paint_unclip();
 void choseong_paint_triangles(const float* data, int count);
 void choseong_paint_notice(const char* text, int cx, int cy, int pixelSize, int padX, int padY,
                            float fade);
@@ -164,26 +166,43 @@ const std::string* WebBackend::SpriteFile(const std::string& sprite) {
     return it->second ? &*it->second : nullptr;
 }
 
-const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int pixelSize, bool bold,
-                                               int wrapWidth, double now) {
+const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int boxW, int boxH,
+                                               int maxSize, int minSize, bool bold, bool wrap,
+                                               double now) {
     std::string key = text;
     key += '\0';
-    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth);
+    for (int v : {boxW, boxH, maxSize, minSize}) key += std::to_string(v) + ",";
+    key += bold ? "b" : "r";
+    key += wrap ? "w" : "n";
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TextBlock block;
-        auto width = [pixelSize, bold](const std::string& s) {
-            return s.empty() ? 0 : choseong_text_width(s.c_str(), pixelSize, bold ? 1 : 0);
+        const int weight = bold ? 1 : 0;
+        auto metrics = [weight](int size, int& ascent, int& height) {
+            height = size;
+            choseong_font_metrics(size, weight, &ascent, &height);
         };
-        block.lines = BreakLines(text, wrapWidth, width);
-        int height = pixelSize;
-        choseong_font_metrics(pixelSize, bold ? 1 : 0, &block.ascent, &height);
+        TextMeasure measure;
+        measure.width = [weight](const std::string& s, int size) {
+            return s.empty() ? 0 : choseong_text_width(s.c_str(), size, weight);
+        };
+        // The canvas puts one line under the other at the font's own height.
+        measure.lineSkip = [&metrics](int size) {
+            int ascent = 0, height = 0;
+            metrics(size, ascent, height);
+            return height;
+        };
+        measure.height = measure.lineSkip;
+        FittedText fit = FitText(text, boxW, boxH, maxSize, minSize, wrap, measure);
+        TextBlock block;
+        block.pixelSize = fit.pixelSize;
+        block.fits = fit.fits;
+        int height = 0;
+        metrics(fit.pixelSize, block.ascent, height);
         block.skip = height;
-        for (const std::string& line : block.lines) {
-            block.widths.push_back(width(line));
-            block.blockW = std::max(block.blockW, block.widths.back());
-        }
-        block.blockH = static_cast<int>(block.lines.size() - 1) * block.skip + height;
+        for (const std::string& line : fit.lines) block.widths.push_back(measure.width(line, fit.pixelSize));
+        block.lines = std::move(fit.lines);
+        block.blockW = fit.width;
+        block.blockH = fit.height;
         it = texts_.emplace(std::move(key), std::move(block)).first;
     }
     it->second.lastUsed = now;
@@ -192,14 +211,17 @@ const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int pixe
 
 void WebBackend::PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now) {
     const int pixelSize = std::clamp(Round(cmd.size * layout_.scale), 0, 2048);
-    if (pixelSize < 1 || cmd.color.a <= 0 || cmd.text.empty()) return;
-    const int wrapWidth = cmd.wrap ? std::max(bw, 1) : 0;
-    const TextBlock& b = Block(cmd.text, pixelSize, cmd.bold, wrapWidth, now);
+    if (pixelSize < 1 || cmd.color.a <= 0 || cmd.text.empty() || bw <= 0 || bh <= 0) return;
+    const int floor = std::clamp(Round(cmd.FloorSize() * layout_.scale), 1, pixelSize);
+    const TextBlock& b = Block(cmd.text, bw, bh, pixelSize, floor, cmd.bold, cmd.wrap, now);
     int x = bx, y = by;
     if (cmd.align == HAlign::Center) x += (bw - b.blockW) / 2;
     if (cmd.align == HAlign::Right) x += bw - b.blockW;
     if (cmd.valign == VAlign::Middle) y += (bh - b.blockH) / 2;
     if (cmd.valign == VAlign::Bottom) y += bh - b.blockH;
+    // A text too long even at its smallest size is cut at its own rectangle.
+    const bool overflows = !b.fits || x < bx || y < by || x + b.blockW > bx + bw || y + b.blockH > by + bh;
+    if (overflows) choseong_paint_clip(bx, by, bw, bh);
     const uint32_t rgba = cmd.color.ToRGBA8();
     for (size_t i = 0; i < b.lines.size(); ++i) {
         if (b.lines[i].empty()) continue;
@@ -207,8 +229,9 @@ void WebBackend::PaintText(const DrawCommand& cmd, int bx, int by, int bw, int b
         if (cmd.align == HAlign::Center) lx += (b.blockW - b.widths[i]) / 2;
         if (cmd.align == HAlign::Right) lx += b.blockW - b.widths[i];
         choseong_paint_text(b.lines[i].c_str(), lx, y + static_cast<int>(i) * b.skip + b.ascent,
-                            pixelSize, cmd.bold ? 1 : 0, rgba);
+                            b.pixelSize, cmd.bold ? 1 : 0, rgba);
     }
+    if (overflows) choseong_paint_unclip();
 }
 
 void WebBackend::Present(const DisplayList& list) {

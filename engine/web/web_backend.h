@@ -61,7 +61,8 @@ public:
     struct TextBlock {
         std::vector<std::string> lines;
         std::vector<int> widths;
-        int blockW = 0, blockH = 0, skip = 0, ascent = 0;
+        int pixelSize = 0, blockW = 0, blockH = 0, skip = 0, ascent = 0;
+        bool fits = false;
         double lastUsed = 0;
     };
     struct PendingPointer {
@@ -71,8 +72,9 @@ public:
 
     static Layout LayoutFor(int pixelW, int pixelH);
     void PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now);
-    const TextBlock& Block(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                           double now);
+    // The best fit of a text in a box of pixels, from `maxSize` down to `minSize`.
+    const TextBlock& Block(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
+                           bool bold, bool wrap, double now);
     const std::string* SpriteFile(const std::string& sprite);
     void Evict(double now);
 

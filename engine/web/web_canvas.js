@@ -408,6 +408,20 @@ mergeInto(LibraryManager.library, {
     g.fillText(UTF8ToString(linePtr), x, baseline);
   },
 
+  choseong_paint_clip__deps: ['$CW'],
+  choseong_paint_clip: function (x, y, w, h) {
+    var g = CW.ctx;
+    g.save();
+    g.beginPath();
+    g.rect(x, y, w, h);
+    g.clip();
+  },
+
+  choseong_paint_unclip__deps: ['$CW'],
+  choseong_paint_unclip: function () {
+    CW.ctx.restore();
+  },
+
   choseong_paint_triangles__deps: ['$CW'],
   choseong_paint_triangles: function (dataPtr, count) {
     var f = HEAPF32.subarray(dataPtr >> 2, (dataPtr >> 2) + count * 10);
@@ -495,7 +509,8 @@ mergeInto(LibraryManager.library, {
   choseong_text_width: function (textPtr, size, bold) {
     var g = CW.ctx;
     g.font = CW.font(size, bold);
-    return Math.round(g.measureText(UTF8ToString(textPtr)).width);
+    // Rounded up, so a line measured to fit never spills a fraction of a pixel.
+    return Math.ceil(g.measureText(UTF8ToString(textPtr)).width);
   },
 
   choseong_font_metrics__deps: ['$CW'],

@@ -157,7 +157,7 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
         {"table cut inside a row",
          "Data/quizdata_onset.csv",
          Break::CutAfter,
-         ",",
+         ",,",  // an empty cell is followed by more cells on every row, so the row ends short
          "",
          {"Data/quizdata_onset.csv:", ": no value for column \""}},
         {"table cut after a row",

@@ -35,11 +35,16 @@ protected:
         return button->activeInHierarchy() && button->GetComponent<engine::Button>()->interactable;
     }
     std::string Caption() { return util().GetString(E_STRING::HintAferAD); }
-    // The tiles drawn red; at most one is expected.
+    // The tiles drawn red; at most one is expected. A red tile also shows the hint's mark, so the
+    // hint never rests on colour alone, and no other tile does.
     std::vector<std::string> RedTiles() {
-        std::vector<std::string> red;
-        for (auto* tile : play()->buttonQuests0)
+        std::vector<std::string> red, marked;
+        for (auto* tile : play()->buttonQuests0) {
             if (LabelColour(tile) == engine::Color{1, 0, 0, 1}) red.push_back(LabelOf(tile));
+            if (UtilController::getChildObject(tile, "HintMark")->activeInHierarchy())
+                marked.push_back(LabelOf(tile));
+        }
+        EXPECT_EQ(marked, red);
         return red;
     }
     std::string FocusedSyllable() {

@@ -439,13 +439,11 @@ TEST_F(SdlWindowTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
         const char* text;
         bool wrap;
         int minLines, maxLines;
-        bool fitsWidth;
     };
     const Case cases[] = {
-        {"오늘의 초성 퀴즈를 함께 풀어 봐요 정답을 맞히면 골드를 받아요", true, 3, 8, true},
-        {"오늘의 초성 퀴즈를 함께 풀어 봐요", false, 1, 1, false},
-        {"가나다라마바사아자차카타파하", true, 2, 3, true},  // one run longer than the width
-        {"첫째 줄\n둘째 줄", false, 2, 2, true},
+        {"오늘의 초성 퀴즈를 함께 풀어 봐요 정답을 맞히면 골드를 받아요", true, 3, 8},
+        {"가나다라마바사아자차카타파하", true, 2, 3},  // one run longer than the width
+        {"첫째 줄\n둘째 줄", false, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -462,12 +460,51 @@ TEST_F(SdlWindowTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
         const float lines = (ink.h + 10) / 46.0f;
         EXPECT_GE(lines, c.minLines - 0.3f);
         EXPECT_LE(lines, c.maxLines + 0.3f);
-        if (c.fitsWidth) {
-            EXPECT_GE(ink.x, narrow.x - 1);
-            EXPECT_LE(ink.x + ink.w, narrow.x + narrow.w + 1);
-        } else {
-            EXPECT_GT(ink.x + ink.w, narrow.x + narrow.w + 40);
-        }
+        EXPECT_GE(ink.x, narrow.x - 1);
+        EXPECT_LE(ink.x + ink.w, narrow.x + narrow.w + 1);
+    }
+}
+
+// Best fit: the hint button's box with texts of every length; a text keeps its size while it
+// fits, shrinks (wrapping if it may) until it does, and what cannot fit at the floor is cut at
+// the box.
+TEST_F(SdlWindowTest, TextShrinksToFitItsRectangleAndNeverLeavesIt) {
+    const Rect box{150, 500, 420, 72};
+    engine::Text* text = Label("Hint", box, "", 28);
+    struct Case {
+        const char* text;
+        bool wrap;
+        float minSize;     // 0: the default floor
+        float inkAtLeast;  // the height of the drawn glyphs, in canvas units
+        float inkAtMost;
+    };
+    const std::string longHint = "해가 뜨는 나라라는 별명이 있고 벚꽃과 후지산으로 유명한 섬나라예요";
+    const std::string endless = "가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다라마바사아자차카타파하";
+    const Case cases[] = {
+        {"광고 보고 힌트", true, 0, 18, 32},  // fits at 28: drawn at 28
+        {longHint.c_str(), true, 0, 30, 72},  // two lines of smaller text
+        {longHint.c_str(), false, 0, 8, 24},  // one line, much smaller
+        {endless.c_str(), false, 28, 18, 72}, // cannot shrink: cut at the box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << (c.wrap ? " wrapped" : " on one line"));
+        text->text = c.text;
+        text->wrap = c.wrap;
+        text->minSize = c.minSize;
+        Frames(2);
+        auto shot = Shot();
+        ASSERT_TRUE(shot->ok());
+        CanvasOnScreen canvas = Canvas(*shot);
+        SDL_Rect inkPx = shot->Find(Hex(kYellow), 40);
+        ASSERT_GT(inkPx.w, 0) << "no text drawn";
+        const SDL_Rect boxPx = canvas.Pixels(box);
+        EXPECT_GE(inkPx.x, boxPx.x);
+        EXPECT_GE(inkPx.y, boxPx.y);
+        EXPECT_LE(inkPx.x + inkPx.w, boxPx.x + boxPx.w);
+        EXPECT_LE(inkPx.y + inkPx.h, boxPx.y + boxPx.h);
+        const Rect ink = canvas.Units(inkPx);
+        EXPECT_GE(ink.h, c.inkAtLeast);
+        EXPECT_LE(ink.h, c.inkAtMost);
     }
 }
 

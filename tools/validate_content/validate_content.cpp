@@ -9,6 +9,7 @@
 #include "data/csv_reader.h"
 #include "engine/services/locale.h"
 #include "engine/services/resources.h"
+#include "tools/validate_content/quiz_rules.h"
 
 namespace fs = std::filesystem;
 
@@ -16,19 +17,6 @@ static int problems = 0;
 static void Problem(const std::string& file, int row, const std::string& column, const std::string& message) {
     std::printf("%s:%d:%s: %s\n", file.c_str(), row, column.c_str(), message.c_str());
     ++problems;
-}
-
-static std::vector<std::u32string> Chars(const std::string& s) {
-    std::vector<std::u32string> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(std::u32string(1, cp));
-        i += n;
-    }
-    return out;
 }
 
 int main(int argc, char** argv) {
@@ -59,7 +47,6 @@ int main(int argc, char** argv) {
     const std::string qf = "Data/quizdata_onset.csv";
     if (quiz.size() != 500) Problem(qf, 0, "-", "expected 500 rows, found " + std::to_string(quiz.size()));
     std::map<int, int> kinds;
-    std::map<std::string, int> seen;
     int withPicture = 0, withHint = 0;
     std::vector<std::map<int, int>> perStage(100);
     for (size_t r = 0; r < quiz.size(); ++r) {
@@ -73,7 +60,7 @@ int main(int argc, char** argv) {
             }
         if (!ok) continue;
         const std::string answer = CellText(q, "answer"), image = CellText(q, "image");
-        int kind = !CellText(q, "incorr1").empty() ? 1 : (answer == "0" || answer == "1") ? 2 : 0;
+        const int kind = content::KindOf(q);
         kinds[kind]++;
         if (r / 5 < 100) perStage[r / 5][kind]++;
         if (!CellText(q, "adhint").empty()) ++withHint;
@@ -83,15 +70,13 @@ int main(int argc, char** argv) {
                 Problem(qf, row, "image", "picture Images/QuizData/" + image + ".svg not found");
         }
         if (kind == 0) {
-            auto syl = Chars(answer);
+            const auto syl = content::CodePoints(answer);
             if (syl.empty() || syl.size() > 7) Problem(qf, row, "answer", "a word puzzle needs 1 to 7 syllables");
-            for (auto& s : syl)
-                if (s[0] < 0xAC00 || s[0] > 0xD7A3) {
+            for (char32_t s : syl)
+                if (s < 0xAC00 || s > 0xD7A3) {
                     Problem(qf, row, "answer", "\"" + answer + "\" holds a character that is not a Hangul syllable");
                     break;
                 }
-            if (seen.count(answer)) Problem(qf, row, "answer", "\"" + answer + "\" is also the answer of line " + std::to_string(seen[answer]));
-            seen[answer] = row;
         } else if (kind == 1) {
             std::set<std::string> labels;
             for (const char* c : {"answer", "incorr1", "incorr2", "incorr3"}) {
@@ -102,6 +87,11 @@ int main(int argc, char** argv) {
             if (labels.size() != 4) Problem(qf, row, "answer", "the four choices are not all different");
         }
     }
+    const content::Report quizProblem = [&](int line, const std::string& column, const std::string& message) {
+        Problem(qf, line, column, message);
+    };
+    content::CheckRepeats(quiz, quizProblem);
+    content::CheckOwnAnswer(quiz, quizProblem);
     for (int s = 0; s < 100; ++s)
         if (perStage[static_cast<size_t>(s)][0] < 2)
             Problem(qf, s * 5 + 3, "answer", "stage " + std::to_string(s + 1) + " has fewer than two word puzzles");
@@ -113,8 +103,8 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 19; ++k) {
             std::string col = "data" + std::to_string(k);
             if (!hangul[r].count(col)) { Problem(hf, static_cast<int>(r) + 3, col, "missing cell"); continue; }
-            auto c = Chars(CellText(hangul[r], col));
-            if (c.size() != 1 || c[0][0] < 0xAC00 || static_cast<int>((c[0][0] - 0xAC00) / 588) != k)
+            const auto c = content::CodePoints(CellText(hangul[r], col));
+            if (c.size() != 1 || c[0] < 0xAC00 || static_cast<int>((c[0] - 0xAC00) / 588) != k)
                 Problem(hf, static_cast<int>(r) + 3, col, "not a syllable of this column's consonant");
         }
 

@@ -38,6 +38,8 @@ function readQuestions() {
   for (const line of lines.slice(2)) {
     const cells = line.split(',');
     const row = Object.fromEntries(header.map((h, i) => [h, cells[i] || '']));
+    // The game shows each "~" of a question or a choice as a comma.
+    for (const key of ['quest', 'answer']) row[key] = row[key].replace(/~/g, ',');
     byQuest.set(row.quest, row);
   }
   return byQuest;

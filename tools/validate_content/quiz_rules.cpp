@@ -1,0 +1,143 @@
+#include "tools/validate_content/quiz_rules.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace content {
+
+namespace {
+
+// Spaces, the table's "~" (shown as a comma) and punctuation carry no content for comparing texts.
+bool Ignored(char32_t c) {
+    static const std::u32string marks = U" \t~?.,!'\"()-·「」『』○";
+    return marks.find(c) != std::u32string::npos;
+}
+
+std::u32string Letters(const std::string& text) {
+    std::u32string out;
+    for (char32_t c : CodePoints(text))
+        if (!Ignored(c)) out.push_back(c);
+    return out;
+}
+
+std::set<std::u32string> Pairs(const std::string& text) {
+    const std::u32string s = Letters(text);
+    std::set<std::u32string> out;
+    for (size_t i = 0; i + 1 < s.size(); ++i) out.insert(s.substr(i, 2));
+    return out;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Texts of the same answer this alike are one question asked twice. Measured on the shipped
+// table: the repeats it had scored 0.67 and 0.91, the closest pair of different questions 0.41.
+constexpr double kNearCopy = 0.5;
+
+}  // namespace
+
+int KindOf(const CsvRow& row) {
+    if (!CellText(row, "incorr1").empty()) return 1;
+    const std::string answer = CellText(row, "answer");
+    return answer == "0" || answer == "1" ? 2 : 0;
+}
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+std::map<std::string, int> WordPuzzleAnswers(const CsvTable& quiz) {
+    std::map<std::string, int> out;
+    for (size_t r = 0; r < quiz.size(); ++r)
+        if (KindOf(quiz[r]) == 0) out.emplace(CellText(quiz[r], "answer"), LineOf(r));
+    return out;
+}
+
+double TextSimilarity(const std::string& a, const std::string& b) {
+    const auto pa = Pairs(a), pb = Pairs(b);
+    if (pa.empty() || pb.empty()) return Letters(a) == Letters(b) ? 1.0 : 0.0;
+    size_t shared = 0;
+    for (const auto& p : pa) shared += pb.count(p);
+    return 2.0 * static_cast<double>(shared) / static_cast<double>(pa.size() + pb.size());
+}
+
+void CheckRepeats(const CsvTable& quiz, const Report& report) {
+    std::map<std::string, std::vector<size_t>> byAnswer;
+    for (size_t r = 0; r < quiz.size(); ++r) byAnswer[CellText(quiz[r], "answer")].push_back(r);
+    const auto wrongChoices = [&](size_t r) {
+        std::multiset<std::string> out;
+        for (const char* c : {"incorr1", "incorr2", "incorr3"}) out.insert(CellText(quiz[r], c));
+        return out;
+    };
+    const auto texts = [&](size_t r) { return CellText(quiz[r], "quest") + " " + CellText(quiz[r], "adhint"); };
+    for (const auto& [answer, rows] : byAnswer) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const size_t a = rows[i];
+            for (size_t j = i + 1; j < rows.size(); ++j) {
+                const size_t b = rows[j];
+                const std::string where = "the same question as line " + std::to_string(LineOf(a));
+                if (KindOf(quiz[a]) == 0 && KindOf(quiz[b]) == 0) {
+                    report(LineOf(b), "answer",
+                           Quoted(answer) + " is also the answer of the word puzzle on line " + std::to_string(LineOf(a)));
+                    continue;
+                }
+                const double alike = TextSimilarity(texts(a), texts(b));
+                if (alike >= kNearCopy) {
+                    report(LineOf(b), "quest",
+                           where + ": same answer " + Quoted(answer) + ", question and hint " +
+                               std::to_string(static_cast<int>(alike * 100 + 0.5)) + "% alike");
+                } else if (KindOf(quiz[a]) == 1 && KindOf(quiz[b]) == 1 &&
+                           CellText(quiz[a], "title") == CellText(quiz[b], "title") && wrongChoices(a) == wrongChoices(b)) {
+                    report(LineOf(b), "incorr1", where + ": same title, same answer " + Quoted(answer) + " and the same wrong choices");
+                }
+            }
+        }
+    }
+}
+
+void CheckOwnAnswer(const CsvTable& quiz, const Report& report) {
+    for (size_t r = 0; r < quiz.size(); ++r) {
+        const CsvRow& row = quiz[r];
+        const int kind = KindOf(row);
+        if (kind == 2) continue;  // a "0" or "1" is no word to give away
+        const std::u32string answer = Letters(CellText(row, "answer"));
+        if (answer.empty()) continue;
+        bool whole = false;
+        for (const char* column : {"quest", "adhint"})
+            if (Letters(CellText(row, column)).find(answer) != std::u32string::npos) {
+                report(LineOf(r), column, "holds its own answer \"" + CellText(row, "answer") + "\"");
+                whole = true;
+            }
+        if (whole || kind != 0) continue;
+        // The syllables of the answer covered by runs of two or more that the question or the
+        // hint spells; the player sees both once the hint is bought.
+        const std::u32string clues[] = {Letters(CellText(row, "quest")), Letters(CellText(row, "adhint"))};
+        const auto spelled = [&](const std::u32string& run) {
+            return clues[0].find(run) != std::u32string::npos || clues[1].find(run) != std::u32string::npos;
+        };
+        std::vector<bool> covered(answer.size(), false);
+        for (size_t s = 0; s + 1 < answer.size(); ++s)
+            for (size_t e = answer.size(); e >= s + 2; --e)
+                if (spelled(answer.substr(s, e - s))) {
+                    std::fill(covered.begin() + static_cast<long>(s), covered.begin() + static_cast<long>(e), true);
+                    break;
+                }
+        const auto held = static_cast<size_t>(std::count(covered.begin(), covered.end(), true));
+        if (2 * held > answer.size())
+            report(LineOf(r), "quest",
+                   "question and hint hold " + std::to_string(held) + " of the " + std::to_string(answer.size()) +
+                       " syllables of the answer \"" + CellText(row, "answer") + "\"");
+    }
+}
+
+}  // namespace content

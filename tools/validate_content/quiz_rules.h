@@ -1,0 +1,44 @@
+// What a player going through all the stages would notice in the question table: the same
+// question twice, a clue that spells out its own answer. Kept apart from the tool's main so the
+// rules can be run on small tables in tests.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/csv_reader.h"
+
+namespace content {
+
+// Reports one problem of the quiz table: the file line of the row (the two head lines counted),
+// the column, and what is wrong.
+using Report = std::function<void(int line, const std::string& column, const std::string& message)>;
+
+// File line of table row `r`.
+inline int LineOf(size_t r) { return static_cast<int>(r) + 3; }
+
+// The question kind the game gives a row: 1 four choices, 2 two choices, 0 a word puzzle.
+int KindOf(const CsvRow& row);
+
+// The code points of a UTF-8 text.
+std::vector<char32_t> CodePoints(const std::string& text);
+
+// Every word-puzzle answer of the table with the line of its first row. Another table whose
+// answers must stay apart from these (the daily puzzles) checks itself against this list.
+std::map<std::string, int> WordPuzzleAnswers(const CsvTable& quiz);
+
+// How much two question texts share, from 0 (nothing) to 1 (the same): the Dice coefficient of
+// their pairs of neighbouring letters, spaces and punctuation left out.
+double TextSimilarity(const std::string& a, const std::string& b);
+
+// A word-puzzle answer used twice; two rows with the same answer that a player would take for one
+// question (near-copy question and hint texts, or the same four choices under the same title).
+void CheckRepeats(const CsvTable& quiz, const Report& report);
+
+// A row whose question or hint holds its whole answer, or, for a word puzzle, more than half of
+// its syllables in runs of two or more (the consonants then give the rest away).
+void CheckOwnAnswer(const CsvTable& quiz, const Report& report);
+
+}  // namespace content
