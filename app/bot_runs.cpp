@@ -7,8 +7,8 @@
 #include "app/game_setup.h"
 #include "engine/headless/headless_backend.h"
 #include "outreach/simulated_network.h"
-#include "tools/autoplay/autoplay_bot.h"
-#include "tools/autoplay/soak.h"
+#include "app/autoplay/autoplay_bot.h"
+#include "app/autoplay/soak.h"
 
 ScratchFolder::ScratchFolder(bool wanted, const std::string& tag) {
     if (!wanted) return;

@@ -4,7 +4,7 @@
 #include "engine/scene/registry.h"
 #include "outreach/config_file.h"
 #include "outreach/fire_base_manager.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 using engine::Engine;
 
@@ -50,7 +50,8 @@ std::string OtherAppController::ShareStore() {
     const AppInfo& app = appInfoArray.at(static_cast<size_t>(myApp));
     std::string text = "[Android]\n" + store_android + app.google;
     if (app.bUseIOS) text += "\n\n\n[IOS]\n" + store_ios + app.ios;
-    Engine::Current().platform().Share(text);
+    // Shown where the text can only go to the clipboard.
+    Engine::Current().platform().Share(text, "복사했어요");
     return text;
 }
 

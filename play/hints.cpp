@@ -3,7 +3,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 void ButtonSound() {

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "outreach/other_app_controller.h"
 #include "play/game_window_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 using engine::Engine;
 

@@ -8,9 +8,9 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
-#include "screens/popup_window_controller.h"
-#include "screens/result_window_controller.h"
-#include "screens/sound_manager.h"
+#include "play/popup_window_controller.h"
+#include "play/result_window_controller.h"
+#include "sound/sound_manager.h"
 
 using engine::Engine;
 

@@ -4,7 +4,7 @@
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "play/game_window_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 using engine::Engine;
 

@@ -3,7 +3,7 @@
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 void BackToMain::Update() {
     if (UtilController::CheckBackButton()) engine::Engine::Current().LoadScene("Main");

@@ -8,7 +8,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/other_app_controller.h"
 #include "screens/character_click.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/widgets.h"
 #include "screens/character_click.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 void PlayEffect(E_EFFECT effect) {

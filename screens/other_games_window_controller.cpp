@@ -6,7 +6,7 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/widgets.h"
 #include "outreach/other_app_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 void OtherGamesWindowController::Start() {
     otherGamesWindow->SetActive(false);

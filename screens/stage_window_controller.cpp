@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/widgets.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

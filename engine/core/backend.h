@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/services/platform.h"
-#include "engine/ui/display_list.h"
+#include "engine/core/display_list.h"
 
 namespace engine {
 

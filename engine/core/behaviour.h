@@ -29,6 +29,11 @@ public:
     virtual void OnTap() {}
 
     bool enabled = true;
+    // Enabled, on a live object that is active in the hierarchy: the engine calls it.
+    bool Runnable() const {
+        const GameObject* o = gameObject();
+        return enabled && o && !o->dead() && o->activeInHierarchy();
+    }
 
     // Owns the routine until it ends or the behaviour is destroyed.
     void StartCoroutine(Routine routine);

@@ -4,8 +4,6 @@
 #include <stdexcept>
 
 #include "engine/core/components.h"
-#include "engine/ui/drawable.h"
-#include "engine/ui/widgets.h"
 
 namespace engine {
 
@@ -29,7 +27,7 @@ void Behaviour::StartCoroutine(Routine routine) {
 }
 
 Engine::Engine(Backend& backend, const EngineConfig& config)
-    : backend_(backend), random_(config.seed) {
+    : backend_(backend), view_(MakeWidgetView()), random_(config.seed) {
     for (auto& root : config.resourceRoots) resources_.AddRoot(root);
     storage_ = std::make_unique<SaveStorage>(config.dataFolder);
     prefs_ = std::make_unique<Prefs>(*storage_);
@@ -95,15 +93,10 @@ void Engine::Register(GameObject* object) {
     for (auto& child : object->children()) Register(child.get());
 }
 
-bool Engine::Runnable(const Behaviour* b) const {
-    const GameObject* o = b->gameObject();
-    return b->enabled && o && !o->dead() && o->activeInHierarchy();
-}
-
 void Engine::AwakeNew(size_t firstIndex) {
     for (size_t i = firstIndex; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->awoken_ || !Runnable(b)) continue;
+        if (b->awoken_ || !b->Runnable()) continue;
         b->awoken_ = true;
         Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
     }
@@ -274,11 +267,11 @@ void Engine::CarryOutLoadOrQuit() {
 void Engine::StartPending() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!Runnable(b)) continue;
+        if (!b->Runnable()) continue;
         if (!b->awoken_) {
             b->awoken_ = true;
             Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
-            if (!Runnable(b)) continue;
+            if (!b->Runnable()) continue;
         }
         if (b->started_) continue;
         b->started_ = true;
@@ -289,7 +282,7 @@ void Engine::StartPending() {
 void Engine::UpdateBehaviours() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ || !Runnable(b)) continue;
+        if (!b->started_ || !b->Runnable()) continue;
         Guard(b->gameObject(), b->className() + ".Update", [b] { b->Update(); });
     }
 }
@@ -297,7 +290,7 @@ void Engine::UpdateBehaviours() {
 void Engine::RunGUI() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->started_ || !Runnable(b)) continue;
+        if (!b->started_ || !b->Runnable()) continue;
         Guard(b->gameObject(), b->className() + ".OnGUI", [b] { b->OnGUI(); });
     }
 }
@@ -399,7 +392,7 @@ void Engine::HandleInput() {
             }
             for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
                 if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) { pressedOverlay_ = *it; break; }
-            if (!pressedOverlay_) pressed_ = HitTest(p.x, p.y);
+            if (!pressedOverlay_) pressed_ = view_->HitTest(roots_, p.x, p.y);
         } else {
             if (pressedOverlay_) {
                 Overlay* ov = pressedOverlay_;
@@ -408,95 +401,24 @@ void Engine::HandleInput() {
                 continue;
             }
             if (modal) continue;
-            GameObject* released = HitTest(p.x, p.y);
+            GameObject* released = view_->HitTest(roots_, p.x, p.y);
             Release(pressed_, released);
             pressed_ = nullptr;
         }
     }
 }
 
-// The topmost element under the point: the last one drawn that takes presses.
-GameObject* Engine::HitTest(float x, float y) const {
-    GameObject* hit = nullptr;
-    std::function<void(GameObject*, float, float)> walk = [&](GameObject* o, float px, float py) {
-        if (o->dead() || !o->activeSelf()) return;
-        Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
-        bool takes = false;
-        if (auto* img = o->GetComponent<Image>(); img && img->blocksPresses) takes = true;
-        if (o->GetComponent<Button>()) takes = true;
-        for (auto& c : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps()) takes = true;
-        if (takes && r.Contains(x, y)) hit = o;
-        for (auto& c : o->children()) walk(c.get(), r.x, r.y);
-    };
-    for (auto& root : roots_) walk(root.get(), 0, 0);
-    return hit;
-}
-
 void Engine::Release(GameObject* pressed, GameObject* released) {
     if (!pressed || pressed != released || pressed->dead()) return;
-    // The press goes to the nearest button or tap behaviour at or above the element.
-    for (GameObject* o = pressed; o; o = o->parent()) {
-        if (auto* button = o->GetComponent<Button>()) {
-            if (o->activeInHierarchy() && button->interactable && button->onClick)
-                Guard(o, button->handlerName.empty() ? "button" : button->handlerName, button->onClick);
-            return;
-        }
-        for (auto& c : o->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps() && Runnable(b)) {
-                Guard(o, b->className() + ".OnTap", [b] { b->OnTap(); });
-                return;
-            }
-        }
-    }
+    PressHandler handler = view_->Release(pressed);
+    if (handler.call) Guard(handler.object, handler.callback, handler.call);
 }
 
 // --- drawing ----------------------------------------------------------------------------------
 
 void Engine::BuildDisplayList() {
     displayList_.Clear();
-    std::function<void(const GameObject*, float, float, const Slider*)> walk =
-        [&](const GameObject* o, float px, float py, const Slider* slider) {
-            if (o->dead() || !o->activeSelf()) return;
-            Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
-            Rect drawn = r;
-            if (slider && o->name() == "Fill") drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
-            if (auto* img = o->GetComponent<Image>()) {
-                DrawCommand cmd;
-                cmd.rect = drawn;
-                cmd.color = img->color;
-                cmd.source = o;
-                if (!img->sprite.empty()) {
-                    cmd.kind = DrawCommand::Kind::Sprite;
-                    cmd.sprite = img->sprite;
-                    displayList_.commands.push_back(std::move(cmd));
-                } else if (img->color.a > 0) {
-                    cmd.kind = DrawCommand::Kind::Fill;
-                    displayList_.commands.push_back(std::move(cmd));
-                }
-            }
-            for (auto& c : o->components())
-                if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->Draw(r, displayList_);
-            if (auto* t = o->GetComponent<Text>(); t && !t->text.empty()) {
-                DrawCommand cmd;
-                cmd.kind = DrawCommand::Kind::Text;
-                cmd.rect = r;
-                cmd.color = t->color;
-                cmd.text = t->text;
-                cmd.size = t->size;
-                cmd.minSize = t->FloorSize();
-                cmd.align = t->align;
-                cmd.valign = t->valign;
-                cmd.wrap = t->wrap;
-                cmd.bold = t->bold;
-                cmd.source = o;
-                displayList_.commands.push_back(std::move(cmd));
-            }
-            const Slider* childSlider = o->GetComponent<Slider>();
-            if (!childSlider) childSlider = slider;
-            for (auto& c : o->children()) walk(c.get(), r.x, r.y, childSlider);
-        };
-    for (auto& root : roots_) walk(root.get(), 0, 0, nullptr);
+    view_->Draw(roots_, displayList_);
     for (Overlay* ov : overlays_)
         if (ov->Visible()) ov->Draw(displayList_);
 }

@@ -13,13 +13,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/overlay.h"
+#include "engine/core/scene_view.h"
 #include "engine/services/locale.h"
 #include "engine/services/log.h"
 #include "engine/services/prefs.h"
 #include "engine/services/random.h"
 #include "engine/services/resources.h"
 #include "engine/services/save_storage.h"
-#include "engine/ui/display_list.h"
 
 namespace engine {
 
@@ -137,11 +137,10 @@ private:
     void AwakeNew(size_t firstIndex);
     void MarkDead(GameObject* object);
     void Sweep();
-    bool Runnable(const Behaviour* b) const;
-    GameObject* HitTest(float x, float y) const;
     void Release(GameObject* pressed, GameObject* released);
 
     Backend& backend_;
+    std::unique_ptr<SceneView> view_;
     Resources resources_;
     std::unique_ptr<SaveStorage> storage_;
     std::unique_ptr<Prefs> prefs_;

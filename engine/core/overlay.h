@@ -2,7 +2,7 @@
 // input while shown, the Back key included.
 #pragma once
 
-#include "engine/ui/display_list.h"
+#include "engine/core/display_list.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@ class HeadlessPlatform : public Platform {
 public:
     void OpenURL(const std::string& url) override { urls.push_back(url); }
     void Vibrate() override { ++vibrations; }
-    void Share(const std::string& text) override { shares.push_back(text); }
+    void Share(const std::string& text, const std::string&) override { shares.push_back(text); }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
 
     std::vector<std::string> urls;

@@ -20,10 +20,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint64_t kShakeMs = 200;
-constexpr float kShakeUnits = 10;  // canvas units
-constexpr uint64_t kNoticeMs = 2000;
-constexpr uint64_t kNoticeFadeMs = 300;
 constexpr uint64_t kEvictEveryMs = 1000;
 
 Uint8 Channel(float v) {
@@ -165,7 +161,7 @@ AudioDevice& SdlBackend::audio() { return *audio_; }
 
 size_t SdlBackend::cachedTexts() const { return texts_->size(); }
 size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
-bool SdlBackend::noticeShown() const { return SDL_GetTicks64() < noticeUntil_; }
+bool SdlBackend::noticeShown() const { return notice_.Shown(static_cast<double>(SDL_GetTicks64())); }
 
 // --- layout and input ---------------------------------------------------------------------------
 
@@ -242,18 +238,13 @@ bool SdlBackend::PollEvents(Input& input) {
 // --- time ---------------------------------------------------------------------------------------
 
 double SdlBackend::FrameDelta() {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double dt = 1.0 / fps_;
-    if (!firstFrame_) dt = static_cast<double>(now - frameStart_) / freq;
-    firstFrame_ = false;
-    frameStart_ = now;
-    return dt;
+    return clock_.Tick(static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 void SdlBackend::EndFrame() {
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = freq / static_cast<uint64_t>(fps_);
+    const uint64_t period = freq / static_cast<uint64_t>(clock_.targetFrameRate());
     uint64_t now = SDL_GetPerformanceCounter();
     // Frames are paced against a running deadline so the rate holds on average; after a stall
     // the deadline restarts from now instead of racing to catch up.
@@ -267,7 +258,7 @@ void SdlBackend::EndFrame() {
     }
 }
 
-void SdlBackend::SetTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
+void SdlBackend::SetTargetFrameRate(int fps) { clock_.SetTargetFrameRate(fps); }
 
 // --- platform -----------------------------------------------------------------------------------
 
@@ -278,11 +269,11 @@ void SdlBackend::OpenURL(const std::string& url) {
     }
 }
 
-void SdlBackend::Vibrate() { shakeUntil_ = SDL_GetTicks64() + kShakeMs; }
+void SdlBackend::Vibrate() { shake_.Start(static_cast<double>(SDL_GetTicks64())); }
 
-void SdlBackend::Share(const std::string& text) {
+void SdlBackend::Share(const std::string& text, const std::string& copiedNotice) {
     SDL_SetClipboardText(text.c_str());
-    noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+    notice_.Show(copiedNotice, static_cast<double>(SDL_GetTicks64()));
 }
 
 // --- painting -----------------------------------------------------------------------------------
@@ -342,12 +333,8 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     SDL_RenderSetClipRect(renderer_, &canvas);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    float ox = list.offsetX, oy = list.offsetY;
-    if (now < shakeUntil_) {
-        std::uniform_real_distribution<float> d(-kShakeUnits, kShakeUnits);
-        ox += d(shakeRandom_);
-        oy += d(shakeRandom_);
-    }
+    float ox = 0, oy = 0;
+    shake_.Offset(static_cast<double>(now), ox, oy);
     const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
     // Edges are rounded one by one, so rectangles that touch on the canvas touch on the screen.
     auto pixels = [&](const Rect& r) {
@@ -450,23 +437,20 @@ void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, const SD
 }
 
 void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {
-    if (now >= noticeUntil_) return;
-    const uint64_t left = noticeUntil_ - now;
-    const float fade = left < kNoticeFadeMs ? static_cast<float>(left) / kNoticeFadeMs : 1.0f;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(34 * l.scale)));
+    if (!notice_.Shown(static_cast<double>(now))) return;
+    const Notice::Placement p = notice_.Place(l, static_cast<double>(now));
     const TextCache::Rendered& r =
-        texts_->Get(kShareNotice, pixelSize, 0xffffffff, 0, HAlign::Center, true, now);
+        texts_->Get(notice_.text(), p.pixelSize, 0xffffffff, 0, HAlign::Center, true, now);
     if (!r.texture) return;
-    const int padX = static_cast<int>(std::lround(36 * l.scale));
-    const int padY = static_cast<int>(std::lround(18 * l.scale));
-    const int cx = static_cast<int>(std::lround(l.x + l.w / 2));
-    const int cy = static_cast<int>(std::lround(l.y + l.h * 0.82f));
-    SDL_Rect pill{cx - r.w / 2 - padX, cy - r.h / 2 - padY, r.w + 2 * padX, r.h + 2 * padY};
+    const int cx = p.centerX, cy = p.centerY;
+    SDL_Rect pill{cx - r.w / 2 - p.padX, cy - r.h / 2 - p.padY, r.w + 2 * p.padX, r.h + 2 * p.padY};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0x2b, 0x21, 0x18, static_cast<Uint8>(220 * fade));
+    SDL_SetRenderDrawColor(renderer_, (Notice::kPillColor >> 16) & 0xff,
+                           (Notice::kPillColor >> 8) & 0xff, Notice::kPillColor & 0xff,
+                           static_cast<Uint8>(Notice::kPillAlpha * p.fade));
     SDL_RenderFillRect(renderer_, &pill);
     SDL_Rect dst{cx - r.w / 2, cy - r.h / 2, r.w, r.h};
-    SDL_SetTextureAlphaMod(r.texture, static_cast<Uint8>(255 * fade));
+    SDL_SetTextureAlphaMod(r.texture, static_cast<Uint8>(255 * p.fade));
     SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
 }
 

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/core/backend.h"
+#include "engine/present/presentation.h"
 
 namespace engine {
 
@@ -26,9 +26,6 @@ class SdlBackend : public Backend, public Platform {
   public:
     static constexpr int kWindowWidth = 450;
     static constexpr int kWindowHeight = 800;
-    static constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars
-    static constexpr uint32_t kCanvasColor = 0xfdf3e1;  // canvas where the scene draws nothing
-    static constexpr const char* kShareNotice = "복사했어요";
 
     // Where the 720 x 1280 canvas lies in the window's drawable, in pixels.
     struct Layout : Letterbox {
@@ -51,7 +48,7 @@ class SdlBackend : public Backend, public Platform {
 
     void OpenURL(const std::string& url) override;
     void Vibrate() override;
-    void Share(const std::string& text) override;
+    void Share(const std::string& text, const std::string& copiedNotice) override;
     // 0 or less restores the default of 60.
     void SetTargetFrameRate(int fps) override;
 
@@ -59,7 +56,7 @@ class SdlBackend : public Backend, public Platform {
     // A point in window coordinates to canvas units, undoing the letterbox.
     void WindowToCanvas(float wx, float wy, float& cx, float& cy) const;
     SDL_Window* window() const { return window_; }
-    int targetFrameRate() const { return fps_; }
+    int targetFrameRate() const { return clock_.targetFrameRate(); }
     // How long a rendered text or sprite is kept after it was last drawn.
     void SetCacheLifetime(uint64_t ms) { cacheLifetimeMs_ = ms; }
     size_t cachedTexts() const;
@@ -84,16 +81,13 @@ class SdlBackend : public Backend, public Platform {
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<SdlAudio> audio_;
 
-    int fps_ = 60;
-    uint64_t frameStart_ = 0;  // performance counter at the start of the frame
-    uint64_t deadline_ = 0;    // performance counter at which the next frame should start
-    bool firstFrame_ = true;
+    FrameClock clock_;
+    uint64_t deadline_ = 0;  // performance counter at which the next frame should start
 
     uint64_t cacheLifetimeMs_ = 3000;
     uint64_t lastEviction_ = 0;
-    uint64_t shakeUntil_ = 0;   // ms
-    uint64_t noticeUntil_ = 0;  // ms
-    std::minstd_rand shakeRandom_{20240611};
+    Shake shake_;
+    Notice notice_;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/sdl/text_layout.h"
+#include "engine/present/text_layout.h"
 
 namespace engine {
 

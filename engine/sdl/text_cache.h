@@ -13,8 +13,8 @@
 #include <unordered_map>
 
 #include "engine/sdl/font_lookup.h"
-#include "engine/sdl/text_layout.h"
-#include "engine/ui/widgets.h"
+#include "engine/present/text_layout.h"
+#include "engine/core/display_list.h"
 
 namespace engine {
 

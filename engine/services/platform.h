@@ -11,7 +11,9 @@ public:
     virtual ~Platform() = default;
     virtual void OpenURL(const std::string& url) = 0;
     virtual void Vibrate() = 0;
-    virtual void Share(const std::string& text) = 0;
+    // Hands `text` to the device's share sheet; where it can only be copied to the clipboard, the
+    // player sees `copiedNotice` for a moment.
+    virtual void Share(const std::string& text, const std::string& copiedNotice) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
 };
 

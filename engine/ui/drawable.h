@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/game_object.h"
-#include "engine/ui/display_list.h"
+#include "engine/core/display_list.h"
 
 namespace engine {
 

@@ -5,18 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/display_list.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
-
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Middle, Bottom };
 
 // Best fit: a text too large for its rectangle is drawn smaller, down to `minSize` (0: half of
 // `size`), wrapped when `wrap` is set; whatever still does not fit is cut at the rectangle.
 class Text : public Component {
 public:
-    static constexpr float kDefaultFloor = 0.5f;
+    static constexpr float kDefaultFloor = DrawCommand::kDefaultFloor;
     std::string text;  // UTF-8
     float size = 32;
     float minSize = 0;

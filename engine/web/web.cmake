@@ -1,6 +1,6 @@
 # Settings of the web build (Emscripten), read by the top-level CMakeLists.txt in place of the
 # host's packages: nlohmann-json is header-only and taken from the host's include folder; the
-# browser's Intl stands in for ICU; GoogleTest, ICU and SDL are not built for the web.
+# browser's Intl stands in for ICU (engine/CMakeLists.txt); GoogleTest, ICU and SDL are not built for the web.
 set(CHOSEONG_WITH_SDL OFF CACHE BOOL "Build the desktop backend" FORCE)
 set(CHOSEONG_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
@@ -29,8 +29,3 @@ endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${CHOSEONG_HOST_HEADERS})
-
-# The engine names ICU's targets; on the web they bring nothing, and engine/web swaps the ICU
-# locale for the Intl one.
-add_library(ICU::uc INTERFACE IMPORTED)
-add_library(ICU::i18n INTERFACE IMPORTED)

@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
-#include "engine/sdl/text_layout.h"
+#include "engine/present/text_layout.h"
 #include "engine/web/web_audio.h"
 
 extern "C" {
@@ -23,7 +23,7 @@ void choseong_paint_clip(int x, int y, int w, int h);
 void choseong_paint_unclip();
 void choseong_paint_triangles(const float* data, int count);
 void choseong_paint_notice(const char* text, int cx, int cy, int pixelSize, int padX, int padY,
-                           float fade);
+                           float fade, uint32_t pill, int pillAlpha);
 void choseong_paint_end(double now);
 int choseong_text_width(const char* text, int pixelSize, int bold);
 void choseong_font_metrics(int pixelSize, int bold, int* ascent, int* height);
@@ -44,10 +44,6 @@ namespace engine {
 
 namespace {
 
-constexpr double kShakeMs = 200;
-constexpr float kShakeUnits = 10;  // canvas units
-constexpr double kNoticeMs = 2000;
-constexpr double kNoticeFadeMs = 300;
 constexpr double kEvictEveryMs = 1000;
 constexpr double kCacheLifetimeMs = 3000;
 constexpr int kVibrateMs = 60;
@@ -123,16 +119,9 @@ bool WebBackend::PollEvents(Input& input) {
 
 // --- time ---------------------------------------------------------------------------------------
 
-double WebBackend::FrameDelta() {
-    const double now = emscripten_get_now();
-    double dt = 1.0 / fps_;
-    if (!firstFrame_) dt = (now - lastFrame_) / 1000.0;
-    firstFrame_ = false;
-    lastFrame_ = now;
-    return dt;
-}
+double WebBackend::FrameDelta() { return clock_.Tick(emscripten_get_now() / 1000.0); }
 
-void WebBackend::SetTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
+void WebBackend::SetTargetFrameRate(int fps) { clock_.SetTargetFrameRate(fps); }
 
 // --- platform -----------------------------------------------------------------------------------
 
@@ -140,12 +129,12 @@ void WebBackend::OpenURL(const std::string& url) { choseong_open_url(url.c_str()
 
 void WebBackend::Vibrate() {
     // Where the device cannot vibrate, the canvas shakes as on the desktop.
-    if (!choseong_vibrate(kVibrateMs)) shakeUntil_ = emscripten_get_now() + kShakeMs;
+    if (!choseong_vibrate(kVibrateMs)) shake_.Start(emscripten_get_now());
 }
 
-void WebBackend::Share(const std::string& text) {
+void WebBackend::Share(const std::string& text, const std::string& copiedNotice) {
     // The system share sheet says what happened; a copy to the clipboard needs a notice.
-    if (!choseong_share(text.c_str())) noticeUntil_ = emscripten_get_now() + kNoticeMs;
+    if (!choseong_share(text.c_str())) notice_.Show(copiedNotice, emscripten_get_now());
 }
 
 // --- painting -----------------------------------------------------------------------------------
@@ -247,12 +236,8 @@ void WebBackend::Present(const DisplayList& list) {
     choseong_paint_clear(kBarColor, static_cast<int>(l.x), static_cast<int>(l.y), Round(l.w),
                          Round(l.h), kCanvasColor);
 
-    float ox = list.offsetX, oy = list.offsetY;
-    if (now < shakeUntil_) {
-        std::uniform_real_distribution<float> d(-kShakeUnits, kShakeUnits);
-        ox += d(shakeRandom_);
-        oy += d(shakeRandom_);
-    }
+    float ox = 0, oy = 0;
+    shake_.Offset(now, ox, oy);
     const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
     // Edges are rounded one by one, as on the desktop, so touching rectangles touch on screen.
     auto edges = [&](const Rect& r, int& x0, int& y0, int& w, int& h) {
@@ -301,12 +286,10 @@ void WebBackend::Present(const DisplayList& list) {
         }
     }
 
-    if (now < noticeUntil_) {
-        const double left = noticeUntil_ - now;
-        const float fade = left < kNoticeFadeMs ? static_cast<float>(left / kNoticeFadeMs) : 1.0f;
-        choseong_paint_notice(kShareNotice, Round(l.x + l.w / 2), Round(l.y + l.h * 0.82f),
-                              std::max(1, Round(34 * l.scale)), Round(36 * l.scale),
-                              Round(18 * l.scale), fade);
+    if (notice_.Shown(now)) {
+        const Notice::Placement p = notice_.Place(l, now);
+        choseong_paint_notice(notice_.text().c_str(), p.centerX, p.centerY, p.pixelSize, p.padX,
+                              p.padY, p.fade, Notice::kPillColor, Notice::kPillAlpha);
     }
     choseong_paint_end(now);
     if (now - lastEviction_ >= kEvictEveryMs) {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/backend.h"
+#include "engine/present/presentation.h"
 
 namespace engine {
 
@@ -20,10 +20,6 @@ class WebAudio;
 
 class WebBackend : public Backend, public Platform {
 public:
-    static constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars
-    static constexpr uint32_t kCanvasColor = 0xfdf3e1;  // canvas where the scene draws nothing
-    static constexpr const char* kShareNotice = "복사했어요";
-
     // Where the 720 x 1280 canvas lies on the page's canvas element, in device pixels.
     struct Layout : Letterbox {
         int pixelW = 1, pixelH = 1;
@@ -43,10 +39,10 @@ public:
 
     void OpenURL(const std::string& url) override;
     void Vibrate() override;
-    void Share(const std::string& text) override;
+    void Share(const std::string& text, const std::string& copiedNotice) override;
     // 0 or less restores the default of 60; the page's loop reads it back.
     void SetTargetFrameRate(int fps) override;
-    int targetFrameRate() const { return fps_; }
+    int targetFrameRate() const { return clock_.targetFrameRate(); }
 
     // From the page: a press (phase 0) or release (1) at a point in device pixels of the canvas
     // element, and the Back key (Escape, the browser's back gesture).
@@ -83,18 +79,15 @@ public:
     std::vector<PendingPointer> pointers_;
     bool keyDown_ = false, keyPressed_ = false, keyReleased_ = false;
 
-    int fps_ = 60;
-    double lastFrame_ = 0;
-    bool firstFrame_ = true;
+    FrameClock clock_;
 
     std::unordered_map<std::string, TextBlock> texts_;
     std::unordered_map<std::string, std::optional<std::string>> spriteFiles_;
     const void* spritesResolvedWith_ = nullptr;
     std::vector<float> triangles_;
     double lastEviction_ = 0;
-    double shakeUntil_ = 0;   // ms
-    double noticeUntil_ = 0;  // ms
-    std::minstd_rand shakeRandom_{20240611};
+    Shake shake_;
+    Notice notice_;
 };
 
 }  // namespace engine

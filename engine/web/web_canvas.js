@@ -452,14 +452,15 @@ mergeInto(LibraryManager.library, {
   },
 
   choseong_paint_notice__deps: ['$CW'],
-  choseong_paint_notice: function (textPtr, cx, cy, size, padX, padY, fade) {
+  choseong_paint_notice: function (textPtr, cx, cy, size, padX, padY, fade, pill, pillAlpha) {
     var g = CW.ctx;
     var text = UTF8ToString(textPtr);
     g.font = CW.font(size, 1);
     var m = g.measureText(text);
     var w = Math.round(m.width);
     var h = size;
-    g.fillStyle = 'rgba(43,33,24,' + (220 / 255) * fade + ')';
+    g.fillStyle = 'rgba(' + ((pill >>> 16) & 255) + ',' + ((pill >>> 8) & 255) + ',' + (pill & 255) +
+      ',' + (pillAlpha / 255) * fade + ')';
     g.fillRect(cx - w / 2 - padX, cy - h / 2 - padY, w + 2 * padX, h + 2 * padY);
     g.fillStyle = 'rgba(255,255,255,' + fade + ')';
     g.textAlign = 'center';

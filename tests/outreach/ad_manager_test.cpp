@@ -11,8 +11,8 @@
 #include "outreach/other_app_controller.h"
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
-#include "screens/popup_window_controller.h"
-#include "screens/result_window_controller.h"
+#include "play/popup_window_controller.h"
+#include "play/result_window_controller.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

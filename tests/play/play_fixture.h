@@ -18,8 +18,8 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
-#include "screens/popup_window_controller.h"
-#include "screens/result_window_controller.h"
+#include "play/popup_window_controller.h"
+#include "play/result_window_controller.h"
 #include "tests/support/game_fixture.h"
 
 // Reaches the controller's private operations for the formula and level-up tables.

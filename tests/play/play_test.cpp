@@ -5,7 +5,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
-#include "screens/result_window_controller.h"
+#include "play/result_window_controller.h"
 #include "tests/play/play_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "outreach/other_app_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

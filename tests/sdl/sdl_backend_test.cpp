@@ -29,7 +29,7 @@
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
-#include "engine/sdl/text_layout.h"
+#include "engine/present/text_layout.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/game_fixture.h"
@@ -560,7 +560,7 @@ TEST_F(SdlWindowTest, ResizeKeepsTheCanvasLetterboxed) {
     ASSERT_TRUE(shot->ok());
     ASSERT_EQ(shot->w(), 800);
     ASSERT_EQ(shot->h(), 800);
-    const RGB bar = Hex(engine::SdlBackend::kBarColor);
+    const RGB bar = Hex(engine::kBarColor);
     for (int y : {0, 400, 799}) {
         EXPECT_TRUE(ColourNear(shot->At(2, y), bar, 2));
         EXPECT_TRUE(ColourNear(shot->At(797, y), bar, 2));
@@ -659,7 +659,7 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
     const RGB background = Hex(kBackground);
     ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 
-    backend_->platform().Share("초성 퀴즈를 함께 해요");
+    backend_->platform().Share("초성 퀴즈를 함께 해요", "복사했어요");
     char* clip = SDL_GetClipboardText();
     EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요");
     SDL_free(clip);

@@ -1,4 +1,4 @@
-#include "tools/autoplay/autoplay_bot.h"
+#include "app/autoplay/autoplay_bot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
 #include "screens/main_window_controller.h"
-#include "screens/popup_window_controller.h"
-#include "screens/result_window_controller.h"
+#include "play/popup_window_controller.h"
+#include "play/result_window_controller.h"
 #include "screens/stage_window_controller.h"
 
 namespace autoplay {

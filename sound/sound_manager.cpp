@@ -1,4 +1,4 @@
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 #include "engine/scene/registry.h"
 

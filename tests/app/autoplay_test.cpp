@@ -4,7 +4,7 @@
 
 #include "data/util_controller.h"
 #include "tests/support/game_fixture.h"
-#include "tools/autoplay/autoplay_bot.h"
+#include "app/autoplay/autoplay_bot.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/autoplay/soak.h"
+#include "app/autoplay/soak.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "data/util_controller.h"
 #include "engine/services/save_storage.h"
 #include "outreach/simulated_network.h"
-#include "tools/autoplay/autoplay_bot.h"
+#include "app/autoplay/autoplay_bot.h"
 
 namespace autoplay {
 

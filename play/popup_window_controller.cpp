@@ -1,4 +1,4 @@
-#include "screens/popup_window_controller.h"
+#include "play/popup_window_controller.h"
 
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/widgets.h"
 #include "outreach/ad_mob_manager.h"
 #include "play/game_window_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 void PopupWindowController::Start() {
     for (int i = 0; i < MAX_TEXT; ++i)

@@ -1,7 +1,7 @@
 // The sound player as the device hears it: the music through scene loads and the music switch,
 // effects and the effect switch, one effect at a time.
 #include "play/game_window_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace {

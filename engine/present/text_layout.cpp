@@ -1,4 +1,4 @@
-#include "engine/sdl/text_layout.h"
+#include "engine/present/text_layout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "screens/result_window_controller.h"
+#include "play/result_window_controller.h"
 
 #include <cstdio>
 
@@ -10,7 +10,7 @@
 #include "outreach/fire_base_manager.h"
 #include "outreach/other_app_controller.h"
 #include "play/game_window_controller.h"
-#include "screens/sound_manager.h"
+#include "sound/sound_manager.h"
 
 void ResultWindowController::SetResultWindow(E_RESULT InResult) {
     stageResult = InResult;

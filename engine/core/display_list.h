@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/core/types.h"
-#include "engine/ui/widgets.h"
 
 namespace engine {
 
 class GameObject;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
 
 struct Triangle2D {
     float x[3], y[3];
@@ -36,14 +38,14 @@ struct DrawCommand {
     // The object that drew it; valid until the next frame. Null for overlays.
     const GameObject* source = nullptr;
 
-    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * Text::kDefaultFloor; }
+    // A text may shrink to half its size unless its widget sets a floor.
+    static constexpr float kDefaultFloor = 0.5f;
+    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * kDefaultFloor; }
 };
 
 struct DisplayList {
     std::vector<DrawCommand> commands;
-    // Applied by the backend to the whole canvas (a vibration shakes it).
-    float offsetX = 0, offsetY = 0;
-    void Clear() { commands.clear(); offsetX = offsetY = 0; }
+    void Clear() { commands.clear(); }
 };
 
 }  // namespace engine

@@ -1,0 +1,39 @@
+// What the frame loop asks of the layer that knows the widgets: draw the live scene tree, find
+// the element a press lands on, and say what releasing it calls. The core knows no widget; the
+// engine library supplies the widget view of engine/ui/.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/display_list.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+using SceneRoots = std::vector<std::unique_ptr<GameObject>>;
+
+// The call a release runs, with the element that answers and the callback's name for the log.
+struct PressHandler {
+    GameObject* object = nullptr;
+    std::string callback;
+    std::function<void()> call;  // empty when nothing answers
+};
+
+class SceneView {
+public:
+    virtual ~SceneView() = default;
+    // Appends the draw commands of every live, active object, in drawing order.
+    virtual void Draw(const SceneRoots& roots, DisplayList& list) const = 0;
+    // The topmost element under the point that takes presses, or null.
+    virtual GameObject* HitTest(const SceneRoots& roots, float x, float y) const = 0;
+    // What a press released over the live element it began on calls.
+    virtual PressHandler Release(GameObject* pressed) const = 0;
+};
+
+// Buttons, images, texts, sliders and drawables (engine/ui/widget_view.cpp).
+std::unique_ptr<SceneView> MakeWidgetView();
+
+}  // namespace engine

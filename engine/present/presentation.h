@@ -1,0 +1,79 @@
+// What the two painting backends (the desktop window and the web page) show the same way: the
+// colours around and under the canvas, the shake that stands in for a vibration, the notice a
+// share copied to the clipboard shows, and the clock that measures a frame.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "engine/core/types.h"
+
+namespace engine {
+
+constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars, 0xRRGGBB
+constexpr uint32_t kCanvasColor = 0xfdf3e1;  // canvas where the scene draws nothing
+
+// The whole canvas jumps by a few units each frame for a moment. Its seed is fixed so two runs of
+// the same frames paint the same pixels.
+class Shake {
+public:
+    static constexpr double kDurationMs = 200;
+    static constexpr float kUnits = 10;  // canvas units
+
+    void Start(double nowMs) { until_ = nowMs + kDurationMs; }
+    // The canvas offset, in canvas units, of a frame painted at `nowMs`.
+    void Offset(double nowMs, float& dx, float& dy);
+
+private:
+    double until_ = 0;
+    std::minstd_rand random_{20240611};
+};
+
+// A pill low on the canvas with one line of white bold text, fading out at the end.
+class Notice {
+public:
+    static constexpr double kDurationMs = 2000;
+    static constexpr double kFadeMs = 300;
+    static constexpr uint32_t kPillColor = 0x2b2118;
+    static constexpr int kPillAlpha = 220;  // of 255, before the fade
+
+    // Where and how large it is painted, in pixels of the drawable.
+    struct Placement {
+        int centerX = 0, centerY = 0;
+        int pixelSize = 1;
+        int padX = 0, padY = 0;
+        float fade = 1;  // 1 opaque .. 0 gone
+    };
+
+    void Show(std::string text, double nowMs) {
+        text_ = std::move(text);
+        until_ = nowMs + kDurationMs;
+    }
+    bool Shown(double nowMs) const { return nowMs < until_ && !text_.empty(); }
+    const std::string& text() const { return text_; }
+    // Only meaningful while Shown.
+    Placement Place(const Letterbox& canvas, double nowMs) const;
+
+private:
+    std::string text_;
+    double until_ = 0;
+};
+
+// The length of each frame for a backend whose clock runs in real time: the first frame counts as
+// one frame at the target rate. The engine caps what this returns.
+class FrameClock {
+public:
+    // The frame that starts at `nowSeconds`.
+    double Tick(double nowSeconds);
+    // 0 or less restores the default of 60; at most 1000.
+    void SetTargetFrameRate(int fps) { fps_ = fps > 0 ? (fps < 1000 ? fps : 1000) : 60; }
+    int targetFrameRate() const { return fps_; }
+
+private:
+    int fps_ = 60;
+    double last_ = 0;
+    bool first_ = true;
+};
+
+}  // namespace engine

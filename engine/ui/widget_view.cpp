@@ -1,0 +1,105 @@
+// The scene as the widgets show it: the display list of images, texts, slider fills and
+// drawables, and presses resolved to the nearest button or tap behaviour.
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/scene_view.h"
+#include "engine/ui/drawable.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+namespace {
+
+class WidgetView : public SceneView {
+public:
+    void Draw(const SceneRoots& roots, DisplayList& list) const override;
+    GameObject* HitTest(const SceneRoots& roots, float x, float y) const override;
+    PressHandler Release(GameObject* pressed) const override;
+};
+
+// The last element drawn that takes presses.
+GameObject* WidgetView::HitTest(const SceneRoots& roots, float x, float y) const {
+    GameObject* hit = nullptr;
+    std::function<void(GameObject*, float, float)> walk = [&](GameObject* o, float px, float py) {
+        if (o->dead() || !o->activeSelf()) return;
+        Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
+        bool takes = false;
+        if (auto* img = o->GetComponent<Image>(); img && img->blocksPresses) takes = true;
+        if (o->GetComponent<Button>()) takes = true;
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps()) takes = true;
+        if (takes && r.Contains(x, y)) hit = o;
+        for (auto& c : o->children()) walk(c.get(), r.x, r.y);
+    };
+    for (auto& root : roots) walk(root.get(), 0, 0);
+    return hit;
+}
+
+// The press goes to the nearest button or tap behaviour at or above the element.
+PressHandler WidgetView::Release(GameObject* pressed) const {
+    for (GameObject* o = pressed; o; o = o->parent()) {
+        if (auto* button = o->GetComponent<Button>()) {
+            if (o->activeInHierarchy() && button->interactable && button->onClick)
+                return {o, button->handlerName.empty() ? "button" : button->handlerName,
+                        button->onClick};
+            return {};
+        }
+        for (auto& c : o->components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps() && b->Runnable())
+                return {o, b->className() + ".OnTap", [b] { b->OnTap(); }};
+        }
+    }
+    return {};
+}
+
+void WidgetView::Draw(const SceneRoots& roots, DisplayList& list) const {
+    std::function<void(const GameObject*, float, float, const Slider*)> walk =
+        [&](const GameObject* o, float px, float py, const Slider* slider) {
+            if (o->dead() || !o->activeSelf()) return;
+            Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
+            Rect drawn = r;
+            if (slider && o->name() == "Fill") drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
+            if (auto* img = o->GetComponent<Image>()) {
+                DrawCommand cmd;
+                cmd.rect = drawn;
+                cmd.color = img->color;
+                cmd.source = o;
+                if (!img->sprite.empty()) {
+                    cmd.kind = DrawCommand::Kind::Sprite;
+                    cmd.sprite = img->sprite;
+                    list.commands.push_back(std::move(cmd));
+                } else if (img->color.a > 0) {
+                    cmd.kind = DrawCommand::Kind::Fill;
+                    list.commands.push_back(std::move(cmd));
+                }
+            }
+            for (auto& c : o->components())
+                if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->Draw(r, list);
+            if (auto* t = o->GetComponent<Text>(); t && !t->text.empty()) {
+                DrawCommand cmd;
+                cmd.kind = DrawCommand::Kind::Text;
+                cmd.rect = r;
+                cmd.color = t->color;
+                cmd.text = t->text;
+                cmd.size = t->size;
+                cmd.minSize = t->FloorSize();
+                cmd.align = t->align;
+                cmd.valign = t->valign;
+                cmd.wrap = t->wrap;
+                cmd.bold = t->bold;
+                cmd.source = o;
+                list.commands.push_back(std::move(cmd));
+            }
+            const Slider* childSlider = o->GetComponent<Slider>();
+            if (!childSlider) childSlider = slider;
+            for (auto& c : o->children()) walk(c.get(), r.x, r.y, childSlider);
+        };
+    for (auto& root : roots) walk(root.get(), 0, 0, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<SceneView> MakeWidgetView() { return std::make_unique<WidgetView>(); }
+
+}  // namespace engine
