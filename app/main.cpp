@@ -1,4 +1,8 @@
 // choseong-quiz: the command line, the backend, the frame loop.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include "app/options.h"
 #include "engine/core/driver.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/services/folder_lock.h"
 #include "engine/services/log.h"
 #include "outreach/simulated_network.h"
 #ifdef CHOSEONG_HAVE_SDL
@@ -30,7 +35,22 @@ static int Fail(const std::string& line) {
     return 1;
 }
 
+// A descriptor 0 to 2 left closed by whoever started the game would be handed to the next file
+// opened (the window's X connection, a save), and a log line or a read meant for the standard
+// streams would land in it.
+static void OpenClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
 int main(int argc, char** argv) {
+    OpenClosedStandardStreams();
     Options opt;
     if (auto error = ParseOptions(argc, argv, opt)) return Fail(*error);
     if (opt.help) {
@@ -70,6 +90,22 @@ int main(int argc, char** argv) {
 
     ScratchFolder scratch(opt.autoplay && opt.dataDir.empty(), "autoplay");
     scratch.Use(config);
+
+    // Held until the process ends, so a second copy on the same folder cannot write over this
+    // one's progress.
+    engine::FolderLock lock;
+    std::string lockError;
+    switch (lock.Take(config.dataFolder, &lockError)) {
+        case engine::FolderLock::Result::Taken:
+            break;
+        case engine::FolderLock::Result::Busy:
+            return Fail("the game is already running with this data folder (" + config.dataFolder.string() + ")");
+        case engine::FolderLock::Result::Unavailable:
+            // A folder that cannot even hold a lock file cannot hold a save either: the saves
+            // report that themselves, and play goes on.
+            std::fprintf(stderr, "choseong-quiz: warning: %s\n", engine::EscapeInvalidUtf8(lockError).c_str());
+            break;
+    }
 
     std::unique_ptr<engine::Backend> backend;
 #ifdef CHOSEONG_HAVE_SDL

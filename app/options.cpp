@@ -1,6 +1,9 @@
 #include "app/options.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 const char* kUsage =
@@ -27,23 +30,34 @@ const char* kUsage =
 
 namespace {
 
-bool ToInt(const std::string& s, long long& out) {
-    if (s.empty()) return false;
+// Whole numbers in [lo, hi]: no sign where lo is 0, no overflow, nothing after the digits.
+bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty() || (lo >= 0 && s[0] == '-')) return false;
+    errno = 0;
     char* end = nullptr;
     out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
 }
 
-bool ToFloat(const std::string& s, float& out) {
+// Finite numbers in [lo, hi] (so neither nan nor inf).
+bool ToFloat(const std::string& s, float lo, float hi, float& out) {
     if (s.empty()) return false;
+    errno = 0;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return end && *end == '\0';
+    return errno == 0 && end && *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
+}
+
+std::string Bad(const std::string& flag, const std::string& value, const std::string& wanted) {
+    return flag + " " + value + ": " + wanted;
 }
 
 }  // namespace
 
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    // An hour: any longer and a test or a player waits for an ad that never comes.
+    constexpr float kMaxLatency = 3600;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) -> bool {
@@ -59,23 +73,31 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--soak") o.soak = true;
         else if (a == "--frames") {
-            if (!value(v) || !ToInt(v, n) || n < 0) return "--frames needs a number of frames";
+            if (!value(v)) return "--frames needs a number of frames";
+            if (!ToInt(v, 0, kIntMax, n)) return Bad(a, v, "the number of frames must be a whole number from 0 to " + std::to_string(kIntMax));
             o.frames = static_cast<int>(n);
         } else if (a == "--stages") {
-            if (!value(v) || !ToInt(v, n) || n < 1) return "--stages needs a number of stages";
+            if (!value(v)) return "--stages needs a number of stages";
+            if (!ToInt(v, 1, kIntMax, n)) return Bad(a, v, "the number of stages must be a whole number from 1 to " + std::to_string(kIntMax));
             o.stages = static_cast<int>(n);
         } else if (a == "--seed") {
-            if (!value(v) || !ToInt(v, n) || n < 0) return "--seed needs a non-negative number";
+            if (!value(v)) return "--seed needs a non-negative number";
+            if (!ToInt(v, 0, std::numeric_limits<long long>::max(), n))
+                return Bad(a, v, "the seed must be a whole number from 0 to " + std::to_string(std::numeric_limits<long long>::max()));
             o.seed = static_cast<unsigned long long>(n);
         } else if (a == "--ad-fill") {
-            if (!value(v) || !ToFloat(v, f) || f < 0 || f > 1) return "--ad-fill needs a probability 0..1";
+            if (!value(v)) return "--ad-fill needs a probability 0..1";
+            if (!ToFloat(v, 0, 1, f)) return Bad(a, v, "the fill must be a probability from 0 to 1");
             o.adFill = f;
             o.adFillGiven = true;
         } else if (a == "--ad-latency") {
-            if (!value(v) || !ToFloat(v, f) || f < 0) return "--ad-latency needs seconds";
+            if (!value(v)) return "--ad-latency needs seconds";
+            if (!ToFloat(v, 0, kMaxLatency, f))
+                return Bad(a, v, "the latency must be a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxLatency)));
             o.adLatency = f;
         } else if (a == "--autoplay-accuracy") {
-            if (!value(v) || !ToFloat(v, f) || f < 0 || f > 1) return "--autoplay-accuracy needs a probability 0..1";
+            if (!value(v)) return "--autoplay-accuracy needs a probability 0..1";
+            if (!ToFloat(v, 0, 1, f)) return Bad(a, v, "the accuracy must be a probability from 0 to 1");
             o.autoplayAccuracy = f;
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -86,9 +87,11 @@ std::string EscapeSaveString(const std::string& utf8) {
 }
 
 std::string FormatSaveFloat(float value) {
-    const double d = value;
-    if (std::isnan(d)) return "NaN";
-    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    // The file holds only numbers its reader takes back: an overflowed sum is written as the
+    // largest float of its sign, and a NaN as 0. Every finite value keeps its bytes.
+    double d = value;
+    if (std::isnan(d)) d = 0;
+    if (std::isinf(d)) d = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
     // printf's %.15G, without the printf machinery.
     char buf[40];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
@@ -202,47 +205,143 @@ std::string ToStandardJson(const std::string& text) {
     return out;
 }
 
-template <class T>
-void Overlay(const json& obj, const char* key, T& field) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (it->is_boolean()) field = it->get<bool>();
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (it->is_string()) field = it->get<std::string>();
-    } else if constexpr (std::is_same_v<T, float>) {
-        // A number beyond the float range would become infinity, which the file cannot hold: the
-        // next save would write a file that no longer reads. It keeps the default, as a wrong type
-        // does. (Below the limit a number rounds to at most the largest float.)
-        if (it->is_number() && std::abs(it->get<double>()) < 0x1.ffffffp127)
-            field = it->get<float>();
-    } else {
-        if (it->is_number_integer()) field = it->get<T>();
-    }
-}
+// Reads members over the defaults and notes each value it could not take as it stands.
+class Reader {
+public:
+    explicit Reader(std::vector<std::string>* notes) : notes_(notes) {}
 
-void OverlayStage(const json& obj, Stage& s) {
-    if (!obj.is_object()) return;
-    Overlay(obj, "clear", s.clear);
-    Overlay(obj, "getGold", s.getGold);
-    Overlay(obj, "getExp", s.getExp);
-    if (auto it = obj.find("quizIndexList"); it != obj.end() && it->is_array()) {
-        size_t i = 0;
-        for (auto& v : *it) {
-            int value = v.is_number_integer() ? v.get<int>() : -1;
-            if (i < s.quizIndexList.size()) {
-                if (v.is_number_integer()) s.quizIndexList[i] = value;
-            } else {
-                s.quizIndexList.push_back(value);
-            }
-            ++i;
+    template <class T>
+    void Overlay(const json& obj, const char* key, T& field, const std::string& where = "") {
+        auto it = obj.find(key);
+        if (it == obj.end()) return;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (it->is_boolean()) field = it->get<bool>();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (it->is_string()) field = it->get<std::string>();
+        } else if constexpr (std::is_same_v<T, float>) {
+            // A number beyond the float range would become infinity, which the file cannot hold:
+            // it keeps the default, as a wrong type does. (Below the limit a number rounds to at
+            // most the largest float.)
+            if (!it->is_number()) return;
+            if (std::abs(it->get<double>()) < 0x1.ffffffp127)
+                field = it->get<float>();
+            else
+                Note(where + key, it->dump() + " is beyond the float range; kept " + FormatSaveFloat(field));
+        } else {
+            if (!it->is_number_integer()) return;
+            if (Fits(*it))
+                field = it->get<T>();
+            else
+                Note(where + key, it->dump() + " is not a 32-bit whole number; kept " + std::to_string(field));
         }
     }
+
+    static bool Fits(const json& v) {
+        if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+        const int64_t n = v.get<int64_t>();
+        return n >= INT32_MIN && n <= INT32_MAX;
+    }
+
+    void Note(const std::string& field, const std::string& what) {
+        if (notes_) notes_->push_back("\"" + field + "\" " + what);
+    }
+
+    void OverlayStage(const json& obj, Stage& s, size_t index) {
+        if (!obj.is_object()) return;
+        const std::string where = "stageArray/" + std::to_string(index) + "/";
+        Overlay(obj, "clear", s.clear, where);
+        Overlay(obj, "getGold", s.getGold, where);
+        Overlay(obj, "getExp", s.getExp, where);
+        if (auto it = obj.find("quizIndexList"); it != obj.end() && it->is_array()) {
+            size_t i = 0;
+            for (auto& v : *it) {
+                const bool whole = v.is_number_integer() && Fits(v);
+                const int value = whole ? v.get<int>() : -1;
+                if (i < s.quizIndexList.size()) {
+                    if (whole) s.quizIndexList[i] = value;
+                } else {
+                    s.quizIndexList.push_back(value);
+                }
+                ++i;
+            }
+        }
+    }
+
+private:
+    std::vector<std::string>* notes_;
+};
+
+// Brings a field into the range the game's tables and screens hold, with one note when it moved.
+template <class T>
+void Bound(Reader& reader, const char* name, T& field, T lo, T hi) {
+    if (field >= lo && field <= hi) return;
+    const T was = field;
+    field = std::clamp(field, lo, hi);
+    auto text = [](T v) {
+        if constexpr (std::is_same_v<T, float>) return FormatSaveFloat(v);
+        else return std::to_string(v);
+    };
+    reader.Note(name, text(was) + " is outside " + text(lo) + ".." + text(hi) + "; now " + text(field));
+}
+
+// Per-stage fields are noted once for all the stages that held a value out of range.
+template <class T, class Get>
+void BoundStages(Reader& reader, const char* name, std::vector<Stage>& stages, T lo, T hi, Get get) {
+    int moved = 0;
+    for (Stage& s : stages) {
+        T& field = get(s);
+        if (field >= lo && field <= hi) continue;
+        field = std::clamp(field, lo, hi);
+        ++moved;
+    }
+    if (moved)
+        reader.Note(std::string("stageArray/*/") + name,
+                    "was outside its range in " + std::to_string(moved) + " stages; brought into it");
+}
+
+void BringIntoRange(Reader& r, SaveData& d) {
+    const float maxFloat = std::numeric_limits<float>::max();
+    // A level-up raises the level past MAX_LEVEL once, to the last row of the motion table.
+    Bound(r, "level", d.level, 1, Globals::MAX_LEVEL + 1);
+    Bound(r, "motion", d.motion, 1, Globals::MAX_LEVEL);
+    Bound(r, "gold", d.gold, -kGoldBound, kGoldBound);
+    Bound(r, "exp", d.exp, 0.0f, maxFloat);
+    Bound(r, "nowStage", d.nowStage, 1, Globals::MAX_STAGE);
+    Bound(r, "lastStage", d.lastStage, 1, Globals::MAX_STAGE);
+    Bound(r, "enchatExpLevel", d.enchatExpLevel, 1, Globals::MAX_EXP_LEVEL);
+    if (d.lastStep < 0 || d.lastStep >= Globals::MAX_STEP) {
+        r.Note("lastStep", std::to_string(d.lastStep) + " is outside 0.." +
+                               std::to_string(Globals::MAX_STEP - 1) + "; now 0");
+        d.lastStep = 0;
+    }
+    if (d.stageArray.size() > static_cast<size_t>(Globals::MAX_STAGE)) {
+        r.Note("stageArray", "holds " + std::to_string(d.stageArray.size()) + " stages; kept the first " +
+                                 std::to_string(Globals::MAX_STAGE));
+        d.stageArray.resize(Globals::MAX_STAGE);
+    }
+    BoundStages(r, "getGold", d.stageArray, 0, Globals::MAX_STEP * Globals::STEP_GOLD,
+                [](Stage& s) -> int& { return s.getGold; });
+    BoundStages(r, "getExp", d.stageArray, 0.0f, maxFloat, [](Stage& s) -> float& { return s.getExp; });
+    int lists = 0;
+    for (Stage& s : d.stageArray) {
+        bool moved = s.quizIndexList.size() > static_cast<size_t>(Globals::MAX_STAGE);
+        s.quizIndexList.resize(Globals::MAX_STAGE, -1);
+        for (int& row : s.quizIndexList)
+            if (row < -1 || row >= Globals::MAX_STAGE * Globals::MAX_STEP) {
+                row = -1;
+                moved = true;
+            }
+        lists += moved;
+    }
+    if (lists)
+        r.Note("stageArray/*/quizIndexList", "held entries beyond the question table in " +
+                                                 std::to_string(lists) + " stages; they are -1 now");
 }
 
 }  // namespace
 
-std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* error) {
+std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* error,
+                                         std::vector<std::string>* notes) {
     std::string text = bytes;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     json j;
@@ -257,30 +356,32 @@ std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* 
         return std::nullopt;
     }
     SaveData d;
-    Overlay(j, "LastGameTime", d.LastGameTime);
-    Overlay(j, "level", d.level);
-    Overlay(j, "motion", d.motion);
-    Overlay(j, "gold", d.gold);
-    Overlay(j, "exp", d.exp);
-    Overlay(j, "nowStage", d.nowStage);
-    Overlay(j, "lastStage", d.lastStage);
-    Overlay(j, "enchatExpLevel", d.enchatExpLevel);
-    Overlay(j, "levelUpNotice", d.levelUpNotice);
-    Overlay(j, "bStageQuizData", d.bStageQuizData);
+    Reader r(notes);
+    r.Overlay(j, "LastGameTime", d.LastGameTime);
+    r.Overlay(j, "level", d.level);
+    r.Overlay(j, "motion", d.motion);
+    r.Overlay(j, "gold", d.gold);
+    r.Overlay(j, "exp", d.exp);
+    r.Overlay(j, "nowStage", d.nowStage);
+    r.Overlay(j, "lastStage", d.lastStage);
+    r.Overlay(j, "enchatExpLevel", d.enchatExpLevel);
+    r.Overlay(j, "levelUpNotice", d.levelUpNotice);
+    r.Overlay(j, "bStageQuizData", d.bStageQuizData);
     if (auto it = j.find("stageArray"); it != j.end() && it->is_array()) {
         size_t i = 0;
         for (auto& v : *it) {
             if (i < d.stageArray.size()) {
-                OverlayStage(v, d.stageArray[i]);
+                r.OverlayStage(v, d.stageArray[i], i);
             } else {
                 Stage s;
-                OverlayStage(v, s);
+                r.OverlayStage(v, s, i);
                 d.stageArray.push_back(std::move(s));
             }
             ++i;
         }
     }
-    Overlay(j, "version", d.version);
-    Overlay(j, "lastStep", d.lastStep);
+    r.Overlay(j, "version", d.version);
+    r.Overlay(j, "lastStep", d.lastStep);
+    BringIntoRange(r, d);
     return d;
 }

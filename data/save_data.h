@@ -44,8 +44,14 @@ struct SaveData {
 
 // The file's bytes for a record.
 std::string SaveDataToFile(const SaveData& data);
-// Reads a file's bytes over the default record. Nothing when the text is not a JSON object.
-std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* error = nullptr);
+// Gold stays within this bound either way, so no payment or price can overflow it.
+constexpr int kGoldBound = 999'999'999;
+
+// Reads a file's bytes over the default record, every field brought into the range the game's
+// tables and screens hold; a value that does not fit its field's type keeps the default. Each
+// field that was changed adds one line to `notes`. Nothing when the text is not a JSON object.
+std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* error = nullptr,
+                                         std::vector<std::string>* notes = nullptr);
 // A string in the file's escaping (with the surrounding quotes).
 std::string EscapeSaveString(const std::string& utf8);
 // A float widened to double, up to 15 significant digits, ".0" added to a whole number.

@@ -183,21 +183,43 @@ static std::string FileStamp() {
 
 void UtilController::loadPrefs() {
     Engine& e = Engine::Current();
+    engine::SaveStorage& storage = e.storage();
     mySaveData = SaveData();
-    if (auto bytes = e.storage().Read(identifier)) {
-        std::string error;
-        if (auto loaded = SaveDataFromFile(*bytes, &error)) {
-            mySaveData = std::move(*loaded);
-        } else {
-            // Keep the unreadable file beside the new one so the progress can be recovered by hand.
-            auto aside = e.storage().MoveAside(identifier, ".unreadable-" + FileStamp());
-            e.log().Write("save file " + identifier + " is unreadable (" + error + "); kept as " +
-                          (aside.empty() ? std::string("(could not move it)") : aside.filename().string()) +
-                          ", starting from a new record");
+    const engine::StoredFile file = storage.Load(identifier);
+    // Moves what cannot be a save out of the way, so that play goes on saving beside it; when even
+    // that fails the file stays held and nothing is written over it in this run.
+    auto keepAside = [&](const std::string& why) {
+        auto aside = storage.MoveAside(identifier, ".unreadable-" + FileStamp());
+        e.log().Write("save file " + identifier + " is unreadable (" + why + "); " +
+                      (aside.empty() ? "it stays as it is and is not written over in this run"
+                                     : "kept as " + aside.filename().string()) +
+                      ", starting from a new record");
+    };
+    switch (file.status) {
+        case engine::StoredFile::Status::Missing:
+            e.log().Write("warning: no save file " + identifier + " yet; starting from a new record");
+            break;
+        case engine::StoredFile::Status::Unopened:
+            // It may read again at the next start (a passing I/O fault, a permission put back).
+            e.log().Write("save file " + identifier + " cannot be read (" + file.reason +
+                          "); playing from a new record, the file is kept and not written over in this run");
+            break;
+        case engine::StoredFile::Status::Refused:
+            keepAside(file.reason);
+            break;
+        case engine::StoredFile::Status::Read: {
+            std::string error;
+            std::vector<std::string> notes;
+            if (auto loaded = SaveDataFromFile(file.bytes, &error, &notes)) {
+                mySaveData = std::move(*loaded);
+                for (const std::string& note : notes) e.log().Write("save file " + identifier + ": " + note);
+            } else {
+                keepAside(error);
+            }
+            break;
         }
-    } else {
-        e.log().Write("warning: no save file " + identifier + " yet; starting from a new record");
     }
+    if (!e.prefs().problem().empty()) e.log().Write(e.prefs().problem());
     Globals::nOptionMusic = e.prefs().GetInt("OptionMusic", 1);
     Globals::nOptionEffect = e.prefs().GetInt("OptionEffect", 1);
     if (mySaveData.lastStep < 0 || mySaveData.lastStep > 4) mySaveData.lastStep = 0;
@@ -206,7 +228,8 @@ void UtilController::loadPrefs() {
 void UtilController::savePrefs() {
     Engine& e = Engine::Current();
     std::string error;
-    if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error))
+    // A held file was reported once at start; each save of the run failing on it says nothing new.
+    if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error) && !e.storage().Held(identifier))
         e.log().Write("save failed, the previous file is kept: " + error);
     e.prefs().SetInt("OptionMusic", Globals::nOptionMusic);
     e.prefs().SetInt("OptionEffect", Globals::nOptionEffect);

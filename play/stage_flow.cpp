@@ -179,6 +179,8 @@ void GameWindowController::NextStep() {
         save.currentStage().clear = true;
         if (save.nowStage >= Globals::MAX_STAGE) {
             if (save.nowStage >= save.lastStage) save.lastStep = 0;
+            // The cleared last stage is saved before the ending shows: a quit there keeps it.
+            UtilController::instance->savePrefs();
             Engine::Current().LoadScene("Ending");
             return;
         }

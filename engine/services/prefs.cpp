@@ -11,9 +11,15 @@ Prefs::Prefs(SaveStorage& storage, std::string identifier)
 
 void Prefs::Reload() {
     values_.clear();
-    auto text = storage_.Read(identifier_);
-    if (!text) return;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    problem_.clear();
+    const StoredFile file = storage_.Load(identifier_);
+    if (file.status == StoredFile::Status::Missing) return;
+    if (file.status != StoredFile::Status::Read) {
+        problem_ = identifier_ + " cannot be read (" + file.reason +
+                   "); the options start on and the file is kept as it is";
+        return;
+    }
+    auto j = nlohmann::json::parse(file.bytes, nullptr, false);
     if (!j.is_object()) return;
     for (auto& [k, v] : j.items())
         if (v.is_number_integer()) values_[k] = v.get<int>();

@@ -17,11 +17,15 @@ public:
     void SetInt(const std::string& key, int value);
     // Reads the file again (a restart in tests).
     void Reload();
+    // Why the file could not be read at the last Reload (it is then never written over); empty
+    // when it was read or is missing.
+    const std::string& problem() const { return problem_; }
 
 private:
     SaveStorage& storage_;
     std::string identifier_;
     std::map<std::string, int> values_;
+    std::string problem_;
 };
 
 }  // namespace engine

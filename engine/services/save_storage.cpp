@@ -2,157 +2,259 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <random>
+
+#include "engine/services/folder_lock.h"
 
 namespace engine {
 
-std::filesystem::path DefaultDataFolder(const std::string& appName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / appName;
+namespace fs = std::filesystem;
+
+fs::path DefaultDataFolder(const std::string& appName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / appName;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / appName;
-    return std::filesystem::path(".") / appName;
+        return fs::path(home) / ".local" / "share" / appName;
+    return fs::path(".") / appName;
 }
 
 bool SaveStorage::Exists(const std::string& identifier) const {
     std::error_code ec;
-    return std::filesystem::is_regular_file(PathOf(identifier), ec);
+    return fs::is_regular_file(PathOf(identifier), ec);
 }
 
-std::optional<std::string> SaveStorage::Read(const std::string& identifier) const {
-    std::ifstream in(PathOf(identifier), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
 }
 
-static bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+StoredFile SaveStorage::Load(const std::string& identifier) {
+    StoredFile file;
+    auto fail = [&](StoredFile::Status status, std::string reason) {
+        file.status = status;
+        file.reason = std::move(reason);
+        file.bytes.clear();
+        held_.insert(identifier);
+        return file;
+    };
+    // Without O_NONBLOCK a pipe under the name would wait for a writer forever; a regular file
+    // reads the same either way.
+    Fd in{::open(PathOf(identifier).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (in.fd < 0) {
+        if (errno == ENOENT) return file;
+        return fail(StoredFile::Status::Unopened, std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) return fail(StoredFile::Status::Unopened, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(StoredFile::Status::Refused, std::string("not a regular file but ") + KindOf(st.st_mode));
+    auto tooLarge = [&] {
+        return fail(StoredFile::Status::Refused,
+                    "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    };
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return tooLarge();
+    file.bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == file.bytes.size()) {
+            // The file grew while it was read: read on, up to the bound.
+            if (used > kMaxFileBytes) return tooLarge();
+            file.bytes.resize(std::min(used * 2 + 4096, kMaxFileBytes + 1));
+        }
+        const ssize_t n = ::read(in.fd, file.bytes.data() + used, file.bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(StoredFile::Status::Unopened, std::strerror(errno));
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    if (used > kMaxFileBytes) return tooLarge();
+    file.bytes.resize(used);
+    file.status = StoredFile::Status::Read;
+    return file;
+}
+
+std::optional<std::string> SaveStorage::Read(const std::string& identifier) {
+    StoredFile file = Load(identifier);
+    if (file.status != StoredFile::Status::Read) return std::nullopt;
+    return std::move(file.bytes);
+}
+
+namespace {
+
+bool Fail(std::string* error, const std::string& what, int code = errno) {
+    if (error) *error = what + ": " + std::strerror(code);
     return false;
 }
 
+// The file a name ends at: the name itself, or the last link of its chain of symlinks, so that a
+// save through a link replaces the file it points to and leaves the link a link.
+bool FinalTarget(const fs::path& name, fs::path& target, std::string* error) {
+    target = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0) return Fail(error, "cannot follow the link " + target.string());
+        const fs::path link(std::string(buf, static_cast<size_t>(n)));
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return Fail(error, "cannot follow the link " + name.string(), ELOOP);
+}
+
 // A save cut off by a crash or a kill leaves its temporary file behind, named after its process.
-// The next save of the same file removes those whose process is gone, so they never pile up.
-static void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+// The first save of a run removes those whose process is gone, so they never pile up.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
+        const std::string rest = name.substr(prefix.size());
+        const std::string digits = rest.substr(0, rest.find('-'));
         if (digits.empty() || digits.size() > 9 ||
             digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const pid_t pid = static_cast<pid_t>(std::stol(digits));
         if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
         std::error_code removeError;
-        if (it->is_regular_file(removeError)) std::filesystem::remove(it->path(), removeError);
+        if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
     }
 }
 
-// Swaps the two names in one step where the kernel can (Linux 3.15 on, most file systems): the new
-// file takes the old one's name and the old file stays behind under the temporary name, so no file
-// is made or freed per save, which is most of a save's cost. False when the target does not exist
-// yet or the file system cannot swap; a plain rename over the target does then.
-static bool SwapNames(const std::string& temp, const std::string& target) {
-#if defined(__linux__) && defined(RENAME_EXCHANGE) && !defined(__EMSCRIPTEN__)
-    return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
-#else
-    (void)temp;
-    (void)target;
-    return false;
-#endif
+// Random per process, so two processes whose ids collide (two containers on one folder) still
+// name their temporary files apart; O_EXCL settles any remaining clash.
+unsigned ProcessSalt() {
+    static const unsigned salt = std::random_device{}();
+    return salt;
 }
+
+}  // namespace
 
 bool SaveStorage::Write(const std::string& identifier, const std::string& content,
                         std::string* error) {
-    // Leftovers of killed runs can only predate this one: one look per file and run is enough.
-    if (tidied_.insert(identifier).second) RemoveStaleTemporaries(folder_, "." + identifier + ".tmp-");
-    const std::filesystem::path target = PathOf(identifier);
-    const std::string temp = (folder_ / ("." + identifier + ".tmp-" + std::to_string(::getpid()))).string();
-
-    // The temporary file may be the previous record, left by the last swap: it is written over
-    // from the start and cut to length, which reuses its blocks.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == ENOENT) {
-        // The first save of a new data folder makes the folder.
-        std::error_code ec;
-        std::filesystem::create_directories(folder_, ec);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (Held(identifier)) {
+        if (error)
+            *error = identifier +
+                     " could not be read at start; it is kept as it is and not written over in this run";
+        return false;
     }
-    if (fd < 0) return Fail(error, "cannot create " + temp);
+    fs::path target;
+    if (!FinalTarget(PathOf(identifier), target, error)) return false;
+    const fs::path folder = target.parent_path();
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    // Leftovers of killed runs can only predate this one: one look per file and run is enough.
+    if (tidied_.insert(identifier).second) RemoveStaleTemporaries(folder, prefix);
+
+    // A file that exists keeps its permissions across the replace.
+    mode_t mode = 0644;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
+
+    Fd out;
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && out.fd < 0; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, "%ld-%08x%lx", static_cast<long>(::getpid()),
+                      ProcessSalt(), ++writes_);
+        temp = (folder / (prefix + suffix)).string();
+        out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out.fd >= 0) break;
+        if (errno == ENOENT && attempt == 0) {
+            // The first save of a new data folder makes the folder.
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            continue;
+        }
+        if (errno != EEXIST) return Fail(error, "cannot create " + temp);
+    }
+    if (out.fd < 0) return Fail(error, "cannot create " + temp);
+    auto abandon = [&](const std::string& what) {
+        const int code = errno;
+        ::close(out.fd);
+        out.fd = -1;
+        ::unlink(temp.c_str());
+        return Fail(error, what, code);
+    };
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(out.fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(error, "cannot write " + temp);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
+            return abandon("cannot write " + temp);
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
-        Fail(error, "cannot cut " + temp + " to length");
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (sync_ && ::fsync(fd) != 0) {
-        Fail(error, "cannot flush " + temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (::fchmod(out.fd, mode) != 0) return abandon("cannot set the permissions of " + temp);
+    if (sync_ && ::fsync(out.fd) != 0) return abandon("cannot flush " + temp);
+    const int fd = out.fd;
+    out.fd = -1;
     if (::close(fd) != 0) {
-        Fail(error, "cannot close " + temp);
+        const int code = errno;
         ::unlink(temp.c_str());
-        return false;
+        return Fail(error, "cannot close " + temp, code);
     }
-    if (!SwapNames(temp, target.string()) && ::rename(temp.c_str(), target.c_str()) != 0) {
-        Fail(error, "cannot replace " + target.string());
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int code = errno;
         ::unlink(temp.c_str());
-        return false;
+        return Fail(error, "cannot replace " + target.string(), code);
     }
     if (sync_) {
         // Make the rename itself durable.
-        int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (dir.fd >= 0) ::fsync(dir.fd);
     }
     if (onWritten_) onWritten_(identifier);
     return true;
 }
 
-std::filesystem::path SaveStorage::MoveAside(const std::string& identifier, const std::string& suffix) {
-    const std::filesystem::path from = PathOf(identifier);
-    std::filesystem::path to = PathOf(identifier + suffix);
+fs::path SaveStorage::MoveAside(const std::string& identifier, const std::string& suffix) {
+    const fs::path from = PathOf(identifier);
+    fs::path to = PathOf(identifier + suffix);
     std::error_code ec;
-    for (int n = 1; std::filesystem::exists(to, ec); ++n)
+    for (int n = 1; fs::exists(fs::symlink_status(to, ec)); ++n)
         to = PathOf(identifier + suffix + "-" + std::to_string(n));
-    std::filesystem::rename(from, to, ec);
-    return ec ? std::filesystem::path() : to;
+    fs::rename(from, to, ec);
+    if (ec) {
+        held_.insert(identifier);
+        return {};
+    }
+    held_.erase(identifier);
+    return to;
 }
 
 void SaveStorage::DeleteAll() {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder_, ec)) return;
-    for (auto& entry : std::filesystem::directory_iterator(folder_, ec))
-        std::filesystem::remove_all(entry.path(), ec);
+    if (!fs::is_directory(folder_, ec)) return;
+    for (auto& entry : fs::directory_iterator(folder_, ec)) {
+        // The running game's lock stays, or a second copy could start while this one runs.
+        if (entry.path().filename() == FolderLock::kFileName) continue;
+        fs::remove_all(entry.path(), ec);
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // path (UtilController::savePrefs, the engine's save storage, fsync on) and is SIGKILLed at a
 // random moment, 200 times. After every kill the save file must read back as exactly the record
 // last saved or the one being saved, and the temporary files of killed saves must not pile up.
+// Each round a second copy starts on the same folder while the first saves and is killed too: it
+// must be refused by the folder's lock and never write.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,12 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <atomic>
 #include <thread>
 
 #include "data/save_data.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/services/folder_lock.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -36,17 +40,22 @@ SaveData Record(int k) {
     d.lastStage = d.nowStage;
     d.bStageQuizData = true;
     for (int s = 0; s < Globals::MAX_STAGE; ++s) {
-        d.stageArray[static_cast<size_t>(s)].getGold = k + s;
+        d.stageArray[static_cast<size_t>(s)].getGold = (k + s) % 16;
         d.stageArray[static_cast<size_t>(s)].clear = (k + s) % 2 == 0;
         for (int b = 0; b < Globals::MAX_STEP; ++b)
             d.stageArray[static_cast<size_t>(s)].quizIndexList[static_cast<size_t>(b)] =
-                (k * 31 + s * 5 + b) % 1000;
+                (k * 31 + s * 5 + b) % 500;
     }
     return d;
 }
 
 // The child: saves records from `first` on, telling the parent each number once its save returned.
+// A copy that finds the folder locked exits with this status, as the game refuses to start.
+constexpr int kRefused = 3;
+
 [[noreturn]] void SaveForever(const fs::path& folder, int first, int ackFd) {
+    engine::FolderLock lock;
+    if (lock.Take(folder) != engine::FolderLock::Result::Taken) ::_exit(kRefused);
     engine::HeadlessBackend backend;
     engine::EngineConfig config;
     config.dataFolder = folder;
@@ -62,6 +71,16 @@ SaveData Record(int k) {
             break;
     }
     ::_exit(0);
+}
+
+pid_t StartSaving(const fs::path& folder, int first, int fds[2]) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        SaveForever(folder, first, fds[1]);
+    }
+    ::close(fds[1]);
+    return child;
 }
 
 std::vector<std::string> Temporaries(const fs::path& folder) {
@@ -94,30 +113,46 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
     std::mt19937 random(20261223);
     constexpr int kRounds = 200;
     int saved = 0;  // the record the file holds when the next child starts
-    int damaged = 0, midWrite = 0;
+    int damaged = 0, midWrite = 0, refused = 0;
 
     for (int round = 0; round < kRounds; ++round) {
-        int fds[2];
+        int fds[2], secondFds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        Child guard;
-        const pid_t child = guard.pid = ::fork();
+        ASSERT_EQ(::pipe(secondFds), 0);
+        Child guard, secondGuard;
+        const pid_t child = guard.pid = StartSaving(folder, saved + 1, fds);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            SaveForever(folder, saved + 1, fds[1]);
-        }
-        ::close(fds[1]);
 
-        // Kill only once the child is saving in its loop, at a random moment of that loop.
+        // Kill only once the child is saving in its loop, at a random moment of that loop; the
+        // second copy starts meanwhile and is killed at its own random moment, if it still runs.
         pollfd p{fds[0], POLLIN, 0};
         ASSERT_EQ(::poll(&p, 1, 10000), 1) << "round " << round << ": the child never saved";
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        // (The second is killed first: once the first is gone the folder is free, and a copy
+        // started then may rightly take it.)
+        const pid_t second = secondGuard.pid = StartSaving(folder, 10000000, secondFds);
+        ASSERT_GE(second, 0);
+        const auto firstKill = std::chrono::microseconds(random() % 20000);
+        const auto secondKill = std::chrono::microseconds(random() % (firstKill.count() + 1));
+        std::this_thread::sleep_for(secondKill);
+        ::kill(second, SIGKILL);
+        std::this_thread::sleep_for(firstKill - secondKill);
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         guard.pid = -1;
         ASSERT_TRUE(WIFSIGNALED(status))
             << "round " << round << ": the child ended before the kill";
+        int secondStatus = 0;
+        ASSERT_EQ(::waitpid(second, &secondStatus, 0), second);
+        secondGuard.pid = -1;
+        if (WIFEXITED(secondStatus)) {
+            EXPECT_EQ(WEXITSTATUS(secondStatus), kRefused) << "round " << round;
+            ++refused;
+        }
+        int secondSaved = 0;
+        EXPECT_NE(::read(secondFds[0], &secondSaved, sizeof secondSaved), static_cast<ssize_t>(sizeof secondSaved))
+            << "round " << round << ": the second copy saved";
+        ::close(secondFds[0]);
 
         int acked = saved, k = 0;
         while (::read(fds[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k)) acked = k;
@@ -143,23 +178,22 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
         }
         saved = holds;
 
-        // At most the killed child's own temporary file is left; the next run clears it. After a
-        // finished save it holds the record before (the two names were swapped); anything else
-        // means the kill landed inside a save.
+        // At most the killed child's own temporary file is left, and only when the kill landed
+        // inside a save; the next run clears it.
         const auto temporaries = Temporaries(folder);
         ASSERT_LE(temporaries.size(), 1u) << "round " << round << ": temporary files pile up";
         if (!temporaries.empty()) {
-            EXPECT_EQ(temporaries[0], ".mySave.dat.tmp-" + std::to_string(child))
-                << "round " << round;
-            if (holds > 0 && ReadAll(folder / temporaries[0]) != SaveDataToFile(Record(holds - 1)))
-                ++midWrite;
+            EXPECT_EQ(temporaries[0].rfind(".mySave.dat.tmp-" + std::to_string(child) + "-", 0), 0u)
+                << "round " << round << ": " << temporaries[0];
+            ++midWrite;
         }
     }
     // Kills that found a temporary file landed inside a save; without them the test shows little.
-    std::printf("crash-safe save: %d damaged in %d (%d kills inside a save)\n", damaged, kRounds,
-                midWrite);
+    std::printf("crash-safe save: %d damaged in %d (%d kills inside a save, %d second copies refused)\n",
+                damaged, kRounds, midWrite, refused);
     EXPECT_EQ(damaged, 0);
     EXPECT_GT(midWrite, 0);
+    EXPECT_GT(refused, 0);
 
     // The next save in this process still goes through and clears what the last kill left: only
     // its own temporary file stays.
@@ -175,9 +209,50 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
         util->savePrefs();
         EXPECT_EQ(ReadAll(file), SaveDataToFile(Record(saved + 1)));
         const auto left = Temporaries(folder);
-        EXPECT_TRUE(left.empty() || (left.size() == 1 && left[0] == ".mySave.dat.tmp-" + std::to_string(::getpid())))
-            << left.size() << " temporary files, the first " << left[0];
+        EXPECT_TRUE(left.empty()) << left.size() << " temporary files, the first " << left[0];
     }
+    fs::remove_all(folder);
+}
+
+// A reader that opens the file while saves replace it sees one whole record each time, never a
+// mix of two or a file cut short: each save is a new file renamed over the old name, so no reader
+// ever holds an inode that a later save writes into.
+TEST(CrashSafeSave, AReaderDuringAThousandSavesSeesOnlyWholeRecords) {
+    const fs::path folder = testing_support::MakeTempFolder("read-while-saving");
+    const fs::path file = folder / UtilController::identifier;
+    engine::HeadlessBackend backend;
+    engine::EngineConfig config;
+    config.dataFolder = folder;
+    config.locale = "en_US";
+    config.echoLog = false;
+    engine::Engine engine(backend, config);
+    engine::GameObject holder("UtilController");
+    UtilController* util = holder.AddComponent<UtilController>();
+    util->mySaveData = Record(0);
+    util->savePrefs();
+
+    std::atomic<bool> done{false};
+    int reads = 0, torn = 0;
+    std::string firstTorn;
+    std::thread reader([&] {
+        while (!done) {
+            const std::string bytes = ReadAll(file);
+            auto record = SaveDataFromFile(bytes);
+            ++reads;
+            if (!record || bytes != SaveDataToFile(Record(record->gold))) {
+                if (++torn == 1) firstTorn = std::to_string(bytes.size()) + " bytes";
+            }
+        }
+    });
+    for (int k = 1; k <= 1000; ++k) {
+        util->mySaveData = Record(k);
+        util->savePrefs();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads; the first: " << firstTorn;
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(ReadAll(file), SaveDataToFile(Record(1000)));
     fs::remove_all(folder);
 }
 

@@ -164,9 +164,11 @@ TEST_F(StartUp, ClearPrefsDeletesFilesButKeepsTheRecordInMemory) {
 TEST_F(StartUp, AFailedWriteKeepsThePreviousFile) {
     UtilController* u = StartService();
     const std::string before = ReadAll(folder_ / "mySave.dat");
-    std::filesystem::create_directories(folder_ / (".mySave.dat.tmp-" + std::to_string(::getpid())));
     u->mySaveData.gold = 5;
-    u->savePrefs();
+    {
+        testing_support::FileSizeLimit limit(1000);
+        u->savePrefs();
+    }
     EXPECT_EQ(ReadAll(folder_ / "mySave.dat"), before);
     EXPECT_TRUE(game().engine().log().Contains("save failed"));
 }

@@ -2,25 +2,21 @@
 // path), and a non-zero exit: never a crash, an abort, or a run that carries on as if nothing
 // were wrong. Each case copies the shipped resources, breaks one file and runs the built game.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/run_game.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using e2e::GameRun;
+using e2e::ReadAll;
 
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
@@ -74,12 +70,6 @@ void Apply(const Case& c, const fs::path& file) {
     WriteAll(file, bytes);
 }
 
-struct GameRun {
-    bool exited = false;
-    int code = -1;
-    std::string output;
-};
-
 class BrokenInput : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -91,17 +81,10 @@ class BrokenInput : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder_); }
 
     GameRun RunGame(const std::vector<std::string>& args) {
-        std::string command =
-            "'" + std::string(CHOSEONG_GAME_BINARY) + "' --headless --frames 5 --resources '" +
-            (folder_ / "resources").string() + "' --data-dir '" + (folder_ / "data").string() + "'";
-        for (const std::string& a : args) command += " '" + a + "'";
-        command += " > '" + (folder_ / "out.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        GameRun run;
-        run.exited = status != -1 && WIFEXITED(status);
-        run.code = run.exited ? WEXITSTATUS(status) : -1;
-        run.output = ReadAll(folder_ / "out.txt");
-        return run;
+        std::vector<std::string> all = {"--frames", "5", "--resources", (folder_ / "resources").string(),
+                                        "--data-dir", (folder_ / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return e2e::RunGame(folder_ / "out.txt", all);
     }
 
     fs::path folder_;
@@ -295,15 +278,8 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
         const GameRun run = RunGame(c.args);
         EXPECT_TRUE(run.exited) << "the game did not exit by itself:\n" << run.output;
         EXPECT_EQ(run.code, 1) << run.output;
-        bool found = false;
-        std::istringstream lines(run.output);
-        for (std::string line; std::getline(lines, line);) {
-            bool all = true;
-            for (const std::string& fragment : c.line)
-                all = all && line.find(fragment) != std::string::npos;
-            found = found || all;
-        }
-        EXPECT_TRUE(found) << "no line with all of the expected words; the output:\n" << run.output;
+        EXPECT_TRUE(run.HasLine(c.line)) << "no line with all of the expected words; the output:\n"
+                                         << run.output;
     }
 }
 

@@ -293,13 +293,18 @@ TEST_F(EngineTest, ClosuresPostedFromAnotherThreadRunOnTheMainThread) {
 TEST_F(EngineTest, FailedSaveLeavesTheOldFileWhole) {
     SaveStorage& storage = engine_->storage();
     ASSERT_TRUE(storage.Write("slot.dat", "old record"));
-    // A temporary file that cannot be created (a folder in its place) fails the write early;
-    // a crash after the temp file was written leaves only the stray temp file.
-    std::filesystem::create_directories(folder_ / (".slot.dat.tmp-" + std::to_string(::getpid())));
+    // A write cut short (as on a full disk) fails the save and leaves neither a changed file nor a
+    // temporary one behind.
     std::string error;
-    EXPECT_FALSE(storage.Write("slot.dat", "new record", &error));
-    EXPECT_FALSE(error.empty());
+    {
+        testing_support::FileSizeLimit limit(4);
+        EXPECT_FALSE(storage.Write("slot.dat", "new record", &error));
+    }
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(storage.Read("slot.dat"), "old record");
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"slot.dat"});
 }
 
 TEST_F(EngineTest, PrefsPersistAcrossInstances) {

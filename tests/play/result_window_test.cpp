@@ -143,7 +143,7 @@ TEST_F(ResultOffers, NoOnTheWinResultSavesAndGoesToTheMainMenu) {
 
 using LastStage = PlayTest;
 
-TEST_F(LastStage, TheFifthRightAnswerOfStageHundredLoadsTheEndingWithoutSaving) {
+TEST_F(LastStage, TheFifthRightAnswerOfStageHundredSavesAndLoadsTheEnding) {
     EnterStage(Globals::MAX_STAGE);
     for (int step = 0; step < Globals::MAX_STEP - 1; ++step) AnswerRightAndWait();
     const nlohmann::json before = SavedRecord();
@@ -151,13 +151,18 @@ TEST_F(LastStage, TheFifthRightAnswerOfStageHundredLoadsTheEndingWithoutSaving) 
     AnswerRightAndWait();
     game().Frames(1);
     EXPECT_EQ(game().engine().sceneName(), "Ending");
-    // In memory the stage is cleared and the newest stage starts at its first step again; the
-    // file still holds what the fourth answer wrote, and no result window moved the stage on.
+    // The stage is cleared and the newest stage starts at its first step again, in memory and in
+    // the file, so quitting on the ending screen loses nothing; no result window moved the stage on.
     EXPECT_TRUE(save().stageArray[static_cast<size_t>(Globals::MAX_STAGE - 1)].clear);
     EXPECT_EQ(save().lastStep, 0);
     EXPECT_EQ(save().nowStage, Globals::MAX_STAGE);
     EXPECT_EQ(save().lastStage, Globals::MAX_STAGE);
-    EXPECT_EQ(SavedRecord(), before);
+    const nlohmann::json after = SavedRecord();
+    EXPECT_EQ(after["stageArray"][Globals::MAX_STAGE - 1]["clear"], true);
+    EXPECT_EQ(after["lastStep"], 0);
+    EXPECT_EQ(after["nowStage"], Globals::MAX_STAGE);
+    game().Quit();
+    EXPECT_EQ(SavedRecord()["stageArray"][Globals::MAX_STAGE - 1]["clear"], true);
 }
 
 }  // namespace

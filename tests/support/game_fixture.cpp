@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "tests/support/game_fixture.h"
 
 #include <fstream>
@@ -88,6 +91,22 @@ void GameTest::TearDown() {
     game_.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
+}
+
+FileSizeLimit::FileSizeLimit(size_t bytes) {
+    rlimit now{};
+    ::getrlimit(RLIMIT_FSIZE, &now);
+    previous_[0] = now.rlim_cur;
+    previous_[1] = now.rlim_max;
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    now.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &now);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit was{previous_[0], previous_[1]};
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, previousHandler_);
 }
 
 }  // namespace testing_support

@@ -20,6 +20,20 @@ std::filesystem::path GeneratedResources();
 // A fresh, empty folder under the system's temporary folder, removed by the fixture.
 std::filesystem::path MakeTempFolder(const std::string& tag);
 
+// Caps the size of any file this process writes (RLIMIT_FSIZE) while it lives, so that a write
+// past `bytes` fails as on a full disk (EFBIG, with SIGXFSZ ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(size_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long previous_[2];
+    void (*previousHandler_)(int);
+};
+
 // One headless game. Restart() ends the run the way a player quits and starts a new one on the
 // same data folder, as a relaunch of the app would.
 class HeadlessGame {

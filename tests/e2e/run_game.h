@@ -1,0 +1,54 @@
+// Runs the built game as a player's shell would, with its output caught in a file.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct GameRun {
+    bool exited = false;
+    int code = -1;
+    std::string output;
+
+    // True when one line of the output holds every fragment.
+    bool HasLine(const std::vector<std::string>& fragments) const {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            bool all = true;
+            for (const std::string& f : fragments) all = all && line.find(f) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+};
+
+// `env` is put before the command ("NAME=value"); `redirect` replaces the default capture of
+// stdout and stderr into `out` (for runs with a stream closed).
+inline GameRun RunGame(const std::filesystem::path& out, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env = {}, const std::string& redirect = "") {
+    std::string command = "env";
+    for (const std::string& e : env) command += " '" + e + "'";
+    command += " '" + std::string(CHOSEONG_GAME_BINARY) + "' --headless";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += redirect.empty() ? " > '" + out.string() + "' 2>&1" : " " + redirect;
+    const int status = std::system(command.c_str());
+    GameRun run;
+    run.exited = status != -1 && WIFEXITED(status);
+    run.code = run.exited ? WEXITSTATUS(status) : -1;
+    run.output = ReadAll(out);
+    return run;
+}
+
+}  // namespace e2e
