@@ -243,6 +243,9 @@ void Engine::CarryOutLoadOrQuit() {
     for (auto& root : roots_)
         if (!root->survivesLoad()) MarkDead(root.get());
     Sweep();
+    // One press acts once: a Back press that is still held when the new scene starts belongs to
+    // the scene it left (a human press lasts several frames).
+    if (backForScene_ || input_.Down(Key::Escape)) backFromLastScene_ = true;
 
     std::vector<std::unique_ptr<GameObject>> created;
     try {
@@ -372,7 +375,11 @@ static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
 
 void Engine::HandleInput() {
     input_.BeginFrame();
-    const bool held = input_.Held(Key::Escape);
+    bool held = input_.Held(Key::Escape);
+    if (backFromLastScene_) {
+        if (!input_.Down(Key::Escape)) backFromLastScene_ = false;
+        held = false;
+    }
     if (!held) backSwallowed_ = false;
     Overlay* modal = TopModal(overlays_);
     if (modal && held && !backSwallowed_) {

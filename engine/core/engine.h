@@ -168,6 +168,8 @@ private:
     Input input_;
     bool backForScene_ = false;
     bool backSwallowed_ = false;
+    // The press that was held when the scene changed: ignored until it is released.
+    bool backFromLastScene_ = false;
     GameObject* pressed_ = nullptr;
     Overlay* pressedOverlay_ = nullptr;
 

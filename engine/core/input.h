@@ -18,6 +18,8 @@ public:
     void KeyDown(Key) { escapeDown_ = true; escapeSeen_ = true; }
     void KeyUp(Key) { escapeDown_ = false; }
     bool Held(Key) const { return escapeHeldThisFrame_; }
+    // Whether the key is down right now (Held also counts a press released since the last frame).
+    bool Down(Key) const { return escapeDown_; }
 
     void PointerDown(float x, float y) { pointers_.push_back({Pointer::Phase::Down, x, y}); }
     void PointerUp(float x, float y) { pointers_.push_back({Pointer::Phase::Up, x, y}); }

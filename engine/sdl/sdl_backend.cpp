@@ -140,7 +140,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
     SDL_StopTextInput();
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
     if (!b->texts_->Open(error)) return nullptr;
-    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_);
+    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_, [](const std::string& line) {
+        if (Engine* e = Engine::CurrentOrNull()) e->log().Write(line);
+    });
     b->audio_ = std::make_unique<SdlAudio>();
     return b;
 }
@@ -161,6 +163,7 @@ AudioDevice& SdlBackend::audio() { return *audio_; }
 
 size_t SdlBackend::cachedTexts() const { return texts_->size(); }
 size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
+const std::vector<std::string>& SdlBackend::spriteFailures() const { return sprites_->failures(); }
 bool SdlBackend::noticeShown() const { return notice_.Shown(static_cast<double>(SDL_GetTicks64())); }
 
 // --- layout and input ---------------------------------------------------------------------------
@@ -456,16 +459,26 @@ void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {
 
 // --- screenshots --------------------------------------------------------------------------------
 
-bool SdlBackend::Screenshot(const std::string& file) {
+bool SdlBackend::ReadFrame(std::vector<uint32_t>& pixels, int& w, int& h) {
     if (!presented_ || !frame_) return false;
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
+    pixels.resize(static_cast<size_t>(frameW_) * frameH_);
     SDL_SetRenderTarget(renderer_, frame_);
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                   shot->pitch) == 0;
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                         frameW_ * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
-    ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
+    w = frameW_;
+    h = frameH_;
+    return ok;
+}
+
+bool SdlBackend::Screenshot(const std::string& file) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadFrame(pixels, w, h)) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    const bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
     SDL_FreeSurface(shot);
     return ok;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/backend.h"
 #include "engine/present/presentation.h"
@@ -44,6 +45,8 @@ class SdlBackend : public Backend, public Platform {
     Platform& platform() override { return *this; }
     AudioDevice& audio() override;
     bool Screenshot(const std::string& file) override;
+    // The last presented frame as 0xAARRGGBB pixels, row by row; false before the first.
+    bool ReadFrame(std::vector<uint32_t>& pixels, int& w, int& h);
     bool headless() const override { return false; }
 
     void OpenURL(const std::string& url) override;
@@ -61,6 +64,8 @@ class SdlBackend : public Backend, public Platform {
     void SetCacheLifetime(uint64_t ms) { cacheLifetimeMs_ = ms; }
     size_t cachedTexts() const;
     size_t cachedSprites() const;
+    // Every sprite and pixel size that could not be drawn in this run, as "path WxH".
+    const std::vector<std::string>& spriteFailures() const;
     bool noticeShown() const;
 
   private:

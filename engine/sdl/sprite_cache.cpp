@@ -160,14 +160,37 @@ SDL_Texture* SpriteCache::Get(const Resources& resources, const std::string& pat
     if (!file) return nullptr;
     const Key key = KeyOf(*file, w, h);
     auto it = textures_.find(key);
-    if (it == textures_.end()) it = textures_.emplace(key, Entry{Load(*file, w, h), now}).first;
-    it->second.lastUsed = now;
-    return it->second.texture;
+    if (it != textures_.end()) {
+        it->second.lastUsed = now;
+        return it->second.texture;
+    }
+    if (failed_.count(key)) return nullptr;
+    return Store(key, path, Load(*file, w, h), w, h, now);
+}
+
+SDL_Texture* SpriteCache::Store(const Key& key, const std::string& path, SDL_Surface* surface, int w,
+                                int h, uint64_t now) {
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!texture) {
+        const std::string what = path + " " + std::to_string(w) + "x" + std::to_string(h);
+        failed_.insert(key);
+        failures_.push_back(what);
+        if (log_) log_("error: sprite " + what + " could not be drawn: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    textures_[key] = Entry{texture, now};
+    return texture;
 }
 
 void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now) {
     struct Job {
         Key key;
+        std::string path;
         int w, h;
         std::string data;
         SDL_Surface* surface = nullptr;
@@ -179,12 +202,12 @@ void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>
         if (!file || !IsSvg(*file)) continue;
         int w = r.w, h = r.h;
         Key key = KeyOf(*file, w, h);
-        if (textures_.count(key) ||
+        if (textures_.count(key) || failed_.count(key) ||
             std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; }))
             continue;
         auto data = Resources::ReadFile(*file);
-        if (data) jobs.push_back(Job{std::move(key), w, h, std::move(*data)});
-        else textures_.emplace(std::move(key), Entry{nullptr, now});
+        if (data) jobs.push_back(Job{std::move(key), r.path, w, h, std::move(*data)});
+        else Store(key, r.path, nullptr, w, h, now);
     }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     // A drawing the size of the screen is cut into bands of rows, one per thread.
@@ -218,28 +241,18 @@ void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>
         std::vector<Band*> mine;
         for (Band& b : pieces)
             if (b.job == i) mine.push_back(&b);
-        SDL_Surface* surface = mine.size() == 1 && !mine[0]->rows ? mine[0]->surface : JoinBands(mine, jobs[i].w);
-        textures_.emplace(jobs[i].key, Entry{ToTexture(surface), now});
+        const bool banded = mine.size() > 1 || mine[0]->rows;
+        SDL_Surface* surface = banded ? JoinBands(mine, jobs[i].w) : mine[0]->surface;
+        // Bands that do not join are no reason to go without the picture.
+        if (!surface && banded) surface = RasteriseSvg(jobs[i].data, jobs[i].w, jobs[i].h);
+        Store(jobs[i].key, jobs[i].path, surface, jobs[i].w, jobs[i].h, now);
     }
 }
 
-SDL_Texture* SpriteCache::Load(const std::filesystem::path& file, int w, int h) {
-    SDL_Surface* surface = nullptr;
-    if (IsSvg(file)) {
-        auto data = Resources::ReadFile(file);
-        if (data) surface = RasteriseSvg(*data, w, h);
-    } else {
-        surface = IMG_Load(file.string().c_str());
-    }
-    return ToTexture(surface);
-}
-
-SDL_Texture* SpriteCache::ToTexture(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+SDL_Surface* SpriteCache::Load(const std::filesystem::path& file, int w, int h) {
+    if (!IsSvg(file)) return IMG_Load(file.string().c_str());
+    auto data = Resources::ReadFile(file);
+    return data ? RasteriseSvg(*data, w, h) : nullptr;
 }
 
 void SpriteCache::Evict(uint64_t now, uint64_t maxAgeMs) {

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,13 +20,17 @@ class Resources;
 
 class SpriteCache {
   public:
-    explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `log` receives one line for each sprite and size that could not be rasterised.
+    using LogLine = std::function<void(const std::string&)>;
+    explicit SpriteCache(SDL_Renderer* renderer, LogLine log = {})
+        : renderer_(renderer), log_(std::move(log)) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The texture of the sprite `path` ("Images/Stage/level_btn") for a `w` x `h` pixel rectangle,
-    // resolved through `resources`; null when the sprite does not exist or cannot be read.
+    // resolved through `resources`; null when the sprite does not exist or cannot be drawn at that
+    // size (a failure is logged once and kept apart from the textures, never cached as one).
     SDL_Texture* Get(const Resources& resources, const std::string& path, int w, int h,
                      uint64_t now);
     struct Request {
@@ -37,6 +43,8 @@ class SpriteCache {
     void Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now);
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return textures_.size(); }
+    // Every sprite and size that could not be drawn so far, as "path WxH".
+    const std::vector<std::string>& failures() const { return failures_; }
 
   private:
     struct Entry {
@@ -56,13 +64,19 @@ class SpriteCache {
     // The file a sprite path names, and the cache key of that file at a pixel size.
     const std::filesystem::path* Resolve(const Resources& resources, const std::string& path);
     static Key KeyOf(const std::filesystem::path& file, int& w, int& h);
-    SDL_Texture* Load(const std::filesystem::path& file, int w, int h);
-    SDL_Texture* ToTexture(SDL_Surface* surface);
+    SDL_Surface* Load(const std::filesystem::path& file, int w, int h);
+    // Makes the texture of `surface` (freed) and keeps it under `key`; null and one log line
+    // naming the sprite `path` and the size when there is no surface or no texture.
+    SDL_Texture* Store(const Key& key, const std::string& path, SDL_Surface* surface, int w, int h,
+                       uint64_t now);
 
     SDL_Renderer* renderer_;
+    LogLine log_;
     const Resources* resolvedWith_ = nullptr;
     std::map<std::string, std::optional<std::filesystem::path>> resolved_;
     std::map<Key, Entry> textures_;
+    std::set<Key> failed_;
+    std::vector<std::string> failures_;
 };
 
 }  // namespace engine

@@ -43,28 +43,41 @@ TEST_F(ScreensTest, MenuButtonsLeadToTheirScenesAndBack) {
     }
 }
 
-TEST_F(ScreensTest, BackKeyReturnsToMainFromEveryOtherScreen) {
-    for (const char* s : {"Stage", "Motion", "Ending", "Enchant", "Creator"}) {
-        SCOPED_TRACE(s);
-        game().Restart(s);
-        ASSERT_EQ(scene(), s);
-        game().driver().HoldBack(1);
-        game().Frames(1);
-        EXPECT_EQ(scene(), "Main");
-        EXPECT_TRUE(game().engine().running());
+// A Back press lasts as long as a player holds it (1 frame is a tap, 6 about 100 ms, 30 half a
+// second): on any other screen it leads to the menu and opens nothing there; on the menu it opens
+// the quit question, which stays closed once answered.
+constexpr int kPressFrames[] = {1, 6, 30};
+
+TEST_F(ScreensTest, OneBackPressOfAnyLengthLeavesAScreenAndOpensNothingOnTheMenu) {
+    for (const char* s : {"Stage", "Motion", "Ending", "Enchant", "Creator", "Game"}) {
+        for (int frames : kPressFrames) {
+            SCOPED_TRACE(testing::Message() << s << ", held " << frames << " frames");
+            game().Restart(s);
+            game().Frames(2);
+            ASSERT_EQ(scene(), s);
+            game().driver().HoldBack(frames);
+            game().Frames(3);
+            EXPECT_EQ(scene(), "Main");
+            EXPECT_TRUE(game().engine().running());
+            EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
+        }
     }
 }
 
 TEST_F(ScreensTest, BackKeyOnTheMenuOpensTheCloseWindowAndNoClosesIt) {
-    game().Start("Main");
-    EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
-    game().driver().HoldBack(5);
-    game().Frames(1);
-    EXPECT_TRUE(game().engine().running());
-    EXPECT_EQ(scene(), "Main");
-    EXPECT_TRUE(ActiveAt("Canvas/CloseWindow"));
-    ASSERT_TRUE(game().Tap("아니요"));
-    EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
+    for (int frames : kPressFrames) {
+        SCOPED_TRACE(testing::Message() << "held " << frames << " frames");
+        game().Restart("Main");
+        EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
+        game().driver().HoldBack(frames);
+        game().Frames(1);
+        EXPECT_TRUE(game().engine().running());
+        EXPECT_EQ(scene(), "Main");
+        EXPECT_TRUE(ActiveAt("Canvas/CloseWindow"));
+        ASSERT_TRUE(game().Tap("아니요"));
+        game().Frames(3);
+        EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
+    }
 }
 
 TEST_F(ScreensTest, EndingReturnsToMainOnATapAndLogsIt) {

@@ -980,3 +980,63 @@ TEST(SpriteCache, AScreenRasterisedInBandsAtOnceMatchesItRasterisedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A software renderer on a surface of its own: the sprite cache without a window.
+struct OffscreenRenderer {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    ~OffscreenRenderer() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+};
+
+TEST(SpriteCache, APictureRasterisedInBandsIsDrawnAtEveryRectangleSize) {
+    // A quiz picture in the picture rectangle's proportions (380 x 285) at every width a window
+    // can give it; SDL_image rounds some band widths up by a pixel.
+    OffscreenRenderer off;
+    ASSERT_NE(off.renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(testing_support::SourceResources());
+    const std::string picture = "Images/QuizData/b1_flag_france";
+    std::vector<std::string> missing;
+    for (int w = 100; w <= 640; ++w) {
+        const int h = (w * 285 + 190) / 380;
+        std::vector<std::string> lines;
+        engine::SpriteCache cache(off.renderer, [&](const std::string& l) { lines.push_back(l); });
+        cache.Prepare(res, {{picture, w, h}, {"Images/UI/icon_close", 40, 40}}, 0);
+        const std::vector<uint32_t> px = PixelsOf(cache, off.renderer, res, picture, w, h);
+        // The flag's blue stripe fills about a sixth of the picture.
+        const auto blue = std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xffffff) == 0x0055a4; });
+        if (blue < static_cast<long>(px.size()) / 10 || !lines.empty())
+            missing.push_back(std::to_string(w) + "x" + std::to_string(h));
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " sizes without the picture, the first "
+                                 << (missing.empty() ? "" : missing.front());
+}
+
+TEST(SpriteCache, AFailedRasterIsLoggedOnceByNameAndSizeAndNeverCached) {
+    OffscreenRenderer off;
+    ASSERT_NE(off.renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(fs::path(CHOSEONG_TEST_DATA) / "fixtures");
+    res.AddRoot(testing_support::SourceResources());
+    std::vector<std::string> lines;
+    engine::SpriteCache cache(off.renderer, [&](const std::string& l) { lines.push_back(l); });
+    // Once through the threads that rasterise a new screen, once drawn on its own.
+    cache.Prepare(res, {{"Images/broken", 300, 200}, {"Images/UI/icon_close", 40, 40}}, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(cache.Get(res, "Images/broken", 300, 200, frame), nullptr);
+        EXPECT_EQ(cache.Get(res, "Images/broken", 120, 80, frame), nullptr);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Images/broken 300x200"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Images/broken 120x80"), std::string::npos) << lines[1];
+    EXPECT_EQ(cache.failures().size(), 2u);
+    EXPECT_NE(cache.Get(res, "Images/UI/icon_close", 40, 40, 3), nullptr);
+    EXPECT_EQ(cache.size(), 1u) << "a failed raster is kept among the textures";
+}
+
+}  // namespace

@@ -24,21 +24,34 @@ std::filesystem::path MakeTempFolder(const std::string& tag) {
 }
 
 HeadlessGame::HeadlessGame(std::filesystem::path dataFolder, uint64_t seed,
-                           std::vector<std::filesystem::path> extraRoots)
-    : dataFolder_(std::move(dataFolder)), seed_(seed), roots_(std::move(extraRoots)) {
+                           std::vector<std::filesystem::path> extraRoots, BackendMaker makeBackend)
+    : dataFolder_(std::move(dataFolder)),
+      seed_(seed),
+      roots_(std::move(extraRoots)),
+      makeBackend_(std::move(makeBackend)) {
     Make();
 }
 
 HeadlessGame::~HeadlessGame() {
     driver_.reset();
     engine_.reset();
+    backend_.reset();
 }
 
 void HeadlessGame::Make() {
     // Static switches belong to the run; a new run starts from their initial values.
     Globals::nOptionMusic = 1;
     Globals::nOptionEffect = 1;
-    backend_ = std::make_unique<engine::HeadlessBackend>();
+    // The old run's window goes before the new one opens.
+    backend_.reset();
+    headless_ = nullptr;
+    if (makeBackend_) {
+        backend_ = makeBackend_();
+    } else {
+        auto headless = std::make_unique<engine::HeadlessBackend>();
+        headless_ = headless.get();
+        backend_ = std::move(headless);
+    }
     engine::EngineConfig config;
     config.resourceRoots = roots_;
     config.resourceRoots.push_back(SourceResources());

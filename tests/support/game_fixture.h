@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,12 +35,15 @@ private:
     void (*previousHandler_)(int);
 };
 
-// One headless game. Restart() ends the run the way a player quits and starts a new one on the
-// same data folder, as a relaunch of the app would.
+// One headless game (or, with `makeBackend`, the same game on another backend such as the
+// desktop window). Restart() ends the run the way a player quits and starts a new one on the same
+// data folder, as a relaunch of the app would.
 class HeadlessGame {
 public:
+    using BackendMaker = std::function<std::unique_ptr<engine::Backend>()>;
     explicit HeadlessGame(std::filesystem::path dataFolder, uint64_t seed = 7,
-                          std::vector<std::filesystem::path> extraRoots = {});
+                          std::vector<std::filesystem::path> extraRoots = {},
+                          BackendMaker makeBackend = {});
     ~HeadlessGame();
 
     void Start(const std::string& scene);
@@ -48,7 +52,9 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     engine::Driver& driver() { return *driver_; }
-    engine::HeadlessBackend& backend() { return *backend_; }
+    // The headless backend; only for a game made without `makeBackend`.
+    engine::HeadlessBackend& backend() { return *headless_; }
+    engine::Backend& anyBackend() { return *backend_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
     void Frames(int n) { driver_->Frames(n); }
@@ -65,7 +71,9 @@ private:
     std::filesystem::path dataFolder_;
     uint64_t seed_;
     std::vector<std::filesystem::path> roots_;
-    std::unique_ptr<engine::HeadlessBackend> backend_;
+    BackendMaker makeBackend_;
+    std::unique_ptr<engine::Backend> backend_;
+    engine::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::Driver> driver_;
 };
