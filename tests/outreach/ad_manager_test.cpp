@@ -253,8 +253,8 @@ TEST_F(AdsTest, AWrongAnswerReturnsBehindAnInterstitialOnlyWhenOneIsLoaded) {
         const std::string quest = play().NowQuestData.Quest;
         auto* before = admob().interstitial.get();
         const int loads = net().loadsRequested();
-        TapTile(true);
-        TapTile(true);
+        // Every syllable right but the last, whatever the length of the table's word.
+        for (size_t i = 1; i < SplitCharacters(play().NowQuestData.Answer).size(); ++i) TapTile(true);
         TapTile(false);
         ASSERT_TRUE(play().bAnswer);
         EXPECT_FALSE(play().bWin);

@@ -81,7 +81,7 @@ TEST(ContentRules, EachRuleCatchesItsBreakAndLetsLookAlikesPass) {
             EXPECT_TRUE(problems.empty()) << c.name << ": " << (problems.empty() ? "" : problems[0]);
             continue;
         }
-        ASSERT_EQ(problems.size(), 1u) << c.name << (problems.empty() ? "" : ": " + problems[0]);
+        ASSERT_EQ(problems.size(), 1u) << c.name << (problems.empty() ? "" : ": " + problems[0] + " / " + problems.back());
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.name << ": " << problems[0];
     }
 }
@@ -93,6 +93,98 @@ TEST(ContentRules, TheWordPuzzleAnswersAreListedWithTheirFirstLine) {
         "동물,,고래는 포유류이다.,0,숨을 쉬어요,,,\n"
         "과일,,빨갛고 둥근 과일,사과,아삭해요,,,\n"));
     EXPECT_EQ(answers, (std::map<std::string, int>{{"고양이", 3}, {"사과", 6}}));
+}
+
+// A table of `rows` word puzzles named by number, and its side file: every row its own topic at
+// level 1, except what `change` rewrites (row index, then the side line's cells).
+struct Sided {
+    CsvTable quiz, side;
+};
+Sided Numbered(size_t rows, const std::map<size_t, std::string>& change = {}) {
+    static const char* const words[] = {"가", "나", "다", "라", "마", "바", "사", "아", "자", "차"};
+    std::string quiz, side;
+    for (size_t r = 0; r < rows; ++r) {
+        const std::string answer = std::string(words[r / 10 % 10]) + words[r % 10] + words[r / 100 % 10];
+        quiz += "t,,q" + std::to_string(r) + "," + answer + ",h,,,\n";
+        const auto c = change.find(r);
+        side += std::to_string(r + 3) + "," + (c != change.end() ? c->second : answer + ",topic" + std::to_string(r) + ",1") + "\n";
+    }
+    static const auto locale = engine::MakeSystemLocale("ko_KR");
+    return {Table(quiz), CSVReader::Parse("side\nline,answer,topic,level\n" + side, *locale)};
+}
+
+std::vector<std::string> SideProblems(const Sided& t) {
+    std::vector<std::string> out;
+    const content::Report report = [&](int line, const std::string& column, const std::string& message) {
+        out.push_back(std::to_string(line) + ":" + column + ": " + message);
+    };
+    content::CheckSideFile(t.quiz, t.side, report);
+    content::CheckTopics(t.quiz, t.side, report);
+    return out;
+}
+
+TEST(ContentRules, TheSideFileKeepsStepWithTheTableAndTopicsStayFiveStagesApart) {
+    struct SideCase {
+        const char* name;
+        std::map<size_t, std::string> change;
+        const char* problem;
+    } cases[] = {
+        {"a clean side file", {}, ""},
+        {"a row whose answer is not the table's", {{3, "가가가,topic3,1"}},
+         "6:answer: out of step with the quiz table: line 6 there answers \"가라가\""},
+        {"a level past five", {{2, "가다가,topic2,6"}}, "5:level: not a level from 1 to 5: \"6\""},
+        {"a row with no topic", {{1, "가나가,,2"}}, "4:topic: no topic"},
+        {"a topic back four stages later", {{0, "가가가,달,1"}, {20, "다가가,달,1"}},
+         "23:topic: topic \"달\" of stage 5 was already in stage 1 (line 3); it may come back at stage 6"},
+        {"a topic back five stages later", {{0, "가가가,달,1"}, {25, "다바가,달,1"}}, ""},
+        {"a topic twice in one stage", {{5, "가바가,달,1"}, {9, "가차가,달,1"}}, "12:topic: topic \"달\" of stage 2 was already in stage 2"},
+    };
+    for (const SideCase& c : cases) {
+        const auto problems = SideProblems(Numbered(30, c.change));
+        if (std::string(c.problem).empty()) {
+            EXPECT_TRUE(problems.empty()) << c.name << ": " << (problems.empty() ? "" : problems[0]);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.name << (problems.empty() ? "" : ": " + problems[0] + " / " + problems.back());
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.name << ": " << problems[0];
+    }
+    // A side file shorter than the table says so once, at its head.
+    Sided cut = Numbered(30);
+    cut.side.pop_back();
+    const auto problems = SideProblems(cut);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "0:-: has 29 rows for the 30 rows of the quiz table");
+}
+
+TEST(ContentRules, DifficultyIsTheLevelPlusATenthPerWordPuzzleSyllablePastTwo) {
+    const CsvTable quiz = Table(
+        "과학,,소금물이 어는 온도,영하이도,바다를 떠올려 보세요,,,\n"
+        "과학,,물은 0도에서 언다.,0,얼음을 떠올려 보세요,,,\n"
+        "역사,,조선을 세운 사람은?,이성계,위화도,왕건,주몽,이방원\n"
+        "동물,,멍멍 짖는 동물,개,꼬리를 흔들어요,,,\n");
+    EXPECT_DOUBLE_EQ(content::Difficulty(quiz[0], 3), 3.2);  // four syllables
+    EXPECT_DOUBLE_EQ(content::Difficulty(quiz[1], 2), 2.0);
+    EXPECT_DOUBLE_EQ(content::Difficulty(quiz[2], 4), 4.0);  // a choice's length is no harder
+    EXPECT_DOUBLE_EQ(content::Difficulty(quiz[3], 1), 1.0);
+}
+
+TEST(ContentRules, EachBandOfTenStagesMustBeHarderThanTheOneBefore) {
+    // Three bands of fifty three-syllable puzzles at levels 1, 3 and 2.
+    const Sided t = Numbered(150);
+    std::vector<int> levels(150);
+    for (size_t r = 0; r < 150; ++r) levels[r] = r < 50 ? 1 : r < 100 ? 3 : 2;
+    const auto bands = content::BandDifficulty(t.quiz, levels);
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_NEAR(bands[0], 1.1, 1e-9);
+    EXPECT_NEAR(bands[1], 3.1, 1e-9);
+    std::vector<std::string> out;
+    content::CheckBandsRise(bands, [&](int line, const std::string& column, const std::string& message) {
+        out.push_back(std::to_string(line) + ":" + column + ": " + message);
+    });
+    EXPECT_EQ(out, std::vector<std::string>{"103:-: stages 21-30 are no harder than the ten before them"});
+    out.clear();
+    content::CheckBandsRise({1.0, 1.0}, [&](int, const std::string&, const std::string& m) { out.push_back(m); });
+    EXPECT_EQ(out.size(), 1u) << "a band as hard as the one before is no climb";
 }
 
 }  // namespace

@@ -140,4 +140,71 @@ void CheckOwnAnswer(const CsvTable& quiz, const Report& report) {
     }
 }
 
+std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const Report& report) {
+    std::vector<int> levels(quiz.size(), 0);
+    if (side.size() != quiz.size())
+        report(0, "-", "has " + std::to_string(side.size()) + " rows for the " + std::to_string(quiz.size()) +
+                           " rows of the quiz table");
+    for (size_t r = 0; r < side.size() && r < quiz.size(); ++r) {
+        const CsvRow& row = side[r];
+        const std::string answer = CellText(quiz[r], "answer");
+        if (CellText(row, "line") != std::to_string(LineOf(r)) || CellText(row, "answer") != answer) {
+            report(LineOf(r), "answer",
+                   "out of step with the quiz table: line " + std::to_string(LineOf(r)) + " there answers " + Quoted(answer));
+            continue;
+        }
+        if (CellText(row, "topic").empty()) report(LineOf(r), "topic", "no topic");
+        const std::string level = CellText(row, "level");
+        if (level.size() == 1 && level[0] >= '1' && level[0] <= '5')
+            levels[r] = level[0] - '0';
+        else
+            report(LineOf(r), "level", "not a level from 1 to 5: " + Quoted(level));
+    }
+    return levels;
+}
+
+void CheckTopics(const CsvTable& quiz, const CsvTable& side, const Report& report) {
+    std::map<std::string, size_t> lastRow;
+    for (size_t r = 0; r < side.size() && r < quiz.size(); ++r) {
+        const std::string topic = CellText(side[r], "topic");
+        if (topic.empty()) continue;
+        const auto last = lastRow.find(topic);
+        const int stage = static_cast<int>(r / 5) + 1;
+        if (last != lastRow.end()) {
+            const int before = static_cast<int>(last->second / 5) + 1;
+            if (stage - before < kTopicGap)
+                report(LineOf(r), "topic",
+                       "topic " + Quoted(topic) + " of stage " + std::to_string(stage) + " was already in stage " +
+                           std::to_string(before) + " (line " + std::to_string(LineOf(last->second)) + "); it may come back at stage " +
+                           std::to_string(before + kTopicGap) + " at the earliest");
+        }
+        lastRow[topic] = r;
+    }
+}
+
+double Difficulty(const CsvRow& row, int level) {
+    if (KindOf(row) != 0) return level;
+    const size_t syllables = CodePoints(CellText(row, "answer")).size();
+    return level + 0.1 * static_cast<double>(syllables > 2 ? syllables - 2 : 0);
+}
+
+std::vector<double> BandDifficulty(const CsvTable& quiz, const std::vector<int>& levels) {
+    constexpr size_t kBandRows = 10 * 5;
+    std::vector<double> bands;
+    for (size_t start = 0; start + kBandRows <= quiz.size() && start + kBandRows <= levels.size(); start += kBandRows) {
+        double sum = 0;
+        for (size_t r = start; r < start + kBandRows; ++r) sum += Difficulty(quiz[r], levels[r]);
+        bands.push_back(sum / kBandRows);
+    }
+    return bands;
+}
+
+void CheckBandsRise(const std::vector<double>& bands, const Report& report) {
+    for (size_t b = 1; b < bands.size(); ++b)
+        if (bands[b] <= bands[b - 1])
+            report(LineOf(b * 50), "-",
+                   "stages " + std::to_string(b * 10 + 1) + "-" + std::to_string(b * 10 + 10) +
+                       " are no harder than the ten before them");
+}
+
 }  // namespace content

@@ -41,4 +41,26 @@ void CheckRepeats(const CsvTable& quiz, const Report& report);
 // its syllables in runs of two or more (the consonants then give the rest away).
 void CheckOwnAnswer(const CsvTable& quiz, const Report& report);
 
+// The side file of the quiz table (tools/validate_content/question_topics.csv): for each row, in
+// the table's order, its file line, its answer (to keep the two files in step), its topic and the
+// school level at which its fact or word is first met, 1 (before school) to 5 (high school on).
+// A row out of step, a missing topic or a level outside 1 to 5 is reported on the side file.
+std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const Report& report);
+
+// A topic may come back five stages later at the earliest, so no stretch of play keeps returning
+// to the same thing. Reported on the quiz table, at the later row.
+constexpr int kTopicGap = 5;
+void CheckTopics(const CsvTable& quiz, const CsvTable& side, const Report& report);
+
+// How hard a row is: its school level, plus a tenth for every syllable a word puzzle has beyond
+// two (more slots to fill from fewer consonant clues).
+double Difficulty(const CsvRow& row, int level);
+
+// The mean difficulty of each band of ten stages, from the first. `levels` is what CheckSideFile
+// returned.
+std::vector<double> BandDifficulty(const CsvTable& quiz, const std::vector<int>& levels);
+
+// Each band must be harder than the one before it; reported at the first row of a band that is not.
+void CheckBandsRise(const std::vector<double>& bands, const Report& report);
+
 }  // namespace content

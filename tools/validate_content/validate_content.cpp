@@ -1,5 +1,10 @@
-// Checks the shipped tables against what the game's code expects. One line per problem,
-// "file:row:column: message"; exit status 1 when there is any. --stats prints the mix.
+// Checks the shipped tables against what the game's code expects, and the question table against
+// what a player going through all the stages would notice. One line per problem,
+// "file:row:column: message"; exit status 1 when there is any. Then the difficulty of each band
+// of ten stages, which must rise from band to band. --stats prints the mix of kinds too.
+//
+// validate_content [RESOURCES] [--topics SIDE_FILE] [--stats]; the side file of topics and levels
+// is tools/validate_content/question_topics.csv beside the resources folder unless given.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -20,13 +25,15 @@ static void Problem(const std::string& file, int row, const std::string& column,
 }
 
 int main(int argc, char** argv) {
-    fs::path root = "resources";
+    fs::path root = "resources", topicsFile;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--stats") stats = true;
+        else if (a == "--topics" && i + 1 < argc) topicsFile = argv[++i];
         else root = a;
     }
+    if (topicsFile.empty()) topicsFile = fs::absolute(root).parent_path() / "tools" / "validate_content" / "question_topics.csv";
     auto locale = engine::MakeSystemLocale("ko_KR");
     auto read = [&](const std::string& name, CsvTable& out) {
         auto text = engine::Resources::ReadFile(root / "Data" / (name + ".csv"));
@@ -92,6 +99,21 @@ int main(int argc, char** argv) {
     };
     content::CheckRepeats(quiz, quizProblem);
     content::CheckOwnAnswer(quiz, quizProblem);
+    // Topics and difficulty live in a side file, so the table keeps the columns the game reads.
+    const std::string tf = "question_topics.csv";
+    std::vector<int> levels;
+    if (auto text = engine::Resources::ReadFile(topicsFile)) {
+        const CsvTable side = CSVReader::Parse(*text, *locale);
+        const content::Report sideProblem = [&](int line, const std::string& column, const std::string& message) {
+            Problem(tf, line, column, message);
+        };
+        levels = content::CheckSideFile(quiz, side, sideProblem);
+        content::CheckTopics(quiz, side, sideProblem);
+    } else {
+        Problem(tf, 0, "-", "missing or unreadable: " + topicsFile.string());
+    }
+    const std::vector<double> bands = content::BandDifficulty(quiz, levels);
+    content::CheckBandsRise(bands, quizProblem);
     for (int s = 0; s < 100; ++s)
         if (perStage[static_cast<size_t>(s)][0] < 2)
             Problem(qf, s * 5 + 3, "answer", "stage " + std::to_string(s + 1) + " has fewer than two word puzzles");
@@ -131,6 +153,9 @@ int main(int argc, char** argv) {
     for (size_t r = 0; r < motions.size(); ++r)
         if (!motions[r].count("cont 1")) Problem(mf, static_cast<int>(r) + 3, "cont 1", "missing column");
 
+    std::printf("difficulty by band of ten stages (school level, +0.1 per word-puzzle syllable past two):");
+    for (double d : bands) std::printf(" %.2f", d);
+    std::printf("\n");
     if (stats) {
         std::printf("word puzzles %d, four choices %d (%d with a picture), two choices %d, hints %d of %zu\n",
                     kinds[0], kinds[1], withPicture, kinds[2], withHint, quiz.size());

@@ -39,8 +39,9 @@ function readQuestions() {
     const cells = line.split(',');
     const row = Object.fromEntries(header.map((h, i) => [h, cells[i] || '']));
     // The game shows each "~" of a question or a choice as a comma.
-    for (const key of ['quest', 'answer']) row[key] = row[key].replace(/~/g, ',');
-    byQuest.set(row.quest, row);
+    for (const key of ['quest', 'answer', 'incorr1', 'incorr2', 'incorr3']) row[key] = row[key].replace(/~/g, ',');
+    // Several flag and clock questions share their words; the choices on screen tell them apart.
+    byQuest.set(row.quest, [...(byQuest.get(row.quest) || []), row]);
   }
   return byQuest;
 }
@@ -99,7 +100,9 @@ async function answerRight(phone, questions) {
   const quest = (t) => t.text.replace(/^\s*\[[^\]]*\]\s*/, '');
   const shown = texts.find((t) => questions.has(quest(t)));
   if (!shown) throw new Error('no known question on screen: ' + texts.map((t) => t.text).join(' | '));
-  const q = questions.get(quest(shown));
+  const labels = texts.map((t) => t.text.replace(/^\s*\d+\s*[.)]\s*/, ''));
+  const rows = questions.get(quest(shown));
+  const q = rows.find((r) => !r.incorr1 || [r.answer, r.incorr1, r.incorr2, r.incorr3].every((l) => labels.includes(l))) || rows[0];
   if (q.incorr1) {
     // Four numbered answers.
     const numbered = (t) => t.text.replace(/^\s*\d+\s*[.)]\s*/, '') === q.answer;
