@@ -292,6 +292,11 @@ void SimulatedNetwork::Press(float x, float y) {
     else if (ShowingVideo()) CloseEarly();
 }
 
+std::vector<engine::Rect> SimulatedNetwork::PressableRects() const {
+    if (!Modal()) return {};
+    return {kCloseButton};
+}
+
 void SimulatedNetwork::Back() {
     if (ShowingInterstitial()) CloseInterstitial();
     else if (ShowingVideo()) CloseEarly();

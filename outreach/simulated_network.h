@@ -38,6 +38,7 @@ public:
     bool Covers(float x, float y) const override;
     void Draw(engine::DisplayList& list) override;
     void Press(float x, float y) override;
+    std::vector<engine::Rect> PressableRects() const override;
     void Back() override;
     void Advance(float dt) override;
 

@@ -120,6 +120,10 @@ void GameWindowController::InitStep() {
     levelUpChar->SetActive(false);
     levelUpPanel->SetActive(false);
     resultObject->SetActive(false);
+    // A screen reader hears each new question without having to look for it.
+    Engine::Current().platform().Announce(
+        "[" + std::to_string(save.nowStage) + "-" + std::to_string(gameStep + 1) + "] " +
+        (NowQuestData.Quest.empty() ? NowQuestData.Title : NowQuestData.Quest));
 }
 
 void GameWindowController::Verdict(bool right) {
@@ -140,6 +144,7 @@ void GameWindowController::Verdict(bool right) {
     }
     resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;
     resultObject->SetActive(true);
+    Engine::Current().platform().Announce(right ? "정답" : "오답");
 }
 
 void GameWindowController::Update() {

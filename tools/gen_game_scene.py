@@ -11,9 +11,12 @@ def text(value, size, color=BROWN, align="center", valign="middle", bold=False, 
 def label(rect, value, size, **kw):
     return {"name": "Text", "rect": rect, "text": text(value, size, **kw)}
 
-def button(name, rect, sprite, handler, caption="", size=32, arg=None, target="GameWindow", color=BROWN):
+def button(name, rect, sprite, handler, caption="", size=32, arg=None, target="GameWindow", color=BROWN,
+           name_for_readers=None):
     b = {"target": target, "handler": handler}
     if arg is not None: b["arg"] = arg
+    # What a screen reader calls the button while it shows no text.
+    if name_for_readers is not None: b["label"] = name_for_readers
     return {"name": name, "rect": rect, "image": {"sprite": sprite}, "button": b,
             "children": [label([0, 0, rect[2], rect[3]], caption, size, color=color)]}
 
@@ -22,12 +25,12 @@ def panel(name, rect, children, active=True, sprite="Images/UI/panel"):
 
 W = "GameWindow"
 top = [
-    button("ButtonClose", [20, 30, 90, 90], "Images/UI/icon_close", "ClickCloseWindow"),
+    button("ButtonClose", [20, 30, 90, 90], "Images/UI/icon_close", "ClickCloseWindow", name_for_readers="나가기"),
     {"name": "StageText", "rect": [120, 30, 200, 90], "text": text("[1-1]", 40, bold=True, align="left")},
     {"name": "GoldIcon", "rect": [330, 45, 60, 60], "image": {"sprite": "Images/UI/icon_gold"}},
     {"name": "GoldText", "rect": [398, 40, 120, 70], "text": text("0", 38, bold=True, align="left")},
     {"name": "GoldLevelUp", "rect": [520, 50, 50, 50], "active": False, "image": {"sprite": "Images/UI/icon_upgrade"}},
-    button("ButtonShare", [610, 30, 90, 90], "Images/UI/icon_share", "ClickShare"),
+    button("ButtonShare", [610, 30, 90, 90], "Images/UI/icon_share", "ClickShare", name_for_readers="공유"),
     {"name": "ExpIcon", "rect": [20, 150, 64, 64], "image": {"sprite": "Images/UI/icon_exp"}},
     {"name": "ExpSlider", "rect": [92, 160, 608, 46], "image": {"sprite": "Images/UI/bar_bg"}, "slider": {"value": 0},
      "children": [{"name": "Fill", "rect": [0, 0, 608, 46], "image": {"sprite": "Images/UI/bar_exp", "blocks": False}},
@@ -38,7 +41,8 @@ top = [
                    "image": {"sprite": "Images/SliderBar/slider_horizontal_foreground_theme10", "blocks": False}}]},
 ]
 
-slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44, arg=i)
+slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44, arg=i,
+                name_for_readers="빈 칸 %d" % (i + 1))
          for i in range(7)]
 tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
                 "ButtonClickQuest0", "", 44, arg=i) for i in range(15)]
@@ -69,9 +73,9 @@ type2 = {"name": "GameType2", "rect": [0, 0, 720, 1180], "active": False, "child
     {"name": "Quest", "rect": [40, 590, 640, 210], "text": text("", 36)},
     button("ButtonAdHint", [120, 815, 480, 66], "Images/UI/button_blue", "ButtonClickHint2", "", 28, color="#ffffff"),
     {"name": "ButtonO", "rect": [110, 905, 220, 220], "image": {"sprite": "Images/UI/face_o"},
-     "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 0}},
+     "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 0, "label": "O 맞아요"}},
     {"name": "ButtonX", "rect": [390, 905, 220, 220], "image": {"sprite": "Images/UI/face_x"},
-     "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 1}},
+     "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 1, "label": "X 아니에요"}},
 ]}
 
 flying = [

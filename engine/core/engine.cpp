@@ -373,6 +373,10 @@ static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
     return nullptr;
 }
 
+const Overlay* Engine::ModalOverlay() const { return TopModal(overlays_); }
+
+GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, x, y); }
+
 void Engine::HandleInput() {
     input_.BeginFrame();
     bool held = input_.Held(Key::Escape);

@@ -84,6 +84,8 @@ public:
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
     const DisplayList& displayList() const { return displayList_; }
+    // The topmost element under a canvas point that takes presses, or null.
+    GameObject* HitTest(float x, float y) const;
 
     // --- tweens ------------------------------------------------------------------------------
     // Moves the object's local position to `target` over `duration` seconds, then calls `done`.
@@ -101,6 +103,8 @@ public:
     // --- overlays ----------------------------------------------------------------------------
     void AddOverlay(Overlay* overlay) { overlays_.push_back(overlay); }
     void RemoveOverlay(Overlay* overlay);
+    // The shown overlay that takes all input (a full-screen advertisement), or null.
+    const Overlay* ModalOverlay() const;
 
     // --- services ----------------------------------------------------------------------------
     Backend& backend() { return backend_; }

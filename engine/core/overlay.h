@@ -2,6 +2,8 @@
 // input while shown, the Back key included.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/display_list.h"
 
 namespace engine {
@@ -16,6 +18,8 @@ public:
     virtual bool Covers(float /*x*/, float /*y*/) const { return false; }
     virtual void Draw(DisplayList& list) = 0;
     virtual void Press(float x, float y) = 0;
+    // The rectangles where a press does something (its buttons), for readers and the keyboard.
+    virtual std::vector<Rect> PressableRects() const { return {}; }
     virtual void Back() {}
     // Game time passes for the overlay (countdowns).
     virtual void Advance(float /*dt*/) {}

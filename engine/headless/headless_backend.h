@@ -17,8 +17,10 @@ public:
     void Vibrate() override { ++vibrations; }
     void Share(const std::string& text, const std::string&) override { shares.push_back(text); }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    void Announce(const std::string& text) override { announcements.push_back(text); }
 
     std::vector<std::string> urls;
+    std::vector<std::string> announcements;
     std::vector<std::string> shares;
     int vibrations = 0;
     int targetFrameRate = 0;

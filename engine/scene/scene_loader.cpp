@@ -225,6 +225,10 @@ private:
             const json& s = entry["button"];
             if (!s.is_object()) Fail(file, path, "\"button\" must be an object");
             if (s.contains("interactable")) b->interactable = s["interactable"].get<bool>();
+            if (s.contains("label")) {
+                if (!s["label"].is_string()) Fail(file, path, "a button's \"label\" must be a text");
+                b->accessibleName = s["label"].get<std::string>();
+            }
             pendingButtons_.push_back({b, &s, file, path});
         }
         for (auto& [key, value] : entry.items()) {

@@ -15,6 +15,8 @@ public:
     // player sees `copiedNotice` for a moment.
     virtual void Share(const std::string& text, const std::string& copiedNotice) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
+    // Says `text` to a screen reader, where the platform has one (the web page's live region).
+    virtual void Announce(const std::string& /*text*/) {}
 };
 
 class AudioDevice {

@@ -42,6 +42,9 @@ public:
     bool interactable = true;
     std::function<void()> onClick;
     std::string handlerName;  // for logs: "GameWindowController.ButtonClickQuest0(3)"
+    // What a screen reader calls the button while no text is drawn inside it (a picture, an
+    // empty slot).
+    std::string accessibleName;
 };
 
 // A bar whose descendant named "Fill" is drawn at `value` (0..1) of its own width.

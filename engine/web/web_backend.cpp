@@ -8,7 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/present/text_layout.h"
+#include "engine/ui/semantics.h"
 #include "engine/web/web_audio.h"
+
+#include <nlohmann/json.hpp>
 
 extern "C" {
 // web_canvas.js
@@ -30,6 +33,8 @@ void choseong_font_metrics(int pixelSize, int bold, int* ascent, int* height);
 void choseong_open_url(const char* url);
 int choseong_vibrate(int ms);
 int choseong_share(const char* text);
+void choseong_a11y_update(const char* json);
+void choseong_a11y_announce(const char* text);
 
 // Called by the page's event handlers.
 EMSCRIPTEN_KEEPALIVE void choseong_web_pointer(int phase, float px, float py) {
@@ -37,6 +42,9 @@ EMSCRIPTEN_KEEPALIVE void choseong_web_pointer(int phase, float px, float py) {
 }
 EMSCRIPTEN_KEEPALIVE void choseong_web_key(int down) {
     if (engine::WebBackend* b = engine::WebBackend::Active()) b->KeyEvent(down != 0);
+}
+EMSCRIPTEN_KEEPALIVE void choseong_web_press_node(int index) {
+    if (engine::WebBackend* b = engine::WebBackend::Active()) b->PressNode(index);
 }
 }
 
@@ -99,6 +107,15 @@ void WebBackend::KeyEvent(bool down) {
     }
 }
 
+void WebBackend::PressNode(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= a11yRects_.size()) return;
+    const Rect& r = a11yRects_[static_cast<size_t>(index)];
+    float px = 0, py = 0;
+    CanvasToPixels(r.CenterX(), r.CenterY(), px, py);
+    pointers_.push_back({0, px, py});
+    pointers_.push_back({1, px, py});
+}
+
 bool WebBackend::PollEvents(Input& input) {
     // Presses are mapped through the layout the player saw when pressing.
     for (const PendingPointer& p : pointers_) {
@@ -131,6 +148,8 @@ void WebBackend::Vibrate() {
     // Where the device cannot vibrate, the canvas shakes as on the desktop.
     if (!choseong_vibrate(kVibrateMs)) shake_.Start(emscripten_get_now());
 }
+
+void WebBackend::Announce(const std::string& text) { choseong_a11y_announce(text.c_str()); }
 
 void WebBackend::Share(const std::string& text, const std::string& copiedNotice) {
     // The system share sheet says what happened; a copy to the clipboard needs a notice.
@@ -292,6 +311,7 @@ void WebBackend::Present(const DisplayList& list) {
                               p.padY, p.fade, Notice::kPillColor, Notice::kPillAlpha);
     }
     choseong_paint_end(now);
+    UpdateAccessibility(list);
     if (now - lastEviction_ >= kEvictEveryMs) {
         lastEviction_ = now;
         Evict(now);
@@ -305,6 +325,35 @@ void WebBackend::Evict(double now) {
         else
             ++it;
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void WebBackend::UpdateAccessibility(const DisplayList& list) {
+    const Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return;
+    const std::vector<SemanticNode> nodes = BuildSemantics(*engine, list);
+    // The page's elements are rebuilt only when what a reader meets has changed, or the canvas
+    // moved on the page.
+    std::string signature = SemanticsSignature(nodes);
+    signature += std::to_string(layout_.pixelW) + "x" + std::to_string(layout_.pixelH);
+    if (signature == a11ySignature_) return;
+    a11ySignature_ = std::move(signature);
+    a11yRects_.clear();
+    nlohmann::json out = nlohmann::json::array();
+    for (const SemanticNode& n : nodes) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CanvasToPixels(n.rect.x, n.rect.y, x0, y0);
+        CanvasToPixels(n.rect.x + n.rect.w, n.rect.y + n.rect.h, x1, y1);
+        out.push_back({{"button", n.role == SemanticNode::Role::Button},
+                       {"label", n.label},
+                       {"enabled", n.enabled},
+                       {"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}});
+        a11yRects_.push_back(n.rect);
+    }
+    choseong_a11y_update(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 }  // namespace engine

@@ -43,11 +43,15 @@ public:
     // 0 or less restores the default of 60; the page's loop reads it back.
     void SetTargetFrameRate(int fps) override;
     int targetFrameRate() const { return clock_.targetFrameRate(); }
+    void Announce(const std::string& text) override;
 
     // From the page: a press (phase 0) or release (1) at a point in device pixels of the canvas
     // element, and the Back key (Escape, the browser's back gesture).
     void PointerEvent(int phase, float px, float py);
     void KeyEvent(bool down);
+    // From the page's accessibility layer: node `index` of the last layer was activated (a screen
+    // reader's press), which presses at its centre as a tap does.
+    void PressNode(int index);
 
     // The layout of the last painted frame.
     const Layout& layout() const { return layout_; }
@@ -73,6 +77,8 @@ public:
                            bool bold, bool wrap, double now);
     const std::string* SpriteFile(const std::string& sprite);
     void Evict(double now);
+    // Mirrors the frame's buttons and texts into the page's hidden elements when they changed.
+    void UpdateAccessibility(const DisplayList& list);
 
     std::unique_ptr<WebAudio> audio_;
     Layout layout_;
@@ -88,6 +94,8 @@ public:
     double lastEviction_ = 0;
     Shake shake_;
     Notice notice_;
+    std::vector<Rect> a11yRects_;  // canvas units, by node index
+    std::string a11ySignature_;
 };
 
 }  // namespace engine

@@ -86,6 +86,68 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // --- accessibility -------------------------------------------------------------------------
+    // Hidden elements over the canvas, one per button and text the frame shows, in display order,
+    // where a screen reader finds them (also by touch: each lies where it is drawn). They take no
+    // pointer events of their own: a reader's press arrives as a click and presses at the
+    // element's centre, as a tap there would.
+    a11y: { root: null, live: null, nodes: [] },
+    a11yInit: function () {
+      var A = CW.a11y;
+      if (A.root) return;
+      A.root = document.createElement('div');
+      A.root.id = 'choseong-a11y';
+      A.root.setAttribute('style', 'position:fixed;left:0;top:0;width:100%;height:100%;' +
+                          'pointer-events:none;overflow:hidden;opacity:0;z-index:1');
+      A.live = document.createElement('div');
+      A.live.setAttribute('aria-live', 'polite');
+      A.live.setAttribute('role', 'status');
+      A.live.setAttribute('style', 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+                          'clip-path:inset(50%);white-space:nowrap');
+      document.body.appendChild(A.root);
+      document.body.appendChild(A.live);
+    },
+    a11yUpdate: function (nodes) {
+      var A = CW.a11y;
+      CW.a11yInit();
+      var rect = CW.canvas.getBoundingClientRect();
+      var sx = rect.width / Math.max(CW.canvas.width, 1);
+      var sy = rect.height / Math.max(CW.canvas.height, 1);
+      var frag = document.createDocumentFragment();
+      nodes.forEach(function (n, i) {
+        var e;
+        if (n.button) {
+          e = document.createElement('button');
+          e.type = 'button';
+          e.tabIndex = -1;
+          if (!n.enabled) e.setAttribute('aria-disabled', 'true');
+          e.addEventListener('click', function (ev) {
+            ev.preventDefault();
+            CW.unlockAudio();
+            _choseong_web_press_node(i);
+          });
+        } else {
+          e = document.createElement('p');
+        }
+        e.textContent = n.label;
+        e.setAttribute('style', 'position:absolute;margin:0;padding:0;border:0;background:none;' +
+                       'overflow:hidden;font-size:1px;pointer-events:none;left:' +
+                       (rect.left + n.x * sx) + 'px;top:' + (rect.top + n.y * sy) + 'px;width:' +
+                       Math.max(1, n.w * sx) + 'px;height:' + Math.max(1, n.h * sy) + 'px');
+        frag.appendChild(e);
+      });
+      A.root.replaceChildren(frag);
+      A.nodes = nodes;
+      A.builds = (A.builds || 0) + 1;
+    },
+    announce: function (text) {
+      var A = CW.a11y;
+      CW.a11yInit();
+      // The same words twice in a row (two wrong answers) must still be heard.
+      if (A.live.textContent === text) A.live.textContent = '';
+      A.live.textContent = text;
+    },
+
     // --- sprites -------------------------------------------------------------------------------
     sprite: function (file) {
       var s = CW.sprites[file];
@@ -337,6 +399,9 @@ mergeInto(LibraryManager.library, {
     CW.canvas = Module['canvas'] || document.getElementById('canvas');
     CW.ctx = CW.canvas.getContext('2d', { alpha: false });
     CW.listen();
+    CW.a11yInit();
+    // For the page's tests: how often the accessibility layer was rebuilt.
+    Module['choseongA11yBuilds'] = function () { return CW.a11y.builds || 0; };
     // For the page's tests: what plays.
     Module['choseongAudio'] = function () {
       var A = CW.audio, playing = [];
@@ -529,6 +594,16 @@ mergeInto(LibraryManager.library, {
     }
     HEAP32[ascentPtr >> 2] = m.ascent;
     HEAP32[heightPtr >> 2] = m.height;
+  },
+
+  choseong_a11y_update__deps: ['$CW'],
+  choseong_a11y_update: function (jsonPtr) {
+    CW.a11yUpdate(JSON.parse(UTF8ToString(jsonPtr)));
+  },
+
+  choseong_a11y_announce__deps: ['$CW'],
+  choseong_a11y_announce: function (textPtr) {
+    CW.announce(UTF8ToString(textPtr));
   },
 
   choseong_open_url: function (urlPtr) {

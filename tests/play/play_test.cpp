@@ -55,6 +55,25 @@ TEST_F(Play, AWrongAnswerAsksTheSameQuestionAgain) {
     EXPECT_GE(ads::SimulatedNetwork::Current().loadsRequested(), loads);
 }
 
+TEST_F(Play, AScreenReaderHearsEachQuestionAndEachVerdict) {
+    NoAdsFill();
+    game().Start("Game");
+    game().Frames(2);
+    auto& said = game().backend().headlessPlatform().announcements;
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "[1-1] " + play()->NowQuestData.Quest);
+    Answer(false);
+    EXPECT_EQ(said.back(), "오답");
+    game().Seconds(1.6);
+    // The same question again, said again.
+    EXPECT_EQ(said.back(), "[1-1] " + play()->NowQuestData.Quest);
+    Answer(true);
+    EXPECT_EQ(said.back(), "정답");
+    game().Seconds(1.6);
+    EXPECT_EQ(said.back(), "[1-2] " + play()->NowQuestData.Quest);
+    EXPECT_EQ(said.size(), 5u);
+}
+
 TEST_F(Play, ResumesTheNewestStageAtItsStoredStep) {
     game().Start("Game");
     game().Frames(2);

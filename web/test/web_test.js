@@ -125,6 +125,67 @@ async function answerRight(phone, questions) {
   return q;
 }
 
+// What a screen reader meets: the buttons and texts of the page's accessibility tree, read from
+// Playwright's snapshot of it, and the words the live region last said.
+async function readerView(page) {
+  const yaml = await page.ariaSnapshot();
+  const unquote = (q) => JSON.parse(q);
+  const buttons = [], texts = [];
+  for (const line of yaml.split('\n')) {
+    let m = line.match(/^\s*- button ("(?:[^"\\]|\\.)*")/);
+    if (m) { buttons.push(unquote(m[1])); continue; }
+    m = line.match(/^\s*- paragraph: (.*)$/);
+    if (m) texts.push(m[1].replace(/^"(.*)"$/, '$1'));
+  }
+  const live = await page.evaluate(() => {
+    const s = document.querySelector('[aria-live]');
+    return s ? s.textContent : '';
+  });
+  return { buttons, texts, live, yaml };
+}
+
+// Presses the button a screen reader announces as `name` (the last one when several are).
+async function pressByName(page, name) {
+  const found = page.getByRole('button', { name, exact: true });
+  const n = await found.count();
+  if (n === 0) throw new Error(`no button named "${name}"`);
+  await found.nth(n - 1).dispatchEvent('click');
+}
+
+async function waitForReader(page, test, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const view = await readerView(page);
+    if (test(view)) return view;
+    if (Date.now() > until) throw new Error('the reader never met what was expected: ' + view.yaml.replace(/\n/g, ' / ').slice(0, 600));
+    await page.waitForTimeout(100);
+  }
+}
+
+// Answers the shown question right by the accessible names alone.
+async function answerRightByName(page, questions) {
+  const view = await readerView(page);
+  const quest = (t) => t.replace(/^\s*\[[^\]]*\]\s*/, '');
+  const shown = view.texts.find((t) => questions.has(quest(t)));
+  if (!shown) throw new Error('no known question among the texts read: ' + view.texts.join(' | '));
+  const q = questions.get(quest(shown));
+  if (q.incorr1) {
+    const name = view.buttons.find((b) => b.replace(/^\s*\d+\s*[.)]\s*/, '') === q.answer);
+    if (!name) throw new Error(`no button reads "${q.answer}": ${view.buttons.join(' | ')}`);
+    await pressByName(page, name);
+  } else if (q.answer === '0' || q.answer === '1') {
+    await pressByName(page, q.answer === '0' ? 'O 맞아요' : 'X 아니에요');
+  } else {
+    // The tiles come after the slots, so the last button with the syllable is a tile.
+    for (const syllable of Array.from(q.answer)) {
+      await waitForReader(page, (v) => v.buttons.includes(syllable));
+      await pressByName(page, syllable);
+      await page.waitForTimeout(120);
+    }
+  }
+  return q;
+}
+
 async function main() {
   fs.mkdirSync(SHOTS, { recursive: true });
   const results = [];
@@ -401,6 +462,43 @@ async function main() {
     await direct.waitForFunction(() => Module.choseongQuit === 'quit', null, { timeout: 5000 });
     await direct.screenshot({ path: path.join(SHOTS, '9-quit.png') });
     await direct.close();
+  });
+
+  await check('a screen reader plays stage 1 and its result window by the accessible names alone', async () => {
+    const reader = await browser.newContext(PHONE);
+    const rpage = await reader.newPage();
+    rpage.on('pageerror', (e) => logged.push(e.message));
+    await rpage.goto(url + '?scene=Main');
+    let view = await waitForReader(rpage, (v) => v.buttons.includes('게임 시작'));
+    expect(view.buttons.includes('설정') && view.texts.includes('초성 퀴즈'),
+           `the menu reads: ${view.buttons.join(' | ')} / ${view.texts.join(' | ')}`);
+    // A still screen is not rebuilt frame after frame (the mascot moves, the list does not).
+    const builds = await rpage.evaluate(() => Module.choseongA11yBuilds());
+    await rpage.waitForTimeout(1000);
+    const later = await rpage.evaluate(() => Module.choseongA11yBuilds());
+    expect(later === builds, `the layer was rebuilt ${later - builds} times in a second on a still menu`);
+    await pressByName(rpage, '게임 시작');
+    await waitForReader(rpage, (v) => v.buttons.includes('1') && v.texts.includes('스테이지 선택'));
+    await pressByName(rpage, '1');
+    for (let step = 0; step < 5; ++step) {
+      view = await waitForReader(rpage, (v) => v.texts.includes(`[1-${step + 1}]`));
+      expect(view.live.startsWith(`[1-${step + 1}]`), `the live region says "${view.live}" at a new question`);
+      await answerRightByName(rpage, questions);
+      view = await waitForReader(rpage, (v) => v.live === '정답', 3000);
+      if (step === 0) await rpage.screenshot({ path: path.join(SHOTS, '10-reader-answered.png') });
+    }
+    view = await waitForReader(rpage, (v) => v.texts.includes('스테이지 클리어!'));
+    // The window is all a reader meets: the play screen beneath cannot be pressed.
+    expect(!view.buttons.includes('나가기'), `buttons under the result window: ${view.buttons.join(' | ')}`);
+    await pressByName(rpage, '예');
+    // The next stage starts behind an advertisement, which the reader closes by its button.
+    view = await waitForReader(rpage, (v) => v.live.startsWith('[2-1]'));
+    if (!view.texts.includes('[2-1]')) {
+      await waitForReader(rpage, (v) => v.buttons.includes('닫기'));
+      await pressByName(rpage, '닫기');
+    }
+    await waitForReader(rpage, (v) => v.texts.includes('[2-1]'));
+    await reader.close();
   });
 
   await check('nothing went wrong on the way', async () => {

@@ -1,0 +1,108 @@
+#include "engine/ui/semantics.h"
+
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+namespace {
+
+const GameObject* OwningButton(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->GetComponent<Button>()) return o;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList& list) {
+    // Tree order is drawing order: what comes later in it lies above.
+    std::unordered_map<const GameObject*, size_t> order;
+    std::function<void(const GameObject*)> number = [&](const GameObject* o) {
+        order.emplace(o, order.size());
+        for (auto& c : o->children()) number(c.get());
+    };
+    for (auto& root : engine.roots()) number(root.get());
+    auto rank = [&order](const GameObject* o) {
+        auto it = order.find(o);
+        return it == order.end() ? size_t{0} : it->second;
+    };
+
+    std::vector<SemanticNode> nodes;
+    std::unordered_map<const GameObject*, size_t> buttonNode;  // button -> index in nodes, or npos
+    constexpr size_t kLeftOut = static_cast<size_t>(-1);
+    // A full-screen advertisement takes every press: only its texts are read, and the Back key
+    // (the browser's back gesture) closes it.
+    const Overlay* modal = engine.ModalOverlay();
+    for (const DrawCommand& c : list.commands) {
+        if (modal || !c.source) {
+            if (!modal || c.source || c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
+            SemanticNode n{SemanticNode::Role::Text, c.text, c.rect, true, nullptr};
+            for (const Rect& r : modal->PressableRects())
+                if (r.Contains(c.rect.CenterX(), c.rect.CenterY())) n.role = SemanticNode::Role::Button;
+            nodes.push_back(std::move(n));
+            continue;
+        }
+        if (const GameObject* owner = OwningButton(c.source)) {
+            auto it = buttonNode.find(owner);
+            if (it == buttonNode.end()) {
+                const Rect r = owner->CanvasRect();
+                const GameObject* hit = engine.HitTest(r.CenterX(), r.CenterY());
+                if (!owner->activeInHierarchy() || OwningButton(hit) != owner) {
+                    buttonNode.emplace(owner, kLeftOut);
+                    continue;
+                }
+                SemanticNode n;
+                n.role = SemanticNode::Role::Button;
+                n.rect = r;
+                n.object = owner;
+                const Button* b = owner->GetComponent<Button>();
+                n.enabled = b->interactable;
+                it = buttonNode.emplace(owner, nodes.size()).first;
+                nodes.push_back(std::move(n));
+            }
+            if (it->second == kLeftOut || c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
+            SemanticNode& n = nodes[it->second];
+            if (!n.label.empty()) n.label += ' ';
+            n.label += c.text;
+            continue;
+        }
+        if (c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
+        const GameObject* hit = engine.HitTest(c.rect.CenterX(), c.rect.CenterY());
+        if (hit && hit != c.source && rank(hit) > rank(c.source)) continue;
+        SemanticNode n;
+        n.role = SemanticNode::Role::Text;
+        n.label = c.text;
+        n.rect = c.rect;
+        n.object = c.source;
+        nodes.push_back(std::move(n));
+    }
+    for (SemanticNode& n : nodes)
+        if (n.role == SemanticNode::Role::Button && n.label.empty())
+            n.label = n.object->GetComponent<Button>()->accessibleName;
+    // A button that shows only a picture and has no name reads as nothing: it is left out of the
+    // reader's list but stays pressable on the screen.
+    std::erase_if(nodes, [](const SemanticNode& n) { return n.label.empty(); });
+    return nodes;
+}
+
+std::string SemanticsSignature(const std::vector<SemanticNode>& nodes) {
+    std::string s;
+    for (const SemanticNode& n : nodes) {
+        s += n.role == SemanticNode::Role::Button ? "button|" : "text|";
+        s += n.label;
+        s += n.enabled ? "|1|" : "|0|";
+        for (float v : {n.rect.x, n.rect.y, n.rect.w, n.rect.h}) {
+            s += std::to_string(std::lround(v));
+            s += ',';
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// What a screen reader or a keyboard walks instead of the pixels: the pressable elements and the
+// texts of a drawn frame, in display order, each with the label a player would read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/types.h"
+#include "engine/core/display_list.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+struct SemanticNode {
+    enum class Role { Button, Text };
+    Role role = Role::Text;
+    std::string label;
+    Rect rect;  // canvas units
+    bool enabled = true;
+    // The button (Role::Button) or the text's object; valid until the next frame.
+    const GameObject* object = nullptr;
+};
+
+// The nodes of `list`, which `engine` drew in its last frame. A button is one node, labelled by
+// the texts drawn inside it or, while it shows none, by its accessible name; it is left out when a press at its
+// centre would reach something else (a window lies over it). A text outside every button is a
+// node of its own unless something drawn after it covers its centre.
+std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList& list);
+
+// One line per node ("button|label|1|x,y,w,h"): equal strings mean nothing a reader needs changed.
+std::string SemanticsSignature(const std::vector<SemanticNode>& nodes);
+
+}  // namespace engine
