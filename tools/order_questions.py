@@ -7,7 +7,7 @@ kind fill that kind's places from the easiest to the hardest, by the difficulty 
 tools/validate_content (the school level of the fact, plus a little for every syllable a word
 puzzle has beyond two). Among rows of nearly the same difficulty the first is taken whose topic has
 not come up in the last five stages, preferring a title the stage does not have yet and, at a
-stage's first question, a title other than the last stage's opener.
+stage's first question, a title that opened none of the last three stages.
 
 Usage: tools/order_questions.py [resources/Data/quizdata_onset.csv] [tools/validate_content/question_topics.csv]
 Run tools/validate_content afterwards; it checks what this promises.
@@ -56,7 +56,7 @@ def main():
         cands = pool[k]
         easiest = difficulty(rows[cands[0]], meta[cands[0]][1])
         stage_titles = {rows[r][0] for r in order[stage * STEPS:]}
-        opener = rows[order[(stage - 1) * STEPS]][0] if stage > 0 and step == 0 else None
+        openers = {rows[order[s * STEPS]][0] for s in range(max(stage - 3, 0), stage)} if step == 0 else set()
 
         def cost(r):
             topic = meta[r][0]
@@ -64,7 +64,7 @@ def main():
             # A topic with more rows left than the stages left can space out must go now.
             urgent = (left[topic] - 1) * TOPIC_GAP + 1 >= len(rows) // STEPS - stage - 5
             far = not urgent and difficulty(rows[r], meta[r][1]) - easiest > NEAR
-            return (clash, far, not urgent, rows[r][0] in stage_titles or rows[r][0] == opener)
+            return (clash, far, not urgent, rows[r][0] in stage_titles or rows[r][0] in openers)
 
         best = min(range(len(cands)), key=lambda i: (cost(cands[i]), i))
         r = cands.pop(best)

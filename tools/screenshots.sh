@@ -36,5 +36,10 @@ shot() {
 
 # Level 1 pages to motion 2, which is locked.
 shot MotionLocked Motion '{"level":1,"motion":1}' $'frames 2\ntap-path Canvas/MotionWindow/ButtonNext\nframes 5'
-# A nearly full bar, and the first question of stage 1 (고양이) answered right.
-shot LevelUp Game '{"exp":95.0}' $'frames 5\ntap 고\ntap 양\ntap 이\nwait 1.8\nexpect-text 레벨 업!\nwait 0.6'
+# A nearly full bar, and the first question of stage 1 (a word puzzle: its answer is read from the
+# table) answered right, one syllable tile at a time.
+export LC_ALL=C.UTF-8  # so that ${#answer} counts syllables, not bytes
+answer=$(sed -n 3p resources/Data/quizdata_onset.csv | cut -d, -f4)
+taps=""
+for ((i = 0; i < ${#answer}; i++)); do taps+="tap ${answer:i:1}"$'\n'; done
+shot LevelUp Game '{"exp":95.0}' $'frames 5\n'"$taps"$'wait 1.8\nexpect-text 레벨 업!\nwait 0.6'

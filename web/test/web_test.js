@@ -168,7 +168,6 @@ async function answerRightByName(page, questions) {
   const quest = (t) => t.replace(/^\s*\[[^\]]*\]\s*/, '');
   const shown = view.texts.find((t) => questions.has(quest(t)));
   if (!shown) throw new Error('no known question among the texts read: ' + view.texts.join(' | '));
-  // Questions that share their words are told apart by the choices read out.
   const labels = view.buttons.map((b) => b.replace(/^\s*\d+\s*[.)]\s*/, ''));
   const rows = questions.get(quest(shown));
   const q = rows.find((r) => !r.incorr1 || [r.answer, r.incorr1, r.incorr2, r.incorr3].every((l) => labels.includes(l))) || rows[0];
