@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* choseong_web_find(const char* path) {
     if (!g_game) return "null";
     engine::GameObject* o = g_game->engine->FindByPath(path);
     if (!o || !o->activeInHierarchy()) return "null";
-    return Reply(PixelRect(o->CanvasRect()));
+    return Reply(PixelRect(o->CanvasRect(g_game->engine->screen())));
 }
 
 // Frame times per scene (CPU time of the engine's frame and its painting calls, over the last

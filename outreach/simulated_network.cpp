@@ -13,8 +13,8 @@ namespace ads {
 
 namespace {
 
-constexpr engine::Rect kBanner{0, 1180, 720, 100};
-constexpr engine::Rect kCloseButton{500, 40, 200, 90};
+constexpr float kBannerHeight = 100;
+constexpr engine::Rect kCloseButton{500, 40, 200, 90};  // on the canvas, below the screen's top
 // Dark enough for its white label to read at 4.5:1.
 constexpr engine::Color kCloseColour{0.66f, 0.33f, 0.0f, 1};
 
@@ -236,7 +236,17 @@ bool SimulatedNetwork::Visible() const {
 }
 bool SimulatedNetwork::Modal() const { return ShowingInterstitial() || ShowingVideo(); }
 bool SimulatedNetwork::Covers(float x, float y) const {
-    return impl_->bannerLoaded && !impl_->banner.expired() && kBanner.Contains(x, y);
+    return impl_->bannerLoaded && !impl_->banner.expired() && BannerRect().Contains(x, y);
+}
+
+engine::Rect SimulatedNetwork::BannerRect() const {
+    return {screen_.area.x, screen_.SafeBottom() - kBannerHeight, screen_.area.w, kBannerHeight};
+}
+
+engine::Rect SimulatedNetwork::CloseButtonRect() const {
+    engine::Rect r = kCloseButton;
+    r.y += screen_.SafeTop();
+    return r;
 }
 
 static void Fill(engine::DisplayList& list, engine::Rect r, engine::Color c) {
@@ -258,43 +268,45 @@ static void Label(engine::DisplayList& list, engine::Rect r, const std::string& 
     list.commands.push_back(std::move(cmd));
 }
 
-void SimulatedNetwork::Draw(engine::DisplayList& list) {
+void SimulatedNetwork::Draw(engine::DisplayList& list, const engine::Screen& screen) {
+    screen_ = screen;
     const engine::Color white{1, 1, 1, 1};
     if (impl_->bannerLoaded && !impl_->banner.expired()) {
-        Fill(list, kBanner, {0.16f, 0.2f, 0.3f, 1});
-        Label(list, kBanner, "광고 · 오늘도 즐거운 퀴즈 시간!", 30, white);
+        Fill(list, BannerRect(), {0.16f, 0.2f, 0.3f, 1});
+        Label(list, BannerRect(), "광고 · 오늘도 즐거운 퀴즈 시간!", 30, white);
     }
     if (!Modal()) return;
-    Fill(list, {0, 0, engine::kCanvasWidth, engine::kCanvasHeight}, {0.08f, 0.08f, 0.12f, 0.96f});
+    Fill(list, screen.area, {0.08f, 0.08f, 0.12f, 0.96f});
+    const engine::Rect closeButton = CloseButtonRect();
     if (ShowingInterstitial()) {
         Label(list, {60, 500, 600, 120}, "광고", 64, white);
         Label(list, {60, 640, 600, 120}, "잠시 후 퀴즈로 돌아가요", 36, {0.8f, 0.8f, 0.85f, 1});
-        Fill(list, kCloseButton, kCloseColour);
-        Label(list, kCloseButton, "닫기", 40, white);
+        Fill(list, closeButton, kCloseColour);
+        Label(list, closeButton, "닫기", 40, white);
     } else {
         Label(list, {60, 480, 600, 120}, "보상형 광고", 60, white);
         if (impl_->videoRewarded) {
             Label(list, {60, 620, 600, 100}, "보상을 받았어요!", 40, {1, 0.85f, 0.3f, 1});
-            Fill(list, kCloseButton, kCloseColour);
-            Label(list, kCloseButton, "닫기", 40, white);
+            Fill(list, closeButton, kCloseColour);
+            Label(list, closeButton, "닫기", 40, white);
         } else {
             const int left = static_cast<int>(std::ceil(impl_->videoLeft));
             Label(list, {60, 620, 600, 100}, std::to_string(left) + "초 후 보상", 40, {0.8f, 0.8f, 0.85f, 1});
-            Fill(list, kCloseButton, {0.35f, 0.35f, 0.4f, 1});
-            Label(list, kCloseButton, "건너뛰기", 36, white);
+            Fill(list, closeButton, {0.35f, 0.35f, 0.4f, 1});
+            Label(list, closeButton, "건너뛰기", 36, white);
         }
     }
 }
 
 void SimulatedNetwork::Press(float x, float y) {
-    if (!kCloseButton.Contains(x, y)) return;
+    if (!CloseButtonRect().Contains(x, y)) return;
     if (ShowingInterstitial()) CloseInterstitial();
     else if (ShowingVideo()) CloseEarly();
 }
 
 std::vector<engine::Rect> SimulatedNetwork::PressableRects() const {
     if (!Modal()) return {};
-    return {kCloseButton};
+    return {CloseButtonRect()};
 }
 
 void SimulatedNetwork::Back() {

@@ -36,7 +36,7 @@ public:
     bool Visible() const override;
     bool Modal() const override;
     bool Covers(float x, float y) const override;
-    void Draw(engine::DisplayList& list) override;
+    void Draw(engine::DisplayList& list, const engine::Screen& screen) override;
     void Press(float x, float y) override;
     std::vector<engine::Rect> PressableRects() const override;
     void Back() override;
@@ -58,7 +58,12 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    // The banner keeps to the bottom of the screen and the close button to its top.
+    engine::Rect BannerRect() const;
+    engine::Rect CloseButtonRect() const;
+
     bool failNext_ = false;
+    engine::Screen screen_;  // the one drawn last, which presses are read on
     int loadsRequested_ = 0;
     friend struct Impl;
 };

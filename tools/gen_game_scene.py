@@ -41,6 +41,10 @@ top = [
                    "image": {"sprite": "Images/SliderBar/slider_horizontal_foreground_theme10", "blocks": False}}]},
 ]
 
+# The top bar keeps to the top of a tall screen; the questions stay centred.
+for o in top:
+    o["anchor"] = "top"
+
 slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44, arg=i,
                 name_for_readers="빈 칸 %d" % (i + 1))
          for i in range(7)]
@@ -86,6 +90,9 @@ flying = [
     {"name": "GoldTween", "rect": [620, 330, 60, 60], "active": False, "image": {"sprite": "Images/UI/icon_gold", "blocks": False},
      "children": [{"name": "TextGold", "rect": [0, 60, 60, 30], "text": text("", 22)}]},
 ]
+# The rewards fly into the top bar's icons, so they keep to the top with it.
+for o in flying[1:]:
+    o["anchor"] = "top"
 
 dim = "#2b211899"
 levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [

@@ -54,7 +54,7 @@ void Bot::Rebind(engine::Engine& engine, engine::Driver& driver) {
 
 bool Bot::TapObject(engine::GameObject* object) {
     if (!object) return false;
-    engine::Rect r = object->CanvasRect();
+    engine::Rect r = object->CanvasRect(engine_->screen());
     driver_->TapAt(r.CenterX(), r.CenterY());
     return true;
 }

@@ -17,6 +17,8 @@ public:
     virtual bool PollEvents(Input& input) = 0;
     // The length of the frame about to run, in seconds (the engine caps it).
     virtual double FrameDelta() = 0;
+    // The shape of the screen the next frame is painted on (the bare canvas where there is none).
+    virtual Screen CurrentScreen() { return {}; }
     // Paints (or keeps) the display list and presents it.
     virtual void Present(const DisplayList& list) = 0;
     // Waits out what is left of the frame for the target frame rate.

@@ -39,7 +39,7 @@ bool Driver::TapLabel(const std::string& label) {
 bool Driver::TapPath(const std::string& path) {
     GameObject* o = engine_.FindByPath(path);
     if (!o) return false;
-    Rect r = o->CanvasRect();
+    Rect r = o->CanvasRect(engine_.screen());
     TapAt(r.CenterX(), r.CenterY());
     return true;
 }

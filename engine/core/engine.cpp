@@ -375,7 +375,7 @@ static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
 
 const Overlay* Engine::ModalOverlay() const { return TopModal(overlays_); }
 
-GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, x, y); }
+GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, screen_, x, y); }
 
 void Engine::HandleInput() {
     input_.BeginFrame();
@@ -403,7 +403,7 @@ void Engine::HandleInput() {
             }
             for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
                 if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) { pressedOverlay_ = *it; break; }
-            if (!pressedOverlay_) pressed_ = view_->HitTest(roots_, p.x, p.y);
+            if (!pressedOverlay_) pressed_ = HitTest(p.x, p.y);
         } else {
             if (pressedOverlay_) {
                 Overlay* ov = pressedOverlay_;
@@ -412,7 +412,7 @@ void Engine::HandleInput() {
                 continue;
             }
             if (modal) continue;
-            GameObject* released = view_->HitTest(roots_, p.x, p.y);
+            GameObject* released = HitTest(p.x, p.y);
             Release(pressed_, released);
             pressed_ = nullptr;
         }
@@ -429,9 +429,10 @@ void Engine::Release(GameObject* pressed, GameObject* released) {
 
 void Engine::BuildDisplayList() {
     displayList_.Clear();
-    view_->Draw(roots_, displayList_);
+    screen_ = backend_.CurrentScreen();
+    view_->Draw(roots_, screen_, displayList_);
     for (Overlay* ov : overlays_)
-        if (ov->Visible()) ov->Draw(displayList_);
+        if (ov->Visible()) ov->Draw(displayList_, screen_);
 }
 
 }  // namespace engine

@@ -84,6 +84,8 @@ public:
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
     const DisplayList& displayList() const { return displayList_; }
+    // The screen the last frame was laid out on; presses are read on it.
+    const Screen& screen() const { return screen_; }
     // The topmost element under a canvas point that takes presses, or null.
     GameObject* HitTest(float x, float y) const;
 
@@ -144,6 +146,7 @@ private:
     void Release(GameObject* pressed, GameObject* released);
 
     Backend& backend_;
+    Screen screen_;
     std::unique_ptr<SceneView> view_;
     Resources resources_;
     std::unique_ptr<SaveStorage> storage_;

@@ -28,14 +28,15 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-Rect GameObject::CanvasRect() const {
-    float px = 0, py = 0;
-    if (parent_) {
-        Rect p = parent_->CanvasRect();
-        px = p.x;
-        py = p.y;
-    }
-    return Rect{px + localPosition_.x, py - localPosition_.y, width_, height_};
+Rect GameObject::CanvasRect(const Screen& screen) const {
+    return Place(parent_ ? parent_->CanvasRect(screen) : Rect{}, screen);
+}
+
+Rect GameObject::Place(const Rect& parent, const Screen& screen) const {
+    Rect r{parent.x + localPosition_.x, parent.y - localPosition_.y, width_, height_};
+    if (anchor_ == Anchor::Top) r.y += screen.SafeTop();
+    if (anchor_ == Anchor::Bottom) r.y += screen.SafeBottom() - kCanvasHeight;
+    return r;
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {

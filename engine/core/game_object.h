@@ -59,8 +59,13 @@ public:
         localPosition_ = {r.x, -r.y, localPosition_.z};
         SetSize(r.w, r.h);
     }
-    // The laid-out rectangle on the canvas.
-    Rect CanvasRect() const;
+    // Its laid-out rectangle in canvas units, on a screen of the given shape (the bare canvas by
+    // default), and the same inside a parent laid out at `parent`.
+    Rect CanvasRect(const Screen& screen = {}) const;
+    Rect Place(const Rect& parent, const Screen& screen) const;
+    // Which edge of the screen the object and its children keep to (see Screen).
+    Anchor anchor() const { return anchor_; }
+    void SetAnchor(Anchor a) { anchor_ = a; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -93,6 +98,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;
     float width_ = 0, height_ = 0;
+    Anchor anchor_ = Anchor::None;
 };
 
 }  // namespace engine

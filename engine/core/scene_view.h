@@ -25,10 +25,12 @@ struct PressHandler {
 class SceneView {
 public:
     virtual ~SceneView() = default;
-    // Appends the draw commands of every live, active object, in drawing order.
-    virtual void Draw(const SceneRoots& roots, DisplayList& list) const = 0;
+    // Appends the draw commands of every live, active object, in drawing order, laid out on a
+    // screen of this shape.
+    virtual void Draw(const SceneRoots& roots, const Screen& screen, DisplayList& list) const = 0;
     // The topmost element under the point that takes presses, or null.
-    virtual GameObject* HitTest(const SceneRoots& roots, float x, float y) const = 0;
+    virtual GameObject* HitTest(const SceneRoots& roots, const Screen& screen, float x,
+                                float y) const = 0;
     // What a press released over the live element it began on calls.
     virtual PressHandler Release(GameObject* pressed) const = 0;
 };

@@ -31,14 +31,30 @@ uint32_t Color::ToRGBA8() const {
     return (q(r) << 24) | (q(g) << 16) | (q(b) << 8) | q(a);
 }
 
-Letterbox FitCanvas(int pixelW, int pixelH) {
+Letterbox FitCanvas(int pixelW, int pixelH, float safeTopPixels, float safeBottomPixels) {
     Letterbox l;
-    l.scale = std::min(std::max(pixelW, 1) / kCanvasWidth, std::max(pixelH, 1) / kCanvasHeight);
+    const float pw = static_cast<float>(std::max(pixelW, 1));
+    const float ph = static_cast<float>(std::max(pixelH, 1));
+    l.scale = std::min(pw / kCanvasWidth, ph / kCanvasHeight);
     l.w = kCanvasWidth * l.scale;
     l.h = kCanvasHeight * l.scale;
-    l.x = std::floor((std::max(pixelW, 1) - l.w) / 2);
-    l.y = std::floor((std::max(pixelH, 1) - l.h) / 2);
+    l.x = std::floor((pw - l.w) / 2);
+    l.y = std::floor((ph - l.h) / 2);
+    l.screen.area = {-l.x / l.scale, -l.y / l.scale, pw / l.scale, ph / l.scale};
+    l.screen.safeTop = std::max(safeTopPixels, 0.0f) / l.scale;
+    l.screen.safeBottom = std::max(safeBottomPixels, 0.0f) / l.scale;
     return l;
+}
+
+Rect CoverScreen(const Screen& screen) {
+    const Rect& a = screen.area;
+    const float grow = std::max(a.w / kCanvasWidth, a.h / kCanvasHeight);
+    const float w = kCanvasWidth * grow, h = kCanvasHeight * grow;
+    return {a.CenterX() - w / 2, a.CenterY() - h / 2, w, h};
+}
+
+bool IsWholeCanvas(const Rect& r) {
+    return r == Rect{0, 0, kCanvasWidth, kCanvasHeight};
 }
 
 }  // namespace engine

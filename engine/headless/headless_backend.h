@@ -70,6 +70,11 @@ public:
     bool headless() const override { return true; }
 
     void SetStep(double step) { step_ = step; }
+    // Lays frames out as on a screen of this many pixels (and safe insets), not the bare canvas.
+    void SetScreen(int pixelW, int pixelH, float safeTop = 0, float safeBottom = 0) {
+        screen_ = FitCanvas(pixelW, pixelH, safeTop, safeBottom).screen;
+    }
+    Screen CurrentScreen() override { return screen_; }
     const DisplayList* lastFrame() const { return last_; }
     HeadlessPlatform& headlessPlatform() { return platform_; }
     HeadlessAudio& headlessAudio() { return audio_; }
@@ -79,6 +84,7 @@ public:
 
 private:
     double step_;
+    Screen screen_;
     const DisplayList* last_ = nullptr;
     HeadlessPlatform platform_;
     HeadlessAudio audio_;

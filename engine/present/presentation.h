@@ -1,5 +1,5 @@
 // What the two painting backends (the desktop window and the web page) show the same way: the
-// colours around and under the canvas, the shake that stands in for a vibration, the notice a
+// colour under the scene, the shake that stands in for a vibration, the notice a
 // share copied to the clipboard shows, and the clock that measures a frame.
 #pragma once
 
@@ -11,8 +11,7 @@
 
 namespace engine {
 
-constexpr uint32_t kBarColor = 0x2b2118;     // letterbox bars, 0xRRGGBB
-constexpr uint32_t kCanvasColor = 0xfdf3e1;  // canvas where the scene draws nothing
+constexpr uint32_t kCanvasColor = 0xfdf3e1;  // the screen where the scene draws nothing, 0xRRGGBB
 
 // The whole canvas jumps by a few units each frame for a moment. Its seed is fixed so two runs of
 // the same frames paint the same pixels.

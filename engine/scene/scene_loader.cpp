@@ -129,7 +129,7 @@ private:
         auto object = std::make_unique<GameObject>(name);
 
         static const std::set<std::string> known = {
-            "name", "active", "rect", "z", "image", "fill", "text", "button", "slider",
+            "name", "active", "rect", "anchor", "z", "image", "fill", "text", "button", "slider",
             "animator", "audio", "light", "behaviours", "children", "comment"};
         for (auto& [key, value] : entry.items()) {
             if (!known.count(key) && !registry_.FindComponent(key))
@@ -147,6 +147,15 @@ private:
             for (auto& v : r)
                 if (!v.is_number()) Fail(file, path, "\"rect\" must hold four numbers");
             object->SetRect({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+        }
+        if (entry.contains("anchor")) {
+            const json& a = entry["anchor"];
+            if (a == "top")
+                object->SetAnchor(Anchor::Top);
+            else if (a == "bottom")
+                object->SetAnchor(Anchor::Bottom);
+            else
+                Fail(file, path, "\"anchor\" must be \"top\" or \"bottom\"");
         }
         if (entry.contains("z")) {
             Vec3 p = object->localPosition();

@@ -46,7 +46,7 @@ SdlAudio::SdlAudio() {
         return;
     }
     subsystem_ = true;
-    Mix_Init(MIX_INIT_OGG);
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         // The subsystem is shut down with the backend, not here: closing SDL's ALSA driver waits
         // out its device-watching thread, a tenth of a second that start-up should not pay.

@@ -324,17 +324,13 @@ void SdlBackend::Present(const DisplayList& list) {
 }
 
 void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
+    // The scene's backgrounds reach every edge of the window (see Screen).
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SetDrawColor(renderer_, kBarColor);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect canvas{static_cast<int>(l.x), static_cast<int>(l.y),
-                          static_cast<int>(std::lround(l.w)), static_cast<int>(std::lround(l.h))};
     SetDrawColor(renderer_, kCanvasColor);
-    SDL_RenderFillRect(renderer_, &canvas);
-    // A shaken canvas never paints over the bars.
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Rect surface{0, 0, l.pixelW, l.pixelH};
 
     float ox = 0, oy = 0;
     shake_.Offset(static_cast<double>(now), ox, oy);
@@ -386,7 +382,7 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                 break;
             }
             case DrawCommand::Kind::Text:
-                PaintText(cmd, pixels(cmd.rect), canvas, l.scale, now);
+                PaintText(cmd, pixels(cmd.rect), surface, l.scale, now);
                 break;
             case DrawCommand::Kind::Triangles: {
                 vertices.clear();

@@ -40,6 +40,7 @@ class SdlBackend : public Backend, public Platform {
 
     bool PollEvents(Input& input) override;
     double FrameDelta() override;
+    Screen CurrentScreen() override { return CurrentLayout().screen; }
     void Present(const DisplayList& list) override;
     void EndFrame() override;
     Platform& platform() override { return *this; }

@@ -23,7 +23,7 @@ public:
         return Find(path, {".svg", ".png"});
     }
     std::optional<std::filesystem::path> FindAudio(const std::string& path) const {
-        return Find(path, {".wav", ".ogg"});
+        return Find(path, {".mp3", ".wav", ".ogg"});
     }
     // Reads a whole file; nothing when it does not exist or cannot be read.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);

@@ -50,7 +50,7 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
         if (const GameObject* owner = OwningButton(c.source)) {
             auto it = buttonNode.find(owner);
             if (it == buttonNode.end()) {
-                const Rect r = owner->CanvasRect();
+                const Rect r = owner->CanvasRect(engine.screen());
                 const GameObject* hit = engine.HitTest(r.CenterX(), r.CenterY());
                 if (!owner->activeInHierarchy() || OwningButton(hit) != owner) {
                     buttonNode.emplace(owner, kLeftOut);

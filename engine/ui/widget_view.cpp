@@ -13,26 +13,29 @@ namespace {
 
 class WidgetView : public SceneView {
 public:
-    void Draw(const SceneRoots& roots, DisplayList& list) const override;
-    GameObject* HitTest(const SceneRoots& roots, float x, float y) const override;
+    void Draw(const SceneRoots& roots, const Screen& screen, DisplayList& list) const override;
+    GameObject* HitTest(const SceneRoots& roots, const Screen& screen, float x,
+                        float y) const override;
     PressHandler Release(GameObject* pressed) const override;
 };
 
-// The last element drawn that takes presses.
-GameObject* WidgetView::HitTest(const SceneRoots& roots, float x, float y) const {
+// The last element drawn that takes presses. A background takes them on the whole screen.
+GameObject* WidgetView::HitTest(const SceneRoots& roots, const Screen& screen, float x,
+                                float y) const {
     GameObject* hit = nullptr;
-    std::function<void(GameObject*, float, float)> walk = [&](GameObject* o, float px, float py) {
+    std::function<void(GameObject*, const Rect&)> walk = [&](GameObject* o, const Rect& parent) {
         if (o->dead() || !o->activeSelf()) return;
-        Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
+        const Rect r = o->Place(parent, screen);
+        const Rect& area = IsWholeCanvas(r) ? screen.area : r;
         bool takes = false;
         if (auto* img = o->GetComponent<Image>(); img && img->blocksPresses) takes = true;
         if (o->GetComponent<Button>()) takes = true;
         for (auto& c : o->components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps()) takes = true;
-        if (takes && r.Contains(x, y)) hit = o;
-        for (auto& c : o->children()) walk(c.get(), r.x, r.y);
+        if (takes && area.Contains(x, y)) hit = o;
+        for (auto& c : o->children()) walk(c.get(), r);
     };
-    for (auto& root : roots) walk(root.get(), 0, 0);
+    for (auto& root : roots) walk(root.get(), Rect{});
     return hit;
 }
 
@@ -53,14 +56,17 @@ PressHandler WidgetView::Release(GameObject* pressed) const {
     return {};
 }
 
-void WidgetView::Draw(const SceneRoots& roots, DisplayList& list) const {
-    std::function<void(const GameObject*, float, float, const Slider*)> walk =
-        [&](const GameObject* o, float px, float py, const Slider* slider) {
+// A whole-canvas image is a background: a colour fills the screen, a drawing covers it with its
+// shape kept. Children are still laid out on the canvas.
+void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList& list) const {
+    std::function<void(const GameObject*, const Rect&, const Slider*)> walk =
+        [&](const GameObject* o, const Rect& parent, const Slider* slider) {
             if (o->dead() || !o->activeSelf()) return;
-            Rect r{px + o->localPosition().x, py - o->localPosition().y, o->width(), o->height()};
+            const Rect r = o->Place(parent, screen);
             Rect drawn = r;
             if (slider && o->name() == "Fill") drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
             if (auto* img = o->GetComponent<Image>()) {
+                if (IsWholeCanvas(r)) drawn = img->sprite.empty() ? screen.area : CoverScreen(screen);
                 DrawCommand cmd;
                 cmd.rect = drawn;
                 cmd.color = img->color;
@@ -93,9 +99,9 @@ void WidgetView::Draw(const SceneRoots& roots, DisplayList& list) const {
             }
             const Slider* childSlider = o->GetComponent<Slider>();
             if (!childSlider) childSlider = slider;
-            for (auto& c : o->children()) walk(c.get(), r.x, r.y, childSlider);
+            for (auto& c : o->children()) walk(c.get(), r, childSlider);
         };
-    for (auto& root : roots) walk(root.get(), 0, 0, nullptr);
+    for (auto& root : roots) walk(root.get(), Rect{}, nullptr);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 extern "C" {
 // web_canvas.js
 void choseong_page_init();
-void choseong_canvas_begin(int* pixelW, int* pixelH);
-void choseong_paint_clear(uint32_t bar, int x, int y, int w, int h, uint32_t canvas);
+void choseong_canvas_begin(int* pixelW, int* pixelH, int* safeTop, int* safeBottom);
+void choseong_paint_clear(uint32_t canvas);
 void choseong_paint_fill(int x, int y, int w, int h, uint32_t rgba);
 void choseong_paint_sprite(const char* file, int x, int y, int w, int h, uint32_t rgba);
 void choseong_paint_text(const char* line, int x, int baseline, int pixelSize, int bold,
@@ -65,9 +65,7 @@ int Round(float v) { return static_cast<int>(std::lround(v)); }
 WebBackend::WebBackend() : audio_(std::make_unique<WebAudio>()) {
     g_active = this;
     choseong_page_init();
-    int w = 1, h = 1;
-    choseong_canvas_begin(&w, &h);
-    layout_ = LayoutFor(w, h);
+    Refit();
 }
 
 WebBackend::~WebBackend() {
@@ -80,12 +78,27 @@ AudioDevice& WebBackend::audio() { return *audio_; }
 
 // --- layout and input ---------------------------------------------------------------------------
 
-WebBackend::Layout WebBackend::LayoutFor(int pixelW, int pixelH) {
-    Layout l;
-    l.pixelW = std::max(pixelW, 1);
-    l.pixelH = std::max(pixelH, 1);
-    static_cast<Letterbox&>(l) = FitCanvas(l.pixelW, l.pixelH);
-    return l;
+void WebBackend::Refit() {
+    int w = 1, h = 1, safeTop = 0, safeBottom = 0;
+    choseong_canvas_begin(&w, &h, &safeTop, &safeBottom);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (w == layout_.pixelW && h == layout_.pixelH && safeTop == layout_.safeTop &&
+        safeBottom == layout_.safeBottom)
+        return;
+    static_cast<Letterbox&>(layout_) = FitCanvas(w, h, static_cast<float>(safeTop),
+                                                 static_cast<float>(safeBottom));
+    layout_.pixelW = w;
+    layout_.pixelH = h;
+    layout_.safeTop = safeTop;
+    layout_.safeBottom = safeBottom;
+    // Texts were broken for the old size.
+    texts_.clear();
+}
+
+Screen WebBackend::CurrentScreen() {
+    Refit();
+    return layout_.screen;
 }
 
 void WebBackend::CanvasToPixels(float cx, float cy, float& px, float& py) const {
@@ -244,16 +257,9 @@ void WebBackend::PaintText(const DrawCommand& cmd, int bx, int by, int bw, int b
 
 void WebBackend::Present(const DisplayList& list) {
     const double now = emscripten_get_now();
-    int pw = 1, ph = 1;
-    choseong_canvas_begin(&pw, &ph);
-    if (pw != layout_.pixelW || ph != layout_.pixelH) {
-        layout_ = LayoutFor(pw, ph);
-        // Texts were broken for the old size.
-        texts_.clear();
-    }
+    // Laid out in CurrentScreen this frame; the page cannot resize in between.
     const Layout& l = layout_;
-    choseong_paint_clear(kBarColor, static_cast<int>(l.x), static_cast<int>(l.y), Round(l.w),
-                         Round(l.h), kCanvasColor);
+    choseong_paint_clear(kCanvasColor);
 
     float ox = 0, oy = 0;
     shake_.Offset(now, ox, oy);

@@ -22,7 +22,8 @@ class WebBackend : public Backend, public Platform {
 public:
     // Where the 720 x 1280 canvas lies on the page's canvas element, in device pixels.
     struct Layout : Letterbox {
-        int pixelW = 1, pixelH = 1;
+        int pixelW = 0, pixelH = 0;
+        int safeTop = 0, safeBottom = 0;  // device pixels the browser's bars and notch cover
     };
 
     WebBackend();
@@ -32,6 +33,7 @@ public:
 
     bool PollEvents(Input& input) override;
     double FrameDelta() override;
+    Screen CurrentScreen() override;
     void Present(const DisplayList& list) override;
     Platform& platform() override { return *this; }
     AudioDevice& audio() override;
@@ -70,7 +72,8 @@ public:
         float px, py;
     };
 
-    static Layout LayoutFor(int pixelW, int pixelH);
+    // Follows the page's canvas element and safe area.
+    void Refit();
     void PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now);
     // The best fit of a text in a box of pixels, from `maxSize` down to `minSize`.
     const TextBlock& Block(const std::string& text, int boxW, int boxH, int maxSize, int minSize,

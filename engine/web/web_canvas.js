@@ -420,7 +420,7 @@ mergeInto(LibraryManager.library, {
   },
 
   choseong_canvas_begin__deps: ['$CW'],
-  choseong_canvas_begin: function (wPtr, hPtr) {
+  choseong_canvas_begin: function (wPtr, hPtr, topPtr, bottomPtr) {
     var c = CW.canvas;
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(c.clientWidth * dpr));
@@ -429,22 +429,28 @@ mergeInto(LibraryManager.library, {
     if (c.height !== h) c.height = h;
     HEAP32[wPtr >> 2] = w;
     HEAP32[hPtr >> 2] = h;
+    // The safe area: what the phone's status bar, notch and home bar leave free, as CSS gives it.
+    if (!CW.safeArea) {
+      CW.safeArea = document.createElement('div');
+      CW.safeArea.style.cssText = 'position:fixed;left:0;top:0;width:0;visibility:hidden;' +
+        'pointer-events:none;padding-top:env(safe-area-inset-top,0px);' +
+        'padding-bottom:env(safe-area-inset-bottom,0px)';
+      document.body.appendChild(CW.safeArea);
+    }
+    var inset = getComputedStyle(CW.safeArea);
+    HEAP32[topPtr >> 2] = Math.round((parseFloat(inset.paddingTop) || 0) * dpr);
+    HEAP32[bottomPtr >> 2] = Math.round((parseFloat(inset.paddingBottom) || 0) * dpr);
   },
 
   choseong_paint_clear__deps: ['$CW'],
-  choseong_paint_clear: function (bar, x, y, w, h, canvas) {
+  // The scene's backgrounds reach every edge of the page (the engine's Screen).
+  choseong_paint_clear: function (canvas) {
     var g = CW.ctx;
     g.save();
     g.globalAlpha = 1;
     g.globalCompositeOperation = 'source-over';
-    g.fillStyle = CW.hex(bar);
-    g.fillRect(0, 0, CW.canvas.width, CW.canvas.height);
     g.fillStyle = CW.hex(canvas);
-    g.fillRect(x, y, w, h);
-    // A shaken canvas never paints over the bars.
-    g.beginPath();
-    g.rect(x, y, w, h);
-    g.clip();
+    g.fillRect(0, 0, CW.canvas.width, CW.canvas.height);
   },
 
   choseong_paint_fill__deps: ['$CW'],

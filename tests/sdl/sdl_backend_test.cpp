@@ -553,24 +553,53 @@ TEST_F(SdlWindowTest, TextTexturesAreReusedWhileDrawnAndDroppedAfterwards) {
 
 // --- window, input ------------------------------------------------------------------------------
 
-TEST_F(SdlWindowTest, ResizeKeepsTheCanvasLetterboxed) {
+// A window of another shape than the canvas: the background reaches every edge, a top bar keeps
+// to the top, a bottom strip to the bottom, and the rest stays centred at the canvas's scale.
+TEST_F(SdlWindowTest, AResizedWindowIsFilledAroundTheCentredCanvas) {
+    GameObject* top = Add("TopBar", {0, 0, 720, 100});
+    top->SetAnchor(engine::Anchor::Top);
+    top->AddComponent<engine::Image>()->color = ToColor(kGreen);
+    GameObject* bottom = Add("Strip", {0, 1180, 720, 100});
+    bottom->SetAnchor(engine::Anchor::Bottom);
+    bottom->AddComponent<engine::Image>()->color = ToColor(kMagenta);
+    Fill("Content", {260, 590, 200, 100}, ToColor(kRed));
     Frames(2);
-    ASSERT_TRUE(Resize(800, 800)) << "the window did not take the new size";
-    auto shot = Shot();
-    ASSERT_TRUE(shot->ok());
-    ASSERT_EQ(shot->w(), 800);
-    ASSERT_EQ(shot->h(), 800);
-    const RGB bar = Hex(engine::kBarColor);
-    for (int y : {0, 400, 799}) {
-        EXPECT_TRUE(ColourNear(shot->At(2, y), bar, 2));
-        EXPECT_TRUE(ColourNear(shot->At(797, y), bar, 2));
+
+    struct Case {
+        int w, h;
+        SDL_Rect topBar, strip, content;  // where each is expected, in pixels
+    };
+    // 800 x 800 shows the canvas at 0.625 with 175 px to spare at each side; 450 x 1000 at 0.625
+    // with 100 px above and below.
+    const Case cases[] = {
+        {800, 800, {175, 0, 450, 63}, {175, 738, 450, 62}, {338, 369, 125, 62}},
+        {450, 1000, {0, 0, 450, 63}, {0, 938, 450, 62}, {163, 469, 125, 62}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ASSERT_TRUE(Resize(c.w, c.h)) << "the window did not take the new size";
+        auto shot = Shot();
+        ASSERT_TRUE(shot->ok());
+        const RGB background = Hex(kBackground);
+        // Beside the canvas, and between the moved bars and where the canvas begins and ends.
+        const SDL_Point around[] = {{0, c.h / 2}, {c.w - 1, c.h / 2}, {c.w / 2, 70}, {c.w / 2, c.h - 70}};
+        for (const SDL_Point& p : around)
+            EXPECT_TRUE(ColourNear(shot->At(p.x, p.y), background, 4)) << p.x << "," << p.y;
+        auto near = [](const SDL_Rect& got, const SDL_Rect& want) {
+            return std::abs(got.x - want.x) <= 1 && std::abs(got.y - want.y) <= 1 &&
+                   std::abs(got.w - want.w) <= 1 && std::abs(got.h - want.h) <= 1;
+        };
+        auto show = [](const SDL_Rect& r) {
+            return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) +
+                   "x" + std::to_string(r.h);
+        };
+        const SDL_Rect topBar = shot->Find(Hex(kGreen), 8);
+        const SDL_Rect strip = shot->Find(Hex(kMagenta), 8);
+        const SDL_Rect content = shot->Find(Hex(kRed), 8);
+        EXPECT_TRUE(near(topBar, c.topBar)) << "top bar at " << show(topBar);
+        EXPECT_TRUE(near(strip, c.strip)) << "bottom strip at " << show(strip);
+        EXPECT_TRUE(near(content, c.content)) << "content at " << show(content);
     }
-    SDL_Rect canvas = shot->Find(Hex(kBackground), 4);
-    EXPECT_EQ(canvas.h, 800);
-    EXPECT_NEAR(canvas.w, 450, 1);
-    EXPECT_NEAR(canvas.x, (800 - canvas.w) / 2, 1);
-    EXPECT_NEAR(static_cast<double>(canvas.w) / canvas.h, 9.0 / 16.0, 0.005);
-    EXPECT_EQ(shot->Count(bar, {0, 0, canvas.x, 800}, 2), canvas.x * 800);
 }
 
 TEST_F(SdlWindowTest, PressesOnTheDrawnButtonReachItsHandler) {
@@ -917,6 +946,87 @@ TEST_F(SdlAudioTest, NoAudioDeviceMeansOneLogLineAndSilence) {
     EXPECT_FALSE(audio.IsPlaying(2));
     audio.Stop(1);
     EXPECT_EQ(LogLinesWith("audio"), 1);
+}
+
+// The game's own clips as the desktop plays them: the encoded files, decoded by the mixer, last as
+// long as their WAV originals, start where they start and sound as loud.
+struct DecodedClip {
+    double seconds = 0;
+    double rmsDb = -200;
+    double onset = -1;  // seconds to the first sample above a whisper
+};
+
+DecodedClip Decode(const fs::path& file) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    EXPECT_NE(chunk, nullptr) << file << ": " << Mix_GetError();
+    DecodedClip c;
+    if (!chunk) return c;
+    // The mixer was opened at 44.1 kHz, 16-bit stereo; both channels carry the mono clip.
+    const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t frames = chunk->alen / 4;
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double v = s[2 * i] / 32768.0;
+        sum += v * v;
+        if (c.onset < 0 && std::abs(v) > 0.01) c.onset = i / 44100.0;
+    }
+    c.seconds = frames / 44100.0;
+    if (frames > 0 && sum > 0) c.rmsDb = 10 * std::log10(sum / frames);
+    Mix_FreeChunk(chunk);
+    return c;
+}
+
+TEST(EncodedClips, TheMixerDecodesThemToTheLengthAndLevelOfTheOriginals) {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_NE(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, 0) << "this SDL_mixer cannot decode MP3";
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+
+    const fs::path folder = fs::path(CHOSEONG_GENERATED_RESOURCES) / "Audio";
+    std::uintmax_t encodedBytes = 0;
+    bool any = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".wav") continue;
+        const fs::path mp3 = fs::path(entry.path()).replace_extension(".mp3");
+        SCOPED_TRACE(mp3.filename().string());
+        ASSERT_TRUE(fs::exists(mp3)) << "no encoded clip beside " << entry.path();
+        any = true;
+        encodedBytes += fs::file_size(mp3);
+        const DecodedClip original = Decode(entry.path()), encoded = Decode(mp3);
+        // A loop that came back longer would stall at its seam.
+        EXPECT_NEAR(encoded.seconds, original.seconds, 0.002);
+        EXPECT_NEAR(encoded.onset, original.onset, 0.002);
+        EXPECT_NEAR(encoded.rmsDb, original.rmsDb, 1.0);
+    }
+    EXPECT_TRUE(any) << "no clips in " << folder;
+    EXPECT_LT(encodedBytes, 300u * 1000u);
+
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST(EncodedClips, TheGamePlaysTheEncodedClips) {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    engine::HeadlessBackend headless;
+    engine::EngineConfig config;
+    config.resourceRoots = {CHOSEONG_GENERATED_RESOURCES};
+    config.dataFolder = testing_support::MakeTempFolder("sdl-clips");
+    config.locale = "en_US";
+    config.echoLog = false;
+    engine::Engine engine(headless, config);
+    ASSERT_EQ(engine.resources().FindAudio("Audio/bgm_main")->extension(), ".mp3");
+    engine::SdlAudio audio;
+    ASSERT_FALSE(audio.silent());
+    audio.Play(1, "Audio/bgm_main", true, 1.0f);
+    audio.Play(2, "Audio/effect_win", false, 1.0f);
+    EXPECT_TRUE(audio.IsPlaying(1));
+    EXPECT_TRUE(audio.IsPlaying(2));
+    for (const std::string& line : engine.log().Lines()) ADD_FAILURE() << line;
+    std::error_code ec;
+    fs::remove_all(config.dataFolder, ec);
 }
 
 TEST(X11Probe, XvfbOffersNoHardwareOpenGl) {

@@ -1,15 +1,17 @@
 // Plays the web build the way a phone's player does: Debian's Chromium, headless, a 390 x 844
-// touch screen. The game reaches Main, stage 1 is played through by taps to its result window,
-// a reload keeps the progress, the Back key and the browser's back gesture leave a stage, and with
-// the network gone the stored build still plays. A screenshot of each moment is written to the
-// screenshot folder, and the build's sizes and timings are reported.
+// touch screen on a slow mobile link. The first visit and a later day's launch are timed, the
+// game reaches Main, stage 1 is played through by taps to its result window, a reload keeps the
+// progress, the Back key and the browser's back gesture leave a stage, with the network gone the
+// stored build still plays, and a new build put on the server is taken at a later launch with the
+// save intact. A screenshot of each moment is written to the screenshot folder, and the build's
+// sizes and timings are reported.
 //   node web_test.js [BUILD_FOLDER] [SCREENSHOT_FOLDER]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { execSync } = require('child_process');
 const { chromium } = require('playwright-core');
-const { serve } = require('./serve.js');
+const { serve, PHONE_LINK } = require('./serve.js');
 
 const ROOT = path.join(__dirname, '..', '..');
 const BUILD = path.resolve(process.argv[2] || path.join(ROOT, 'build-web'));
@@ -17,6 +19,13 @@ const SHOTS = path.resolve(process.argv[3] || path.join(ROOT, 'build-webtest', '
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
                 hasTouch: true, locale: 'ko-KR' };
 const SECOND_STEP_WAIT = 1800;  // ms: the game shows a verdict for 1.5 s before the next question
+// What a launch should take on the phone's link, to the drawn menu; a test fails only when one is
+// plainly missed, by more than MARGIN.
+const GOAL_FIRST_VISIT_MS = 3000;
+const GOAL_LATER_DAY_MS = 800;
+const MARGIN = 1.25;
+// What the page loads of the build, as the server names it.
+const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm', '/choseong-quiz.data'];
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -44,6 +53,21 @@ function readQuestions() {
     byQuest.set(row.quest, [...(byQuest.get(row.quest) || []), row]);
   }
   return byQuest;
+}
+
+// A 16-bit PCM WAV file's length and level (the synthesiser writes mono).
+function readWav(file) {
+  const b = fs.readFileSync(file);
+  const rate = b.readUInt32LE(24);
+  let at = 12;
+  while (b.toString('latin1', at, at + 4) !== 'data') at += 8 + b.readUInt32LE(at + 4);
+  const n = b.readUInt32LE(at + 4) / 2;
+  let sum = 0;
+  for (let i = 0; i < n; ++i) {
+    const v = b.readInt16LE(at + 8 + i * 2) / 32768;
+    sum += v * v;
+  }
+  return { seconds: n / rate, rmsDb: 10 * Math.log10(sum / n) };
 }
 
 class Phone {
@@ -221,13 +245,33 @@ async function main() {
     args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
   });
   const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  page.on('console', (m) => {
-    if (/^error:|cannot/.test(m.text())) logged.push(m.text());
-  });
-  page.on('pageerror', (e) => logged.push(e.message));
-  const phone = new Phone(page);
+  let page = null;
+  let phone = null;
+  // Opens the game in a new tab, as a tap on its icon does, and waits for the drawn menu; gives the
+  // time from navigation to the menu's first frame.
+  async function launch(address = url) {
+    const old = page;
+    page = await context.newPage();
+    if (old) await old.close();
+    page.on('console', (m) => {
+      if (/^error:|cannot/.test(m.text())) logged.push(m.text());
+    });
+    page.on('pageerror', (e) => logged.push(e.message));
+    phone = new Phone(page);
+    await page.goto(address);
+    await phone.waitScene('Main');
+    return (await phone.stats()).scenes.Main.firstFrameAt;
+  }
+  // Resolves once the service worker has stored a build and serves the page.
+  async function workerReady() {
+    const ready = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 20000))]));
+    expect(ready, 'no service worker became active');
+  }
   const questions = readQuestions();
+  const served = (list) => list.filter((r) => r.status === 200);
+  const overLink = (list) => list.reduce((n, r) => n + r.bytes, 0);
 
   await check('the build is in place, wasm + js under 2 MB', async () => {
     for (const f of ['index.html', 'choseong-quiz.js', 'choseong-quiz.wasm', 'choseong-quiz.data',
@@ -241,9 +285,40 @@ async function main() {
            `wasm + js is ${figures.wasmBytes + figures.jsBytes} bytes`);
   });
 
+  await check('a first visit on the phone link draws the menu in time, each file fetched once', async () => {
+    server.link = PHONE_LINK;
+    server.requests = [];
+    const ms = await launch();
+    figures.firstVisit = { ms, bytesToMenu: overLink(server.requests) };
+    await phone.shot('0-first-visit');
+    await workerReady();
+    await page.waitForTimeout(500);
+    figures.firstVisit.bytes = overLink(server.requests);
+    for (const file of BUILD_FILES) {
+      const times = served(server.requests).filter((r) => r.path === file).length;
+      expect(times === 1, `${file} came over the link ${times} times`);
+    }
+    expect(ms < GOAL_FIRST_VISIT_MS * MARGIN, `the menu was drawn after ${ms.toFixed(0)} ms`);
+  });
+
+  await check('a later day draws the menu from the stored build, with only an update check', async () => {
+    // The browser's HTTP cache has expired; the page's own storage is kept.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.clearBrowserCache');
+    await cdp.detach();
+    server.requests = [];
+    const ms = await launch();
+    await page.waitForTimeout(1500);  // the update check runs after the start
+    figures.laterDay = { ms, bytes: overLink(server.requests),
+                         requests: server.requests.map((r) => `${r.path} ${r.status}`) };
+    const fetched = served(server.requests).filter((r) => r.path !== '/sw.js');
+    expect(fetched.length === 0, `downloaded again: ${fetched.map((r) => r.path).join(' ')}`);
+    expect(ms < GOAL_LATER_DAY_MS * MARGIN, `the menu was drawn after ${ms.toFixed(0)} ms`);
+  });
+  server.link = null;
+
   await check('the game reaches Main, filling the viewport without scrolling', async () => {
-    await page.goto(url);
-    await phone.waitScene('Main');
+    await launch();
     await page.waitForTimeout(300);  // sprites decode
     await phone.shot('1-main');
     expect(await phone.hasText('게임 시작'), 'no 게임 시작 button');
@@ -269,8 +344,42 @@ async function main() {
                                null, { timeout: 5000 });
     const after = await page.evaluate(() => Module.choseongAudio());
     expect(after.state === 'running', `the audio context is ${after.state}`);
-    expect(after.playing.some((p) => p.loop && /bgm_main\.wav$/.test(p.file)),
+    expect(after.playing.some((p) => p.loop && /bgm_main\.mp3$/.test(p.file)),
            `playing: ${JSON.stringify(after.playing)}`);
+  });
+
+  await check('the browser decodes the clips to the length and level of their WAV originals', async () => {
+    const decoded = await page.evaluate(async () => {
+      const folder = '/generated/Audio';
+      const out = {};
+      for (const name of Module.FS.readdir(folder).filter((f) => f.endsWith('.mp3'))) {
+        const bytes = Module.FS.readFile(`${folder}/${name}`);
+        const ctx = new OfflineAudioContext(1, 44100, 44100);
+        const buffer = await ctx.decodeAudioData(bytes.slice().buffer);
+        const samples = buffer.getChannelData(0);
+        let sum = 0;
+        for (const v of samples) sum += v * v;
+        out[name] = { seconds: buffer.duration, rmsDb: 10 * Math.log10(sum / samples.length) };
+      }
+      return out;
+    });
+    const names = Object.keys(decoded);
+    expect(names.length > 0, 'no encoded clips in the build');
+    const wavs = path.join(BUILD, 'generated', 'Audio');
+    let encodedBytes = 0;
+    for (const name of names) {
+      encodedBytes += fs.statSync(path.join(wavs, name)).size;
+      const original = readWav(path.join(wavs, name.replace(/\.mp3$/, '.wav')));
+      const d = decoded[name];
+      expect(Math.abs(d.seconds - original.seconds) < 0.002,
+             `${name} lasts ${d.seconds.toFixed(4)} s, its original ${original.seconds.toFixed(4)} s`);
+      expect(Math.abs(d.rmsDb - original.rmsDb) < 1,
+             `${name} is at ${d.rmsDb.toFixed(2)} dB, its original at ${original.rmsDb.toFixed(2)} dB`);
+    }
+    figures.audioBytes = encodedBytes;
+    expect(encodedBytes < 300 * 1000, `the clips take ${encodedBytes} bytes`);
+    const wavIn = await page.evaluate(() => Module.FS.readdir('/generated/Audio').filter((f) => f.endsWith('.wav')));
+    expect(wavIn.length === 0, `WAV files in the download: ${wavIn.join(' ')}`);
   });
 
   await check('share copies the text where the browser has no share sheet', async () => {
@@ -412,8 +521,7 @@ async function main() {
 
   await check('with no network the stored build still plays', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await page.waitForFunction(async () => (await caches.open('choseong-quiz').then((c) => c.keys())).length >= 6,
-                               null, { timeout: 10000, polling: 200 });
+    await workerReady();
     server.offline = true;
     await context.setOffline(true);
     await page.reload();
@@ -466,6 +574,96 @@ async function main() {
     await direct.close();
   });
 
+  await check('tall and wide screens are filled to every edge', async () => {
+    const sizes = [[390, 844], [360, 800], [768, 1024], [1280, 720]];
+    const backgrounds = { Main: 'Images/UI/bg_main', Game: 'Images/UI/bg_game' };
+    const shaped = await context.newPage();
+    try {
+      for (const [w, h] of sizes) {
+        await shaped.setViewportSize({ width: w, height: h });
+        for (const scene of ['Main', 'Game']) {
+          const where = `${scene} at ${w}x${h}`;
+          await shaped.goto(`${url}?scene=${scene}`);
+          await shaped.waitForFunction((s) => window.Module && Module.calledRun &&
+                                              Module.choseong.texts().scene === s, scene, { timeout: 15000 });
+          await shaped.waitForTimeout(600);  // sprites decode, the banner loads
+          await shaped.screenshot({ path: path.join(SHOTS, `11-${scene}-${w}x${h}.png`) });
+          const drawn = await shaped.evaluate(() => Module.choseong.texts());
+          const bg = drawn.sprites.find((t) => t.sprite === backgrounds[scene]);
+          expect(bg && bg.x <= 0.5 && bg.y <= 0.5 && bg.x + bg.w >= w - 0.5 && bg.y + bg.h >= h - 0.5,
+                 `${where}: the background is drawn at ${JSON.stringify(bg)}`);
+          const banner = drawn.texts.find((t) => t.text.startsWith('광고 ·'));
+          expect(banner && Math.abs(banner.y + banner.h - h) < 1, `${where}: the banner ends at ` +
+                 (banner ? banner.y + banner.h : 'nothing'));
+          const scale = Math.min(w / 720, h / 1280);
+          const close = drawn.sprites.find((t) => t.sprite === 'Images/UI/icon_close');
+          expect(close && close.y < 40 * scale, `${where}: the top bar's close button is at ${close && close.y}`);
+          // No pixel at the edges shows the bare screen's own colour, or a bar's.
+          const bare = await shaped.evaluate(() => {
+            const c = Module.canvas, g = c.getContext('2d');
+            const strips = [g.getImageData(0, 0, c.width, 1), g.getImageData(0, 0, 1, c.height),
+                            g.getImageData(c.width - 1, 0, 1, c.height)];
+            const near = (p, i, rgb) => p[i] === rgb[0] && p[i + 1] === rgb[1] && p[i + 2] === rgb[2];
+            let n = 0;
+            for (const s of strips)
+              for (let i = 0; i < s.data.length; i += 4)
+                if (near(s.data, i, [0xfd, 0xf3, 0xe1]) || near(s.data, i, [0x2b, 0x21, 0x18])) ++n;
+            return n;
+          });
+          expect(bare === 0, `${where}: ${bare} pixels at the edges are bare`);
+        }
+      }
+    } finally {
+      await shaped.close();
+    }
+  });
+
+  await check('a new build on the server is taken at a later launch, the save intact', async () => {
+    // Build B: build A with a changed page, its worker written by the build's own step.
+    const second = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-build-b-'));
+    try {
+      for (const f of fs.readdirSync(BUILD))
+        if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm|data)|icons)$/.test(f))
+          fs.cpSync(path.join(BUILD, f), path.join(second, f), { recursive: true });
+      const html = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
+      fs.writeFileSync(path.join(second, 'index.html'),
+                       html.replace('</title>', '</title>\n<meta name="build" content="B">'));
+      const workerA = fs.readFileSync(path.join(BUILD, 'sw.js'), 'utf8');
+      const files = Array.from(workerA.matchAll(/^ {4}"([^"]+)": "[0-9a-f]+",$/gm), (m) => m[1]);
+      expect(files.includes('index.html'), 'no file list in the worker of build A');
+      execSync(`cmake -DBUILD_DIR=${second} -DWORKER=${path.join(ROOT, 'web', 'sw.js')} ` +
+               `"-DFILES=${files.join(';')}" -P ${path.join(ROOT, 'web', 'precache.cmake')}`);
+      const idB = fs.readFileSync(path.join(second, 'sw.js'), 'utf8').match(/id: '([0-9a-f]+)'/)[1];
+      const buildOf = () => page.evaluate(() => {
+        const m = document.querySelector('meta[name=build]');
+        return m ? m.content : 'A';
+      });
+
+      server.folder = second;
+      server.requests = [];
+      await launch();
+      expect((await buildOf()) === 'A', 'build B ran at once, before it was stored');
+      await page.waitForFunction((id) => caches.keys().then((k) => k.length === 1 && k[0].endsWith(id)),
+                                 idB, { timeout: 20000, polling: 200 });
+      const fetched = [...new Set(served(server.requests).map((r) => r.path))].sort();
+      figures.update = fetched;
+      expect(JSON.stringify(fetched) === JSON.stringify(['/index.html', '/sw.js']),
+             `the update fetched ${fetched.join(' ')}`);
+
+      await launch();
+      expect((await buildOf()) === 'B', 'the launch after the update still ran build A');
+      await phone.tapText('게임 시작');
+      await phone.waitScene('Stage');
+      await page.waitForTimeout(300);
+      await phone.shot('10-build-b-stages');
+      const locks = (await phone.drawn()).sprites.filter((s) => s.sprite.endsWith(LOCKED)).length;
+      expect(locks === locksBefore - 1, `${locks} locks in build B, ${locksBefore - 1} in build A`);
+    } finally {
+      server.folder = BUILD;
+      fs.rmSync(second, { recursive: true, force: true });
+    }
+  });
+
   await check('a screen reader plays stage 1 and its result window by the accessible names alone', async () => {
     const reader = await browser.newContext(PHONE);
     const rpage = await reader.newPage();
@@ -516,6 +714,15 @@ async function main() {
   if (figures.wasmBytes)
     console.log(`figures: wasm ${kb(figures.wasmBytes)} + js ${kb(figures.jsBytes)} = ` +
                 `${kb(figures.wasmBytes + figures.jsBytes)} (data ${kb(figures.dataBytes)})`);
+  const link = `${PHONE_LINK.bitsPerSecond / 1e6} Mbit/s, ${PHONE_LINK.latencyMs} ms per request`;
+  if (figures.firstVisit)
+    console.log(`figures: first visit on ${link}: the menu drawn at ${ms(figures.firstVisit.ms)}, ` +
+                `${kb(figures.firstVisit.bytesToMenu)} over the link by then, ` +
+                `${kb(figures.firstVisit.bytes)} once the build is stored for offline play`);
+  if (figures.laterDay)
+    console.log(`figures: a later day: the menu drawn at ${ms(figures.laterDay.ms)}, ` +
+                `${figures.laterDay.bytes} bytes over the link (${figures.laterDay.requests.join(', ')})`);
+  if (figures.update) console.log(`figures: a new build fetched ${figures.update.join(' ')}`);
   console.log(`figures: navigation to first frame ${ms(figures.firstFrameMs)}, to first frame of Main ` +
               `${ms(figures.mainFirstFrameMs)} (through the title card), ` +
               `${ms(figures.directMainFirstFrameMs)} with ?scene=Main`);
