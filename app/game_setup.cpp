@@ -3,11 +3,14 @@
 #include "engine/character/character_view.h"
 #include "engine/scene/scene_loader.h"
 #include "game_classes.h"
+#include "outreach/ad_mob_manager.h"
+#include "outreach/simulated_network.h"
 
 void RegisterGame(engine::Registry& registry) {
     // The engine's 3D character, drawn on the menu, in the motion viewer and at a level-up.
     engine::character::CharacterView::Register(registry);
     RegisterGameClasses(registry);
+    ADMobManager::sdk = []() -> ads::AdSdk& { return ads::SimulatedNetwork::Current(); };
 }
 
 void InstallSceneLoader(engine::Engine& engine, const engine::Registry& registry) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/services/locale.h"
 
 std::string TextOf(const CsvValue& value) {
@@ -97,49 +98,9 @@ CsvTable CSVReader::Parse(const std::string& text, const engine::Locale& locale)
     return ParseSheet(text, locale).rows;
 }
 
-namespace {
-
-// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or npos.
-size_t FirstInvalidUtf8(const std::string& s) {
-    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-    const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = b[i];
-        size_t extra;
-        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF)
-            extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return i;
-        }
-        if (i + extra >= n) return i;
-        if (b[i + 1] < lo || b[i + 1] > hi) return i;
-        for (size_t k = 2; k <= extra; ++k)
-            if ((b[i + k] & 0xC0) != 0x80) return i;
-        i += extra + 1;
-    }
-    return std::string::npos;
-}
-
-}  // namespace
-
 CsvSheet CSVReader::Decode(const std::string& name, const std::string& bytes,
                            const engine::Locale& locale) {
-    const size_t bad = FirstInvalidUtf8(bytes);
+    const size_t bad = engine::FirstInvalidUtf8(bytes);
     if (bad == std::string::npos) return ParseSheet(bytes, locale);
     // Say where: the line as the reader splits lines, and the field of that line.
     const size_t lineIndex = SplitLines(bytes.substr(0, bad)).size() - 1;

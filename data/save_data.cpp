@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/utf8.h"
+
 void SaveData::init() {
     LastGameTime.clear();
     level = 1;
@@ -27,26 +29,6 @@ void SaveData::init() {
 
 namespace {
 
-// Decodes one UTF-8 sequence at `i`; invalid bytes give U+FFFD.
-char32_t DecodeUtf8(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) { ++i; return c; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else { ++i; return 0xFFFD; }
-    for (int k = 1; k <= extra; ++k) {
-        if (i + k >= s.size()) { ++i; return 0xFFFD; }
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) { ++i; return 0xFFFD; }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
-
 void AppendU(std::string& out, unsigned unit) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "\\u%04x", unit & 0xFFFFu);
@@ -58,7 +40,9 @@ void AppendU(std::string& out, unsigned unit) {
 std::string EscapeSaveString(const std::string& utf8) {
     std::string out = "\"";
     for (size_t i = 0; i < utf8.size();) {
-        char32_t cp = DecodeUtf8(utf8, i);
+        const engine::Utf8Char ch = engine::DecodeUtf8(utf8, i);
+        const char32_t cp = ch.codePoint;
+        i += ch.length;
         switch (cp) {
             case '"': out += "\\\""; continue;
             case '\\': out += "\\\\"; continue;

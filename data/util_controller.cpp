@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/widgets.h"
 
@@ -116,16 +117,7 @@ std::string UtilController::GetString(E_STRING index) const {
 int UtilController::getOnset(const std::string& hanChar) {
     if (hanChar.empty()) throw std::out_of_range("getOnset of an empty string");
     // The first UTF-16 code unit of the text.
-    const auto* s = reinterpret_cast<const unsigned char*>(hanChar.data());
-    const size_t n = hanChar.size();
-    uint32_t cp = s[0];
-    if (s[0] >= 0xF0 && n >= 4) {
-        cp = ((s[0] & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
-    } else if (s[0] >= 0xE0 && n >= 3) {
-        cp = ((s[0] & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
-    } else if (s[0] >= 0xC0 && n >= 2) {
-        cp = ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu);
-    }
+    uint32_t cp = engine::DecodeUtf8(hanChar, 0).codePoint;
     if (cp > 0xFFFF) cp = 0xD800 + ((cp - 0x10000) >> 10);
     return (static_cast<int32_t>(cp) - 0xAC00) / 588;
 }

@@ -1,13 +1,23 @@
 #include "outreach/ad_mob_manager.h"
 
+#include <stdexcept>
+
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
 #include "outreach/ad_reward_receiver.h"
 #include "outreach/config_file.h"
-#include "outreach/simulated_network.h"
 
 using engine::Engine;
+
+namespace {
+
+ads::AdSdk& Sdk() {
+    if (!ADMobManager::sdk) throw std::logic_error("no advertising SDK is installed");
+    return ADMobManager::sdk();
+}
+
+}  // namespace
 
 void ADMobManager::Awake() {
     if (!ClaimService()) return;
@@ -50,7 +60,7 @@ void ADMobManager::initID() {
 }
 
 void ADMobManager::initReward() {
-    rewardBasedVideo = &ads::SimulatedNetwork::Current().RewardVideo();
+    rewardBasedVideo = &Sdk().RewardVideo();
     auto& v = *rewardBasedVideo;
     rewardTokens_ = {
         v.OnAdLoaded.Subscribe([this] { HandleRewardBasedVideoLoaded(); }),
@@ -104,7 +114,7 @@ ads::AdRequest ADMobManager::CreateAdRequest() const {
 
 void ADMobManager::RequestBanner() {
     if (bannerView) bannerView->Destroy();
-    bannerView = ads::SimulatedNetwork::Current().CreateBanner(admobBannerID, ads::AdSize::SmartBanner,
+    bannerView = Sdk().CreateBanner(admobBannerID, ads::AdSize::SmartBanner,
                                                                ads::AdPosition::Bottom);
     auto& b = *bannerView;
     bannerTokens_ = {
@@ -118,7 +128,7 @@ void ADMobManager::RequestBanner() {
 }
 
 void ADMobManager::RequestInterstitial() {
-    interstitial = ads::SimulatedNetwork::Current().CreateInterstitial(admobInterID);
+    interstitial = Sdk().CreateInterstitial(admobInterID);
     auto& i = *interstitial;
     interTokens_ = {
         i.OnAdLoaded.Subscribe([this] { HandleInterstitialLoaded(); }),

@@ -2,6 +2,7 @@
 // interstitial and one rewarded video kept loaded, each request's purpose handed back to quiz play.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ class Registry;
 
 class ADMobManager : public engine::RunLongService<ADMobManager> {
 public:
+    // The SDK every request goes to; the game's setup installs the simulated network here.
+    static inline std::function<ads::AdSdk&()> sdk;
+
     std::string AN_appID, AN_bannerID, AN_interstitialID, AN_rewardID;
     std::string IOS_appID, IOS_bannerID, IOS_interstitialID, IOS_rewardID;
 

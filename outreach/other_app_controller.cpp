@@ -35,7 +35,7 @@ void OtherAppController::Start() {
 }
 
 void OtherAppController::GotoStore(APP_ID InAppNo) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     const AppInfo& app = appInfoArray.at(static_cast<size_t>(InAppNo));
     Engine::Current().platform().OpenURL(store_android + app.google);
     if (FireBaseManager::Instance) FireBaseManager::Instance->OtherGame(static_cast<int>(InAppNo));

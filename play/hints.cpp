@@ -7,7 +7,7 @@
 
 namespace {
 void ButtonSound() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
 }
 }  // namespace
 

@@ -42,7 +42,7 @@ void PopupWindowController::SetPopupWindow(E_POPUPWIN index) {
 }
 
 static void ButtonSound() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
 }
 
 void PopupWindowController::ClickOK() {

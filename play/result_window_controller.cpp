@@ -45,7 +45,7 @@ void ResultWindowController::NextStage() {
 }
 
 void ResultWindowController::ClickYes() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     SaveData& save = UtilController::instance->mySaveData;
     GameWindowController* play = GameWindowController::instance;
     switch (stageResult) {
@@ -89,7 +89,7 @@ void ResultWindowController::ClickYes() {
 }
 
 void ResultWindowController::ClickNo() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     switch (stageResult) {
         case E_RESULT::win:
         case E_RESULT::lose:

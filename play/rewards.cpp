@@ -85,7 +85,7 @@ bool GameWindowController::LevelUp() {
     save.level += 1;
     save.exp -= ExpMax;
     util->savePrefs();
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::levelup);
+    PlaySoundEffect(E_EFFECT::levelup);
     const std::string name = CellText(util->motionInfoList.at(static_cast<size_t>(save.level - 1)), "cont 1");
     textLevelup->text = "[" + std::to_string(save.level) + "]" + util->GetString(E_STRING::NickName) + " " + name;
     if (newAnimator) newAnimator->SetInteger("motionNo", save.level);
@@ -99,6 +99,6 @@ void GameWindowController::ClickCloseLevelUpWindow() {
 }
 
 void GameWindowController::ClickShare() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     if (OtherAppController::instance) OtherAppController::instance->ShareStore();
 }

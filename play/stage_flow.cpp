@@ -4,6 +4,7 @@
 
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/scene/registry.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
@@ -21,24 +22,12 @@ std::string Tilde(std::string s) {
     return s;
 }
 
-void Play(E_EFFECT e) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(e);
-}
 
 bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 }  // namespace
 
-std::vector<std::string> SplitCharacters(const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
+std::vector<std::string> SplitCharacters(const std::string& s) { return engine::SplitUtf8(s); }
 
 void GameWindowController::Awake() { RegisterInstance(); }
 
@@ -133,12 +122,12 @@ void GameWindowController::Verdict(bool right) {
     if (right) {
         bWin = true;
         answerCount += 1;
-        Play(E_EFFECT::win);
+        PlaySoundEffect(E_EFFECT::win);
         addGoldExp();
         mark = "Sign_Okay";
     } else {
         bWin = false;
-        Play(E_EFFECT::lose);
+        PlaySoundEffect(E_EFFECT::lose);
         Engine::Current().platform().Vibrate();
         mark = "Sign_No";
     }
@@ -189,7 +178,7 @@ void GameWindowController::NextStep() {
             Engine::Current().LoadScene("Ending");
             return;
         }
-        Play(E_EFFECT::stageclear);
+        PlaySoundEffect(E_EFFECT::stageclear);
         // The result window saves at once: the newest stage's step is already back at the first
         // question, so no file ever holds the step past the last one.
         if (save.nowStage >= save.lastStage) save.lastStep = gameStep;

@@ -123,7 +123,7 @@ void GameWindowController::ButtonClickQuest0(int inIndex) {
             }
             typed += LabelOf(buttonAnswers0.at(static_cast<size_t>(i)));
         }
-        if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::word_select);
+        PlaySoundEffect(E_EFFECT::word_select);
         if (!complete) return;
     }
     if (bAnswer) return;
@@ -131,7 +131,7 @@ void GameWindowController::ButtonClickQuest0(int inIndex) {
 }
 
 void GameWindowController::ButtonClickAnswer(int inIndex) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::word_remove);
+    PlaySoundEffect(E_EFFECT::word_remove);
     focusAnswerIndex = inIndex;
     UtilController::SetButtonText(buttonAnswers0.at(static_cast<size_t>(inIndex)), "");
     fillQuestButton();

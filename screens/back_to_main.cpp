@@ -10,7 +10,7 @@ void BackToMain::Update() {
 }
 
 void BackToMain::ClickBack() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     engine::Engine::Current().LoadScene("Main");
 }
 

@@ -15,9 +15,6 @@ namespace {
 constexpr const char* kSwitchOn = "Images/Option/switch_btn";
 constexpr const char* kSwitchOff = "Images/Option/switch_btn_disabled";
 
-void PlayEffect(E_EFFECT effect) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
-}
 
 // Reads an option switch, 1 (on) when it was never stored.
 int ReadSwitch(const char* key) { return engine::Engine::Current().prefs().GetInt(key, 1); }
@@ -81,7 +78,7 @@ void MainWindowController::OnApplicationQuit() {
 }
 
 void MainWindowController::LoadWithClick(const char* scene) {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     engine::Engine::Current().LoadScene(scene);
 }
 
@@ -91,7 +88,7 @@ void MainWindowController::ClickEnchant() { LoadWithClick("Enchant"); }
 void MainWindowController::ClickCreator() { LoadWithClick("Creator"); }
 
 void MainWindowController::ClickShare() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     if (OtherAppController::instance) OtherAppController::instance->ShareStore();
 }
 

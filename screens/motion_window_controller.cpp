@@ -10,12 +10,6 @@
 #include "screens/character_click.h"
 #include "sound/sound_manager.h"
 
-namespace {
-void PlayEffect(E_EFFECT effect) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
-}
-}  // namespace
-
 MotionWindowController::MotionWindowController() : motionTime(Globals::MOTION_TIME) {}
 
 void MotionWindowController::Start() {
@@ -69,26 +63,26 @@ engine::Routine MotionWindowController::SetMotion(int InMotion) {
 }
 
 void MotionWindowController::ClickPrevMotion() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     nSelectMotion = nSelectMotion > 1 ? nSelectMotion - 1 : Globals::MAX_LEVEL;
     StartCoroutine(SetMotion(nSelectMotion));
 }
 
 void MotionWindowController::ClickNextMotion() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     nSelectMotion = nSelectMotion < Globals::MAX_LEVEL ? nSelectMotion + 1 : 1;
     StartCoroutine(SetMotion(nSelectMotion));
 }
 
 void MotionWindowController::ClickChoiceWindow() {
-    PlayEffect(E_EFFECT::stageselect);
+    PlaySoundEffect(E_EFFECT::stageselect);
     UtilController::instance->mySaveData.motion = nSelectMotion;
     UtilController::instance->savePrefs();
     engine::Engine::Current().LoadScene("Main");
 }
 
 void MotionWindowController::ClickCloseWindow() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     engine::Engine::Current().LoadScene("Main");
 }
 

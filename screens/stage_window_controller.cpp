@@ -33,10 +33,6 @@ engine::Image* FirstImage(engine::GameObject* object) {
     return nullptr;
 }
 
-void PlayEffect(E_EFFECT effect) {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
-}
-
 }  // namespace
 
 void StageWindowController::Start() {
@@ -74,23 +70,23 @@ void StageWindowController::SetStageInfo() {
 void StageWindowController::StageSelectBtn(int inStageNo) {
     UtilController::instance->mySaveData.nowStage = inStageNo + Globals::MAX_PAGE_PER_STAGE * NowPage + 1;
     UtilController::instance->savePrefs();
-    PlayEffect(E_EFFECT::stageselect);
+    PlaySoundEffect(E_EFFECT::stageselect);
     engine::Engine::Current().LoadScene("Game");
 }
 
 void StageWindowController::StageExitBtn() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     engine::Engine::Current().LoadScene("Main");
 }
 
 void StageWindowController::StagePrevBtn() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     NowPage = std::max(NowPage - 1, 0);
     SetStageInfo();
 }
 
 void StageWindowController::StageNextBtn() {
-    PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     NowPage = std::min(NowPage + 1, kLastPage);
     SetStageInfo();
 }

@@ -38,3 +38,7 @@ void SoundManager::Register(engine::Registry& registry) {
         .Field("B_BGM", &SoundManager::B_BGM)
         .Field("E_Effect", &SoundManager::E_Effect);
 }
+
+void PlaySoundEffect(E_EFFECT effect) {
+    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(effect);
+}

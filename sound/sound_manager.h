@@ -32,3 +32,6 @@ public:
 
     static void Register(engine::Registry& registry);
 };
+
+// Plays the effect through the run's sound manager; nothing when no scene has brought one.
+void PlaySoundEffect(E_EFFECT effect);

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 namespace {
-
-size_t CodepointLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;  // a stray continuation byte stands alone rather than swallowing its neighbours
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts(1);
@@ -45,8 +39,7 @@ void BreakParagraph(const std::string& paragraph, int maxWidth,
         }
         // A run without spaces wider than the rectangle: break between characters.
         for (size_t i = 0; i < word.size();) {
-            size_t n =
-                std::min(CodepointLength(static_cast<unsigned char>(word[i])), word.size() - i);
+            const size_t n = DecodeUtf8(word, i).length;
             std::string next = line + word.substr(i, n);
             if (line.empty() || width(next) <= maxWidth) {
                 line = std::move(next);

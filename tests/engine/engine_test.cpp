@@ -11,6 +11,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/widgets.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/game_fixture.h"
 
 using namespace engine;
@@ -67,11 +68,12 @@ public:
     }
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public testing_support::EngineFixture {
 protected:
+    EngineTest() : EngineFixture("engine") {}
     void SetUp() override {
+        EngineFixture::SetUp();
         g_events.clear();
-        folder_ = testing_support::MakeTempFolder("engine");
         registry_.Register<ProbeService>("ProbeService");
         registry_.Register<Probe>("Probe")
             .Field("label", &Probe::label)
@@ -79,36 +81,9 @@ protected:
             .Field("buttons", &Probe::buttons)
             .Handler("Press", &Probe::Press)
             .Handler("PressPlain", &Probe::PressPlain);
-        EngineConfig config;
-        config.resourceRoots = {std::filesystem::path(CHOSEONG_TEST_DATA) / "engine" / "fixtures",
-                                testing_support::SourceResources()};
-        config.dataFolder = folder_;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(backend_, config);
-        engine_->SetSceneFactory([this](const std::string& name) {
-            return SceneLoader(engine_->resources(), registry_).Load(name);
-        });
-        driver_ = std::make_unique<Driver>(*engine_);
+        StartEngine({std::filesystem::path(CHOSEONG_TEST_DATA) / "engine" / "fixtures",
+                     testing_support::SourceResources()});
     }
-    void TearDown() override {
-        driver_.reset();
-        engine_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-    std::string LoadError(const std::string& scene) {
-        try {
-            SceneLoader(engine_->resources(), registry_).Load(scene);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "";
-    }
-
-    std::filesystem::path folder_;
-    Registry registry_;
-    HeadlessBackend backend_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Driver> driver_;
 };
 
 TEST_F(EngineTest, CallbacksRunInOrderAcrossASceneLoad) {

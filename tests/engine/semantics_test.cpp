@@ -11,7 +11,7 @@
 #include "engine/ui/semantics.h"
 #include "outreach/simulated_network.h"
 #include "screens/main_window_controller.h"
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the rewarded video, and what stage 3 then pays.
 #include <gtest/gtest.h>
 
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

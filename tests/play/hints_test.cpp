@@ -2,7 +2,7 @@
 // advertisement loaded or none: the advert hint text and the red tile of the one-syllable hint.
 #include <gtest/gtest.h>
 
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

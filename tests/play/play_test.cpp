@@ -6,7 +6,7 @@
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
 #include "play/result_window_controller.h"
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "outreach/other_app_controller.h"
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

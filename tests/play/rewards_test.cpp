@@ -2,7 +2,7 @@
 // window reached by answering, and the float sum of the bar fill.
 #include <gtest/gtest.h>
 
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

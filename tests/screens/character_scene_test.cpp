@@ -7,7 +7,7 @@
 #include "data/globals.h"
 #include "engine/core/driver.h"
 #include "play/game_window_controller.h"
-#include "tests/screens/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 namespace {
 

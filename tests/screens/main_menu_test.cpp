@@ -1,6 +1,6 @@
 // The main menu: options switches, the quit stamp, the level-up marker, the character and the
 // debug window.
-#include "tests/screens/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 #include "outreach/other_app_controller.h"
 #include "sound/sound_manager.h"

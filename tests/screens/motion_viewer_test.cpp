@@ -1,5 +1,5 @@
 // The motion viewer: paging with wrap-around, locked motions, choosing one for the menu.
-#include "tests/screens/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 #include "screens/motion_window_controller.h"
 

@@ -1,5 +1,5 @@
 // The road between the screens: start-up, the menu's scene buttons, back buttons, the Back key.
-#include "tests/screens/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Stage selection: pages, the three looks, paging bounds and choosing a stage.
-#include "tests/screens/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // effects and the effect switch, one effect at a time.
 #include "play/game_window_controller.h"
 #include "sound/sound_manager.h"
-#include "tests/screens/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 namespace {
 

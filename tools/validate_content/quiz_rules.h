@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/csv_reader.h"
+#include "engine/core/utf8.h"
 
 namespace content {
 
@@ -23,7 +24,9 @@ inline int LineOf(size_t r) { return static_cast<int>(r) + 3; }
 int KindOf(const CsvRow& row);
 
 // The code points of a UTF-8 text.
-std::vector<char32_t> CodePoints(const std::string& text);
+inline std::vector<char32_t> CodePoints(const std::string& text) {
+    return engine::Utf8CodePoints(text);
+}
 
 // Every word-puzzle answer of the table with the line of its first row. Another table whose
 // answers must stay apart from these (the daily puzzles) checks itself against this list.

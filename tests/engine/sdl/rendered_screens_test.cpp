@@ -11,7 +11,7 @@
 
 #include "engine/sdl/sdl_backend.h"
 #include "screens/main_window_controller.h"
-#include "tests/play/play_fixture.h"
+#include "tests/support/play_fixture.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/game_fixture.h"
 
 using namespace engine;
@@ -19,23 +20,16 @@ using engine::character::Model;
 
 namespace {
 
-class CharacterViewTest : public ::testing::Test {
-  protected:
+class CharacterViewTest : public testing_support::EngineFixture {
+protected:
+    CharacterViewTest() : EngineFixture("character-view") {}
     void SetUp() override {
-        folder_ = testing_support::MakeTempFolder("character-view");
+        EngineFixture::SetUp();
         std::filesystem::create_directories(folder_ / "Scenes");
         std::filesystem::create_directories(folder_ / "Models");
         std::ofstream(folder_ / "Models" / "broken.json") << R"({"bones": [], "clips": []})";
         CharacterView::Register(registry_);
-        EngineConfig config;
-        config.resourceRoots = {folder_, testing_support::SourceResources()};
-        config.dataFolder = folder_;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(backend_, config);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(folder_);
+        StartEngine({folder_, testing_support::SourceResources()});
     }
 
     // A scene of a canvas holding one object "Hero" with the given extra keys.
@@ -44,22 +38,6 @@ class CharacterViewTest : public ::testing::Test {
             << R"({"objects": [{"name": "Canvas", "rect": [0, 0, 720, 1280], "children": [)"
             << R"({"name": "Hero", "rect": [100, 100, 300, 400], )" << heroKeys << "}]}]}";
     }
-    std::vector<std::unique_ptr<GameObject>> Load(const std::string& name) {
-        return SceneLoader(engine_->resources(), registry_).Load(name);
-    }
-    std::string LoadError(const std::string& name) {
-        try {
-            Load(name);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "";
-    }
-
-    std::filesystem::path folder_;
-    Registry registry_;
-    HeadlessBackend backend_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(CharacterViewTest, SceneFaultsNameTheFileAndObjectPath) {
