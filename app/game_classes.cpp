@@ -1,4 +1,4 @@
-#include "game_classes.h"
+#include "app/game_classes.h"
 
 #include "data/util_controller.h"
 #include "outreach/ad_mob_manager.h"

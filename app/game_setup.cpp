@@ -2,7 +2,7 @@
 
 #include "engine/character/character_view.h"
 #include "engine/scene/scene_loader.h"
-#include "game_classes.h"
+#include "app/game_classes.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 

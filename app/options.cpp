@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -39,13 +38,13 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
     return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
 }
 
-// Finite numbers in [lo, hi] (so neither nan nor inf).
+// Numbers in [lo, hi]: a NaN fails both comparisons and an infinity the bound.
 bool ToFloat(const std::string& s, float lo, float hi, float& out) {
     if (s.empty()) return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
+    return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
 }
 
 std::string Bad(const std::string& flag, const std::string& value, const std::string& wanted) {

@@ -17,6 +17,8 @@ struct Stage {
     friend bool operator==(const Stage&, const Stage&) = default;
 };
 
+// The member names are the save file's keys, spelling included (`enchatExpLevel`): renaming one
+// loses that field of every existing save.
 struct SaveData {
     SaveData() { init(); }
     // Every field to its default, with MAX_STAGE new stage entries.
@@ -29,7 +31,7 @@ struct SaveData {
     float exp = 0;
     int nowStage = 1;
     int lastStage = 1;
-    int enchatExpLevel = 1;
+    int enchatExpLevel = 1;  // sic: the file's key
     bool levelUpNotice = false;
     bool bStageQuizData = false;
     std::vector<Stage> stageArray;

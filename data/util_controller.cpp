@@ -1,13 +1,17 @@
 #include "data/util_controller.h"
 
+#include "data/player_settings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
 #include "engine/scene/registry.h"
+#include "engine/services/picture_check.h"
 #include "engine/ui/widgets.h"
 
 using engine::Engine;
@@ -16,6 +20,7 @@ void UtilController::Awake() {
     if (!ClaimService()) return;
     if (!readCSV()) return;
     loadPrefs();
+    player_settings::ApplyTextSize();
     calcStage();
     setStageQuizData();
     Engine::Current().platform().SetTargetFrameRate(60);
@@ -26,8 +31,15 @@ namespace {
 // Reads a table and checks the shape the game relies on: the columns it looks up and the rows it
 // indexes. A table that falls short is a packaging fault, reported as one line pointing into the
 // file, rather than a lookup that fails later in play.
+// What is wrong with one cell of a row, found by a table's own check.
+struct CellProblem {
+    std::string column;
+    std::string what;
+};
+using RowCheck = std::function<std::optional<CellProblem>(const CsvRow&)>;
+
 CsvTable ReadTable(const std::string& file, const std::vector<std::string>& columns, size_t rows,
-                   const std::function<std::string(const CsvRow&)>& rowProblem = {}) {
+                   const RowCheck& rowProblem = {}) {
     CsvSheet sheet = CSVReader::ReadSheet(file);
     const std::string name = file + ".csv";
     auto has = [&](const std::string& c) {
@@ -53,14 +65,44 @@ CsvTable ReadTable(const std::string& file, const std::vector<std::string>& colu
                                        std::to_string(sheet.columns.size()) + " fields)");
     if (rowProblem)
         for (size_t r = 0; r < sheet.rows.size(); ++r)
-            if (std::string problem = rowProblem(sheet.rows[r]); !problem.empty())
-                throw CsvResourceError(name + ":" + std::to_string(sheet.lines[r]) + ": " +
-                                       problem);
+            if (auto problem = rowProblem(sheet.rows[r])) {
+                const auto at = std::find(sheet.columns.begin(), sheet.columns.end(), problem->column);
+                throw CsvResourceError(name + ":" + std::to_string(sheet.lines[r]) + ": column " +
+                                       std::to_string(at - sheet.columns.begin() + 1) + " (\"" +
+                                       problem->column + "\"): " + problem->what);
+            }
     if (sheet.rows.size() < rows)
         throw CsvResourceError(name + ": " + std::to_string(sheet.rows.size()) +
                                " rows, the game needs " + std::to_string(rows) +
                                " (the table may be cut short)");
     return std::move(sheet.rows);
+}
+
+// A word puzzle's answer: one to MAX_WORD_SIZE Hangul syllables (U+AC00 to U+D7A3, three bytes
+// each in UTF-8), or the character that is not one. Play splits the word into slots and tiles and
+// reads each syllable's initial consonant; anything else has no tile to press.
+std::optional<CellProblem> WordProblem(const std::string& answer) {
+    if (answer.empty()) return CellProblem{"answer", "a word puzzle's answer is empty"};
+    size_t syllables = 0;
+    for (size_t i = 0; i < answer.size(); ++syllables) {
+        const auto* b = reinterpret_cast<const unsigned char*>(answer.data() + i);
+        const size_t left = answer.size() - i;
+        const char32_t cp = left >= 3 && (b[0] & 0xF0) == 0xE0
+                                ? ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu)
+                                : 0;
+        if (cp < 0xAC00 || cp > 0xD7A3) {
+            // The offending character whole, as far as its lead byte tells.
+            const size_t n = b[0] < 0x80 ? 1 : b[0] >= 0xF0 ? 4 : b[0] >= 0xE0 ? 3 : 2;
+            return CellProblem{"answer", "\"" + answer + "\" holds \"" + answer.substr(i, std::min(n, left)) +
+                                             "\", which is not a Hangul syllable"};
+        }
+        i += 3;
+    }
+    if (syllables > static_cast<size_t>(Globals::MAX_WORD_SIZE))
+        return CellProblem{"answer", "\"" + answer + "\" has " + std::to_string(syllables) +
+                                         " syllables; a word puzzle holds at most " +
+                                         std::to_string(Globals::MAX_WORD_SIZE)};
+    return std::nullopt;
 }
 
 std::vector<std::string> Numbered(const std::string& prefix, int count) {
@@ -76,21 +118,44 @@ bool UtilController::readCSV() {
         quizData = ReadTable(
             "Data/quizdata_onset",
             {"title", "image", "quest", "answer", "adhint", "incorr1", "incorr2", "incorr3"},
-            Globals::MAX_STAGE * Globals::MAX_STEP);
+            Globals::MAX_STAGE * Globals::MAX_STEP, [](const CsvRow& row) -> std::optional<CellProblem> {
+                const std::string answer = CellText(row, "answer");
+                // The kinds as play tells them apart: four choices, two choices, a word puzzle.
+                if (!CellText(row, "incorr1").empty()) {
+                    if (answer.empty()) return CellProblem{"answer", "a four-choice question's answer is empty"};
+                } else if (answer != "0" && answer != "1") {
+                    if (auto problem = WordProblem(answer)) return problem;
+                }
+                const std::string image = CellText(row, "image");
+                if (image.empty()) return std::nullopt;
+                const std::string sprite = "Images/QuizData/" + image;
+                if (std::string problem = engine::PictureProblem(Engine::Current().resources(), sprite);
+                    !problem.empty())
+                    return CellProblem{"image", problem};
+                return std::nullopt;
+            });
         stringList =
             ReadTable("Data/stringinfo", {"index", "Kor"},
-                      static_cast<size_t>(E_STRING::NickName) + 1, [](const CsvRow& row) {
+                      static_cast<size_t>(E_STRING::NickName) + 1, [](const CsvRow& row) -> std::optional<CellProblem> {
                           int32_t n = 0;
                           const std::string index = CellText(row, "index");
-                          return Engine::Current().locale().ParseInt32(index, n)
-                                     ? std::string()
-                                     : "\"index\" is not a whole number: \"" + index + "\"";
+                          if (Engine::Current().locale().ParseInt32(index, n)) return std::nullopt;
+                          return CellProblem{"index", "not a whole number: \"" + index + "\""};
                       });
         popupWindowList = ReadTable("Data/popupwindow",
                                     {"Box Type", "Button Type", "Title", "Text0", "Text1", "Text2"},
                                     static_cast<size_t>(E_POPUPWIN::hint_by_adview) + 1);
-        motionInfoList = ReadTable("Data/motionInfo", {"cont 1"}, Globals::MAX_LEVEL);
-        hangulList = ReadTable("Data/hangul", Numbered("data", 19), Globals::MAX_CHECK_ONSET);
+        // A level-up past MAX_LEVEL shows the name of motion MAX_LEVEL + 1, so one row more.
+        motionInfoList = ReadTable("Data/motionInfo", {"cont 1"}, Globals::MAX_LEVEL + 1);
+        const std::vector<std::string> consonants = Numbered("data", 19);
+        hangulList = ReadTable("Data/hangul", consonants, Globals::MAX_CHECK_ONSET,
+                               [&consonants](const CsvRow& row) -> std::optional<CellProblem> {
+                                   // An empty cell would be drawn as a tile no answer needs.
+                                   for (const std::string& c : consonants)
+                                       if (CellText(row, c).empty())
+                                           return CellProblem{c, "empty; every cell holds a syllable for a tile"};
+                                   return std::nullopt;
+                               });
     } catch (const CsvResourceError& e) {
         // The game cannot run without its tables: say which one and stop the run.
         Engine::Current().Fail(e.what());

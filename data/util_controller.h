@@ -45,6 +45,7 @@ public:
     static std::string GetThousandCommaText(int data);
     void DebugString(const std::string& inStr);
     static bool CheckBackButton();
+    // Kept as the game's design has it: takes no screenshot.
     void ScreenShot() {}
 
     // Save record and file.
@@ -52,6 +53,7 @@ public:
     void savePrefs();
     void clearPrefs();
     void setStageQuizData();
+    // Called at creation as the design asks; it changes nothing.
     void calcStage() {}
 
     // Progress formulas.

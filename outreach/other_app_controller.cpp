@@ -8,6 +8,12 @@
 
 using engine::Engine;
 
+namespace {
+// What the player reads after sharing where the text can only go to the clipboard.
+const char* const kCopied = "복사했어요";
+const char* const kNotCopied = "복사하지 못했어요";
+}  // namespace
+
 // The catalogue is configuration, read from Config/apps.json.
 void OtherAppController::Start() {
     appInfoArray.clear();
@@ -50,8 +56,15 @@ std::string OtherAppController::ShareStore() {
     const AppInfo& app = appInfoArray.at(static_cast<size_t>(myApp));
     std::string text = "[Android]\n" + store_android + app.google;
     if (app.bUseIOS) text += "\n\n\n[IOS]\n" + store_ios + app.ios;
-    // Shown where the text can only go to the clipboard.
-    Engine::Current().platform().Share(text, "복사했어요");
+    // A share sheet tells the player itself; a copy to the clipboard is told on the screen where
+    // it was asked for, truthfully.
+    Engine& engine = Engine::Current();
+    const long scene = engine.sceneLoads();
+    engine.platform().Share(text, [scene](engine::Platform::ShareResult result) {
+        Engine* e = Engine::CurrentOrNull();
+        if (!e || e->sceneLoads() != scene || result == engine::Platform::ShareResult::Sheet) return;
+        e->ShowNotice(result == engine::Platform::ShareResult::Copied ? kCopied : kNotCopied);
+    });
     return text;
 }
 

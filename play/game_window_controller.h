@@ -132,6 +132,8 @@ private:
     void fillQuestButton();
     void ResetColorQuestButton();
     void HintOneWordQuest0(int inIndex);
+    // The tiles' label colours as the scene gives them, taken when the scene starts.
+    std::vector<engine::Color> tileLabelColours_;
     void makeQuest1();
     void makeQuest2();
     void ShowChoiceCommon(engine::GameObject* image, engine::Text* text, engine::GameObject* adHint);

@@ -2,6 +2,7 @@
 // moving on, and leaving the scene.
 #include <algorithm>
 
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
@@ -38,6 +39,9 @@ void GameWindowController::Start() {
     newAnimator = levelUpChar->GetComponent<engine::Animator>();
     expFirstPos = expImageTween->localPosition();
     goldFirstPos = goldImageTween->localPosition();
+    for (engine::GameObject* tile : buttonQuests0)
+        tileLabelColours_.push_back(
+            UtilController::getChildObject(tile, "Text")->GetComponent<engine::Text>()->color);
     InitStage();
     bStart = true;
 }
@@ -128,7 +132,7 @@ void GameWindowController::Verdict(bool right) {
     } else {
         bWin = false;
         PlaySoundEffect(E_EFFECT::lose);
-        Engine::Current().platform().Vibrate();
+        player_settings::Vibrate();
         mark = "Sign_No";
     }
     resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;

@@ -53,6 +53,9 @@ void GameWindowController::makeQuest0() {
         UtilController::SetButtonText(slot, "");
         slot->SetActive(i < length);
     }
+    // A new puzzle starts with no tile marked, even when a hint granted for the last one ends
+    // its wait only now.
+    ResetColorQuestButton();
     fillQuestButton();
 }
 
@@ -144,9 +147,12 @@ static void ShowHintMark(engine::GameObject* tile, bool shown) {
     if (engine::GameObject* mark = UtilController::getChildObject(tile, "HintMark")) mark->SetActive(shown);
 }
 
+// Back to the colour the scene gives the labels (the design's plain black would not match the
+// tiles' own brown).
 void GameWindowController::ResetColorQuestButton() {
     for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
-        Label(buttonQuests0.at(static_cast<size_t>(i)))->color = {0, 0, 0, 1};
+        Label(buttonQuests0.at(static_cast<size_t>(i)))->color =
+            tileLabelColours_.at(static_cast<size_t>(i));
         ShowHintMark(buttonQuests0.at(static_cast<size_t>(i)), false);
     }
 }

@@ -3,14 +3,21 @@
 #include "data/util_controller.h"
 #include "engine/scene/registry.h"
 
-void CharacterClick::ReplayMotion() { StartCoroutine(SetMotion()); }
+void CharacterClick::ReplayMotion() {
+    int motion = 0;
+    if (motionShown)
+        motion = motionShown();
+    else if (UtilController::instance)
+        motion = UtilController::instance->mySaveData.motion;
+    if (motion < 1) return;
+    StartCoroutine(SetMotion(motion));
+}
 
-engine::Routine CharacterClick::SetMotion() {
-    // Back to the base motion for one frame, so setting the chosen motion restarts its clip.
+engine::Routine CharacterClick::SetMotion(int motion) {
+    // Back to the base motion for one frame, so setting the motion restarts its clip.
     if (newAnimator) newAnimator->SetInteger("motionNo", 1);
     co_await engine::NextFrame{};
-    if (newAnimator && UtilController::instance)
-        newAnimator->SetInteger("motionNo", UtilController::instance->mySaveData.motion);
+    if (newAnimator) newAnimator->SetInteger("motionNo", motion);
 }
 
 void CharacterClick::Register(engine::Registry& registry) {

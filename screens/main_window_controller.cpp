@@ -1,6 +1,7 @@
 #include "screens/main_window_controller.h"
 
 #include "data/globals.h"
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -123,11 +124,25 @@ void MainWindowController::ClickOptionWindowEffect() {
     setOptionWindowButtonImage();
 }
 
+void MainWindowController::ClickOptionWindowVibrate() {
+    player_settings::ToggleVibration();
+    setOptionWindowButtonImage();
+    // The new setting is felt at once, as the music switch is heard.
+    player_settings::Vibrate();
+}
+
+void MainWindowController::ClickOptionWindowTextSize() {
+    player_settings::ToggleLargeText();
+    setOptionWindowButtonImage();
+}
+
 void MainWindowController::setOptionWindowButtonImage() {
     Globals::nOptionMusic = ReadSwitch("OptionMusic");
     Globals::nOptionEffect = ReadSwitch("OptionEffect");
     SetSwitchSprite(optionWindow, "ButtonMusic", Globals::nOptionMusic);
     SetSwitchSprite(optionWindow, "ButtonEffect", Globals::nOptionEffect);
+    SetSwitchSprite(optionWindow, "ButtonVibrate", player_settings::VibrationOn() ? 1 : 0);
+    SetSwitchSprite(optionWindow, "ButtonTextSize", player_settings::LargeText() ? 1 : 0);
 }
 
 void MainWindowController::Register(engine::Registry& registry) {
@@ -151,5 +166,7 @@ void MainWindowController::Register(engine::Registry& registry) {
         .Handler("ClickOpenOptionWindow", &M::ClickOpenOptionWindow)
         .Handler("ClickOptionWindowClose", &M::ClickOptionWindowClose)
         .Handler("ClickOptionWindowMusic", &M::ClickOptionWindowMusic)
-        .Handler("ClickOptionWindowEffect", &M::ClickOptionWindowEffect);
+        .Handler("ClickOptionWindowEffect", &M::ClickOptionWindowEffect)
+        .Handler("ClickOptionWindowVibrate", &M::ClickOptionWindowVibrate)
+        .Handler("ClickOptionWindowTextSize", &M::ClickOptionWindowTextSize);
 }

@@ -41,6 +41,9 @@ public:
     void ClickOptionWindowClose();
     void ClickOptionWindowMusic();
     void ClickOptionWindowEffect();
+    // The vibration and text-size switches of the options window.
+    void ClickOptionWindowVibrate();
+    void ClickOptionWindowTextSize();
 
     static void Register(engine::Registry& registry);
 

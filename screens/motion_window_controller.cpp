@@ -19,6 +19,12 @@ void MotionWindowController::Start() {
     if (buttonChoice) buttonChoice->SetActive(false);
     SetLight(true);
     newAnimator = myChar ? myChar->GetComponent<engine::Animator>() : nullptr;
+    // The idle replay and a tap perform the motion on screen, so the pose matches its label; a
+    // locked one is never performed.
+    if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr)
+        click->motionShown = [this] {
+            return UtilController::instance->mySaveData.level >= nSelectMotion ? nSelectMotion : 0;
+        };
     auto& save = UtilController::instance->mySaveData;
     nSelectMotion = save.motion;
     if (nSelectMotion > 1) StartCoroutine(SetMotion(nSelectMotion));

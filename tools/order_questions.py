@@ -41,14 +41,15 @@ def main():
     for i, l in enumerate(side_body):
         line, answer, topic, level = l.split(",")
         assert int(line) == i + 3 and answer == rows[i][3], f"side file line {i + 3} is out of step with the table"
-        meta[i] = (topic, int(level))
+        meta[i] = (tuple(t for t in topic.split("/") if t), int(level))
 
     pool = {k: sorted((r for r in range(len(rows)) if kind(rows[r]) == k),
                       key=lambda r: (difficulty(rows[r], meta[r][1]), r)) for k in (0, 1, 2)}
     last_stage_of = {}
     left = {}
-    for topic, _ in meta.values():
-        left[topic] = left.get(topic, 0) + 1
+    for topics, _ in meta.values():
+        for topic in topics:
+            left[topic] = left.get(topic, 0) + 1
     order = []
     for slot, cells in enumerate(rows):
         stage, step = divmod(slot, STEPS)
@@ -59,27 +60,29 @@ def main():
         openers = {rows[order[s * STEPS]][0] for s in range(max(stage - 3, 0), stage)} if step == 0 else set()
 
         def cost(r):
-            topic = meta[r][0]
-            clash = topic in last_stage_of and stage - last_stage_of[topic] < TOPIC_GAP
+            topics = meta[r][0]
+            clash = any(t in last_stage_of and stage - last_stage_of[t] < TOPIC_GAP for t in topics)
             # A topic with more rows left than the stages left can space out must go now.
-            urgent = (left[topic] - 1) * TOPIC_GAP + 1 >= len(rows) // STEPS - stage - 5
+            urgent = any((left[t] - 1) * TOPIC_GAP + 1 >= len(rows) // STEPS - stage - 5 for t in topics)
             far = not urgent and difficulty(rows[r], meta[r][1]) - easiest > NEAR
             return (clash, far, not urgent, rows[r][0] in stage_titles or rows[r][0] in openers)
 
         best = min(range(len(cands)), key=lambda i: (cost(cands[i]), i))
         r = cands.pop(best)
         order.append(r)
-        last_stage_of[meta[r][0]] = stage
-        left[meta[r][0]] -= 1
+        for t in meta[r][0]:
+            last_stage_of[t] = stage
+            left[t] -= 1
 
     # The greedy pass can leave a crowded topic (the hardest capitals, say) with no room at the
     # end; swap such a row with a row of the same kind and near difficulty a few stages away.
     def clashes(order):
         seen, n = {}, 0
         for slot, r in enumerate(order):
-            stage, topic = slot // STEPS, meta[r][0]
-            n += topic in seen and stage - seen[topic] < TOPIC_GAP
-            seen[topic] = stage
+            stage = slot // STEPS
+            for topic in meta[r][0]:
+                n += topic in seen and stage - seen[topic] < TOPIC_GAP
+                seen[topic] = stage
         return n
 
     def level_gap(a, b):
@@ -98,14 +101,14 @@ def main():
                 if c < count and (best is None or (c, level_gap(p, q)) < best[0]):
                     best = ((c, level_gap(p, q)), p, q)
         if best is None:
-            sys.exit("no swap leaves fewer topics too close together: " + ", ".join(sorted({meta[r][0] for r in order})) if False else "no swap leaves fewer topics too close together")
+            sys.exit("no swap leaves fewer topics too close together")
         (_, p, q) = best
         order[p], order[q] = order[q], order[p]
         count = best[0][0]
 
     out = head + [",".join(rows[r]) for r in order]
     open(TABLE, "w", encoding="utf-8").write("\n".join(out) + "\n")
-    side_out = side_head + [f"{i + 3},{rows[r][3]},{meta[r][0]},{meta[r][1]}" for i, r in enumerate(order)]
+    side_out = side_head + [f"{i + 3},{rows[r][3]},{'/'.join(meta[r][0])},{meta[r][1]}" for i, r in enumerate(order)]
     open(TOPICS, "w", encoding="utf-8").write("\n".join(side_out) + "\n")
 
 

@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+constexpr double kNoticeSeconds = 2.0;
+constexpr double kNoticeFadeSeconds = 0.3;
+constexpr Rect kNoticeRect{110, 1005, 500, 90};  // centred, low on the canvas
 }
 
 long CurrentFrameNumber() { return g_current ? g_current->frameCount() : 0; }
@@ -257,6 +260,8 @@ void Engine::CarryOutLoadOrQuit() {
         return;
     }
     sceneName_ = name;
+    ++sceneLoads_;
+    notice_.clear();  // a notice belongs to the scene it was shown on
     size_t first = behaviours_.size();
     for (auto& root : created) {
         GameObject* raw = root.get();
@@ -427,12 +432,44 @@ void Engine::Release(GameObject* pressed, GameObject* released) {
 
 // --- drawing ----------------------------------------------------------------------------------
 
+void Engine::ShowNotice(const std::string& text) {
+    notice_ = text;
+    noticeUntil_ = time_ + kNoticeSeconds;
+}
+
 void Engine::BuildDisplayList() {
     displayList_.Clear();
     screen_ = backend_.CurrentScreen();
     view_->Draw(roots_, screen_, displayList_);
+    if (textScale_ != 1.0f)
+        for (DrawCommand& c : displayList_.commands)
+            if (c.kind == DrawCommand::Kind::Text) {
+                c.minSize = c.FloorSize();
+                c.size *= textScale_;
+            }
     for (Overlay* ov : overlays_)
         if (ov->Visible()) ov->Draw(displayList_, screen_);
+    if (notice_.empty()) return;
+    const double left = noticeUntil_ - time_;
+    if (left <= 0) {
+        notice_.clear();
+        return;
+    }
+    // A dark pill with white bold text, fading out over its last moments.
+    const float fade = left < kNoticeFadeSeconds ? static_cast<float>(left / kNoticeFadeSeconds) : 1.0f;
+    DrawCommand pill;
+    pill.kind = DrawCommand::Kind::Fill;
+    pill.rect = kNoticeRect;
+    pill.color = {0x2b / 255.0f, 0x21 / 255.0f, 0x18 / 255.0f, 0.86f * fade};
+    DrawCommand line;
+    line.kind = DrawCommand::Kind::Text;
+    line.rect = {kNoticeRect.x + 24, kNoticeRect.y + 8, kNoticeRect.w - 48, kNoticeRect.h - 16};
+    line.color = {1, 1, 1, fade};
+    line.text = notice_;
+    line.size = 34;
+    line.bold = true;
+    displayList_.commands.push_back(std::move(pill));
+    displayList_.commands.push_back(std::move(line));
 }
 
 }  // namespace engine

@@ -84,6 +84,10 @@ public:
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
     const DisplayList& displayList() const { return displayList_; }
+    // Scene texts are drawn this much larger (a player's larger-text setting); each text's best
+    // fit still keeps it inside its rectangle, down to the floor it had at its own size.
+    void SetTextScale(float scale) { textScale_ = scale > 0 ? scale : 1.0f; }
+    float textScale() const { return textScale_; }
     // The screen the last frame was laid out on; presses are read on it.
     const Screen& screen() const { return screen_; }
     // The topmost element under a canvas point that takes presses, or null.
@@ -101,6 +105,15 @@ public:
     void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
     // Runs `f`, logging an escaping exception as one line naming the object and callback.
     void Guard(const GameObject* object, const std::string& callback, const std::function<void()>& f);
+
+    // --- notices -----------------------------------------------------------------------------
+    // A short line low on the canvas for two seconds, above everything the scene draws. It takes
+    // no presses and goes with the scene it was shown on.
+    void ShowNotice(const std::string& text);
+    // The notice on screen, or empty.
+    const std::string& notice() const { return notice_; }
+    // Counts scene loads, so an answer that arrives late can tell whether its scene is still up.
+    long sceneLoads() const { return sceneLoads_; }
 
     // --- overlays ----------------------------------------------------------------------------
     void AddOverlay(Overlay* overlay) { overlays_.push_back(overlay); }
@@ -180,10 +193,15 @@ private:
     GameObject* pressed_ = nullptr;
     Overlay* pressedOverlay_ = nullptr;
 
+    std::string notice_;
+    double noticeUntil_ = 0;
+    long sceneLoads_ = 0;
+
     long frame_ = 0;
     float deltaTime_ = 0;
     double time_ = 0;
     DisplayList displayList_;
+    float textScale_ = 1.0f;
 };
 
 }  // namespace engine

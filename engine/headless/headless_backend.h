@@ -15,13 +15,17 @@ class HeadlessPlatform : public Platform {
 public:
     void OpenURL(const std::string& url) override { urls.push_back(url); }
     void Vibrate() override { ++vibrations; }
-    void Share(const std::string& text, const std::string&) override { shares.push_back(text); }
+    void Share(const std::string& text, std::function<void(ShareResult)> done) override {
+        shares.push_back(text);
+        if (done) done(shareResult);
+    }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
     void Announce(const std::string& text) override { announcements.push_back(text); }
 
     std::vector<std::string> urls;
     std::vector<std::string> announcements;
     std::vector<std::string> shares;
+    ShareResult shareResult = ShareResult::Copied;
     int vibrations = 0;
     int targetFrameRate = 0;
 };
@@ -35,19 +39,21 @@ public:
         bool loop;
         float volume;
     };
+    // The log keeps the latest calls only, so a long run (a soak, a bot answering wrong for
+    // hours) does not grow with play: at 2 * kKeptCalls the older half goes.
+    static constexpr size_t kKeptCalls = 4096;
+
     void Play(int source, const std::string& clip, bool loop, float volume) override {
-        calls.push_back({"play", source, clip, loop, volume});
+        Record({"play", source, clip, loop, volume});
         playing[source] = clip;
     }
     void Stop(int source) override {
-        calls.push_back({"stop", source, "", false, 0});
+        Record({"stop", source, "", false, 0});
         playing.erase(source);
     }
-    void SetVolume(int source, float volume) override {
-        calls.push_back({"volume", source, "", false, volume});
-    }
+    void SetVolume(int source, float volume) override { Record({"volume", source, "", false, volume}); }
     bool IsPlaying(int source) const override { return playing.count(source) != 0; }
-    // Clips played so far, in order.
+    // Clips played among the calls kept, in order.
     std::vector<std::string> Played() const {
         std::vector<std::string> out;
         for (auto& c : calls)
@@ -55,8 +61,14 @@ public:
         return out;
     }
 
-    std::vector<Call> calls;
+    std::vector<Call> calls;  // the latest calls, oldest first
     std::map<int, std::string> playing;
+
+private:
+    void Record(Call call) {
+        if (calls.size() >= 2 * kKeptCalls) calls.erase(calls.begin(), calls.begin() + static_cast<long>(kKeptCalls));
+        calls.push_back(std::move(call));
+    }
 };
 
 class HeadlessBackend : public Backend {

@@ -1,6 +1,6 @@
 // What the two painting backends (the desktop window and the web page) show the same way: the
-// colour under the scene, the shake that stands in for a vibration, the notice a
-// share copied to the clipboard shows, and the clock that measures a frame.
+// colour under the scene, the shake that stands in for a vibration, and the clock that measures a
+// frame.
 #pragma once
 
 #include <cstdint>
@@ -27,36 +27,6 @@ public:
 private:
     double until_ = 0;
     std::minstd_rand random_{20240611};
-};
-
-// A pill low on the canvas with one line of white bold text, fading out at the end.
-class Notice {
-public:
-    static constexpr double kDurationMs = 2000;
-    static constexpr double kFadeMs = 300;
-    static constexpr uint32_t kPillColor = 0x2b2118;
-    static constexpr int kPillAlpha = 220;  // of 255, before the fade
-
-    // Where and how large it is painted, in pixels of the drawable.
-    struct Placement {
-        int centerX = 0, centerY = 0;
-        int pixelSize = 1;
-        int padX = 0, padY = 0;
-        float fade = 1;  // 1 opaque .. 0 gone
-    };
-
-    void Show(std::string text, double nowMs) {
-        text_ = std::move(text);
-        until_ = nowMs + kDurationMs;
-    }
-    bool Shown(double nowMs) const { return nowMs < until_ && !text_.empty(); }
-    const std::string& text() const { return text_; }
-    // Only meaningful while Shown.
-    Placement Place(const Letterbox& canvas, double nowMs) const;
-
-private:
-    std::string text_;
-    double until_ = 0;
 };
 
 // The length of each frame for a backend whose clock runs in real time: the first frame counts as

@@ -34,8 +34,7 @@ public:
         : resources_(resources), registry_(registry) {}
 
     std::vector<std::unique_ptr<GameObject>> Build(const std::string& sceneName) {
-        std::vector<const json*> entries;
-        Expand(sceneName, entries);
+        Expand(sceneName);
         std::vector<std::unique_ptr<GameObject>> roots;
         for (auto& [entry, file] : flat_) roots.push_back(MakeObject(*entry, file, ""));
         roots_ = &roots;
@@ -70,7 +69,8 @@ private:
         return *docs_.back();
     }
 
-    void Expand(const std::string& name, std::vector<const json*>& /*unused*/) {
+    // Flattens the scene's objects, and those of the files it includes, into flat_ in file order.
+    void Expand(const std::string& name) {
         if (including_.count(name)) throw std::runtime_error("Scenes/" + name + ".json: includes itself");
         including_.insert(name);
         const json& doc = ReadScene(name);
@@ -78,8 +78,7 @@ private:
         for (const json& entry : doc["objects"]) {
             if (entry.is_object() && entry.contains("include")) {
                 if (!entry["include"].is_string()) Fail(file, "", "\"include\" must name a scene file");
-                std::vector<const json*> dummy;
-                Expand(entry["include"].get<std::string>(), dummy);
+                Expand(entry["include"].get<std::string>());
             } else {
                 flat_.push_back({&entry, file});
             }
@@ -108,9 +107,13 @@ private:
     // A value of the wrong type that no check above names (a number where a string belongs)
     // surfaces as the JSON library's error; it still names the file and the object path.
     std::unique_ptr<GameObject> MakeObject(const json& entry, const std::string& file,
-                                           const std::string& parentPath) {
+                                           const std::string& parentPath, int depth = 0) {
+        // Every walk of the tree (drawing, lookups, destruction) recurses through it: a bound
+        // here keeps a runaway file from overflowing the stack anywhere later.
+        if (depth >= kMaxDepth)
+            Fail(file, parentPath, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
         try {
-            return MakeObjectChecked(entry, file, parentPath);
+            return MakeObjectChecked(entry, file, parentPath, depth);
         } catch (const json::exception& e) {
             std::string path = parentPath;
             if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
@@ -119,8 +122,10 @@ private:
         }
     }
 
+    static constexpr int kMaxDepth = 64;
+
     std::unique_ptr<GameObject> MakeObjectChecked(const json& entry, const std::string& file,
-                                                  const std::string& parentPath) {
+                                                  const std::string& parentPath, int depth) {
         if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
         if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
             Fail(file, parentPath, "object without a \"name\"");
@@ -263,7 +268,7 @@ private:
         }
         if (entry.contains("children")) {
             if (!entry["children"].is_array()) Fail(file, path, "\"children\" must be a list");
-            for (const json& child : entry["children"]) object->AddChild(MakeObject(child, file, path));
+            for (const json& child : entry["children"]) object->AddChild(MakeObject(child, file, path, depth + 1));
         }
         return object;
     }

@@ -164,7 +164,6 @@ AudioDevice& SdlBackend::audio() { return *audio_; }
 size_t SdlBackend::cachedTexts() const { return texts_->size(); }
 size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
 const std::vector<std::string>& SdlBackend::spriteFailures() const { return sprites_->failures(); }
-bool SdlBackend::noticeShown() const { return notice_.Shown(static_cast<double>(SDL_GetTicks64())); }
 
 // --- layout and input ---------------------------------------------------------------------------
 
@@ -274,9 +273,11 @@ void SdlBackend::OpenURL(const std::string& url) {
 
 void SdlBackend::Vibrate() { shake_.Start(static_cast<double>(SDL_GetTicks64())); }
 
-void SdlBackend::Share(const std::string& text, const std::string& copiedNotice) {
-    SDL_SetClipboardText(text.c_str());
-    notice_.Show(copiedNotice, static_cast<double>(SDL_GetTicks64()));
+void SdlBackend::Share(const std::string& text, std::function<void(ShareResult)> done) {
+    const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+    if (!copied)
+        if (Engine* e = Engine::CurrentOrNull()) e->log().Write(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+    if (done) done(copied ? ShareResult::Copied : ShareResult::Failed);
 }
 
 // --- painting -----------------------------------------------------------------------------------
@@ -401,7 +402,6 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
             }
         }
     }
-    PaintNotice(l, now);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -433,24 +433,6 @@ void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, const SD
     }
     SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
     if (overflows) SDL_RenderSetClipRect(renderer_, &clip);
-}
-
-void SdlBackend::PaintNotice(const Layout& l, uint64_t now) {
-    if (!notice_.Shown(static_cast<double>(now))) return;
-    const Notice::Placement p = notice_.Place(l, static_cast<double>(now));
-    const TextCache::Rendered& r =
-        texts_->Get(notice_.text(), p.pixelSize, 0xffffffff, 0, HAlign::Center, true, now);
-    if (!r.texture) return;
-    const int cx = p.centerX, cy = p.centerY;
-    SDL_Rect pill{cx - r.w / 2 - p.padX, cy - r.h / 2 - p.padY, r.w + 2 * p.padX, r.h + 2 * p.padY};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, (Notice::kPillColor >> 16) & 0xff,
-                           (Notice::kPillColor >> 8) & 0xff, Notice::kPillColor & 0xff,
-                           static_cast<Uint8>(Notice::kPillAlpha * p.fade));
-    SDL_RenderFillRect(renderer_, &pill);
-    SDL_Rect dst{cx - r.w / 2, cy - r.h / 2, r.w, r.h};
-    SDL_SetTextureAlphaMod(r.texture, static_cast<Uint8>(255 * p.fade));
-    SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
 }
 
 // --- screenshots --------------------------------------------------------------------------------

@@ -52,7 +52,7 @@ class SdlBackend : public Backend, public Platform {
 
     void OpenURL(const std::string& url) override;
     void Vibrate() override;
-    void Share(const std::string& text, const std::string& copiedNotice) override;
+    void Share(const std::string& text, std::function<void(ShareResult)> done) override;
     // 0 or less restores the default of 60.
     void SetTargetFrameRate(int fps) override;
 
@@ -67,7 +67,6 @@ class SdlBackend : public Backend, public Platform {
     size_t cachedSprites() const;
     // Every sprite and pixel size that could not be drawn in this run, as "path WxH".
     const std::vector<std::string>& spriteFailures() const;
-    bool noticeShown() const;
 
   private:
     SdlBackend() = default;
@@ -75,7 +74,6 @@ class SdlBackend : public Backend, public Platform {
     void Paint(const DisplayList& list, const Layout& layout, uint64_t now);
     void PaintText(const DrawCommand& cmd, const SDL_Rect& box, const SDL_Rect& clip, float scale,
                    uint64_t now);
-    void PaintNotice(const Layout& layout, uint64_t now);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -93,7 +91,6 @@ class SdlBackend : public Backend, public Platform {
     uint64_t cacheLifetimeMs_ = 3000;
     uint64_t lastEviction_ = 0;
     Shake shake_;
-    Notice notice_;
 };
 
 }  // namespace engine

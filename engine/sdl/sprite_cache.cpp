@@ -12,6 +12,7 @@
 #include <regex>
 #include <thread>
 
+#include "engine/sdl/cache_bound.h"
 #include "engine/services/resources.h"
 
 namespace engine {
@@ -184,6 +185,7 @@ SDL_Texture* SpriteCache::Store(const Key& key, const std::string& path, SDL_Sur
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{texture, now};
+    Trim(now);
     return texture;
 }
 
@@ -247,6 +249,12 @@ void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>
         if (!surface && banded) surface = RasteriseSvg(jobs[i].data, jobs[i].w, jobs[i].h);
         Store(jobs[i].key, jobs[i].path, surface, jobs[i].w, jobs[i].h, now);
     }
+}
+
+void SpriteCache::Trim(uint64_t now) {
+    TrimOldest(textures_, kMaxTextures, now, [](Entry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    });
 }
 
 SDL_Surface* SpriteCache::Load(const std::filesystem::path& file, int w, int h) {

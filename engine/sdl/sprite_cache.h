@@ -1,5 +1,6 @@
 // Sprites for the desktop window: SVG rasterised at the pixel size it is drawn (crisp at any window
-// size), PNG loaded once; each kept while drawn and dropped a few seconds after its last use.
+// size), PNG loaded once; each kept while drawn and dropped a few seconds after its last use, and
+// never more than kMaxTextures of them beyond those drawn in the current frame.
 #pragma once
 
 #include <SDL.h>
@@ -43,6 +44,8 @@ class SpriteCache {
     void Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now);
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return textures_.size(); }
+    // Enough for every sprite of the busiest screen at two window sizes.
+    static constexpr size_t kMaxTextures = 256;
     // Every sprite and size that could not be drawn so far, as "path WxH".
     const std::vector<std::string>& failures() const { return failures_; }
 
@@ -69,6 +72,8 @@ class SpriteCache {
     // naming the sprite `path` and the size when there is no surface or no texture.
     SDL_Texture* Store(const Key& key, const std::string& path, SDL_Surface* surface, int w, int h,
                        uint64_t now);
+    // Drops the least recently used textures not drawn at `now` while more than kMaxTextures.
+    void Trim(uint64_t now);
 
     SDL_Renderer* renderer_;
     LogLine log_;

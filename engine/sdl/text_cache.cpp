@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/present/text_layout.h"
+#include "engine/sdl/cache_bound.h"
 
 namespace engine {
 
@@ -105,6 +106,7 @@ const FittedText& TextCache::Fit(const std::string& text, int boxW, int boxH, in
     if (it == fits_.end()) {
         FittedText f = FitText(text, boxW, boxH, key.maxSize, key.minSize, wrap, MeasureWith(bold));
         it = fits_.emplace(std::move(key), FitEntry{std::move(f), now}).first;
+        TrimOldest(fits_, kMaxFits, now, [](FitEntry&) {});
     }
     it->second.lastUsed = now;
     return it->second.fitted;
@@ -117,6 +119,9 @@ const TextCache::Rendered& TextCache::Get(const std::string& text, int pixelSize
     if (it == entries_.end()) {
         Rendered r = Render(key);
         it = entries_.emplace(std::move(key), Entry{r, now}).first;
+        TrimOldest(entries_, kMaxTexts, now, [](Entry& e) {
+            if (e.rendered.texture) SDL_DestroyTexture(e.rendered.texture);
+        });
     }
     it->second.lastUsed = now;
     FontFor(it->first.pixelSize, bold, now);  // keeps the font warm while its texts are drawn

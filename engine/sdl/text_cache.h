@@ -1,6 +1,6 @@
 // Rendered text for the desktop window: fonts opened per pixel size, and one texture per distinct
 // text, size, colour, wrap width, alignment and weight, kept while it is drawn and dropped a few
-// seconds after it was last drawn.
+// seconds after it was last drawn, and at most kMaxTexts of them beyond the current frame's.
 #pragma once
 
 #include <SDL.h>
@@ -45,6 +45,11 @@ class TextCache {
     // Drops textures and fonts not used for `maxAgeMs`.
     void Evict(uint64_t now, uint64_t maxAgeMs);
     size_t size() const { return entries_.size(); }
+    size_t fits() const { return fits_.size(); }
+    // Beyond what one frame draws, whatever the lifetime: a screen shows well under a hundred
+    // texts, and a timer or counter that changes every frame must not fill the cache.
+    static constexpr size_t kMaxTexts = 512;
+    static constexpr size_t kMaxFits = 2048;
 
   private:
     struct Key {

@@ -2,6 +2,7 @@
 // audio device behind AudioSource.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -11,9 +12,15 @@ public:
     virtual ~Platform() = default;
     virtual void OpenURL(const std::string& url) = 0;
     virtual void Vibrate() = 0;
-    // Hands `text` to the device's share sheet; where it can only be copied to the clipboard, the
-    // player sees `copiedNotice` for a moment.
-    virtual void Share(const std::string& text, const std::string& copiedNotice) = 0;
+    enum class ShareResult {
+        Sheet,   // the device's share sheet took it and tells the player itself
+        Copied,  // copied to the clipboard
+        Failed,  // neither worked
+    };
+    // Hands `text` to the device's share sheet, or else copies it to the clipboard; `done` learns
+    // how it went, on the main thread, at once or (where the clipboard answers later) a moment
+    // later.
+    virtual void Share(const std::string& text, std::function<void(ShareResult)> done) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
     // Says `text` to a screen reader, where the platform has one (the web page's live region).
     virtual void Announce(const std::string& /*text*/) {}

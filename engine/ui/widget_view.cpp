@@ -59,9 +59,15 @@ PressHandler WidgetView::Release(GameObject* pressed) const {
 // A whole-canvas image is a background: a colour fills the screen, a drawing covers it with its
 // shape kept. Children are still laid out on the canvas.
 void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList& list) const {
-    std::function<void(const GameObject*, const Rect&, const Slider*)> walk =
-        [&](const GameObject* o, const Rect& parent, const Slider* slider) {
+    auto tinted = [](Color c, bool dimmed) {
+        if (!dimmed) return c;
+        const Color& t = Button::kDisabledTint;
+        return Color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    };
+    std::function<void(const GameObject*, const Rect&, const Slider*, bool)> walk =
+        [&](const GameObject* o, const Rect& parent, const Slider* slider, bool dimmed) {
             if (o->dead() || !o->activeSelf()) return;
+            if (auto* button = o->GetComponent<Button>(); button && !button->interactable) dimmed = true;
             const Rect r = o->Place(parent, screen);
             Rect drawn = r;
             if (slider && o->name() == "Fill") drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
@@ -69,7 +75,7 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
                 if (IsWholeCanvas(r)) drawn = img->sprite.empty() ? screen.area : CoverScreen(screen);
                 DrawCommand cmd;
                 cmd.rect = drawn;
-                cmd.color = img->color;
+                cmd.color = tinted(img->color, dimmed);
                 cmd.source = o;
                 if (!img->sprite.empty()) {
                     cmd.kind = DrawCommand::Kind::Sprite;
@@ -86,7 +92,7 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
                 DrawCommand cmd;
                 cmd.kind = DrawCommand::Kind::Text;
                 cmd.rect = r;
-                cmd.color = t->color;
+                cmd.color = tinted(t->color, dimmed);
                 cmd.text = t->text;
                 cmd.size = t->size;
                 cmd.minSize = t->FloorSize();
@@ -99,9 +105,9 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
             }
             const Slider* childSlider = o->GetComponent<Slider>();
             if (!childSlider) childSlider = slider;
-            for (auto& c : o->children()) walk(c.get(), r, childSlider);
+            for (auto& c : o->children()) walk(c.get(), r, childSlider, dimmed);
         };
-    for (auto& root : roots) walk(root.get(), Rect{}, nullptr);
+    for (auto& root : roots) walk(root.get(), Rect{}, nullptr, false);
 }
 
 }  // namespace

@@ -37,8 +37,11 @@ public:
 
 // A pressable element. The handler runs when a press is released over the same topmost element,
 // while the button is active and interactable.
+// A button that cannot be pressed is drawn dimmed, itself and all it holds: its colours times
+// `kDisabledTint`, the engines' default for a disabled button.
 class Button : public Component {
 public:
+    static constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.5f};
     bool interactable = true;
     std::function<void()> onClick;
     std::string handlerName;  // for logs: "GameWindowController.ButtonClickQuest0(3)"

@@ -25,20 +25,21 @@ void choseong_paint_text(const char* line, int x, int baseline, int pixelSize, i
 void choseong_paint_clip(int x, int y, int w, int h);
 void choseong_paint_unclip();
 void choseong_paint_triangles(const float* data, int count);
-void choseong_paint_notice(const char* text, int cx, int cy, int pixelSize, int padX, int padY,
-                           float fade, uint32_t pill, int pillAlpha);
 void choseong_paint_end(double now);
 int choseong_text_width(const char* text, int pixelSize, int bold);
 void choseong_font_metrics(int pixelSize, int bold, int* ascent, int* height);
 void choseong_open_url(const char* url);
 int choseong_vibrate(int ms);
-int choseong_share(const char* text);
+int choseong_share(const char* text, int id);
 void choseong_a11y_update(const char* json);
 void choseong_a11y_announce(const char* text);
 
 // Called by the page's event handlers.
 EMSCRIPTEN_KEEPALIVE void choseong_web_pointer(int phase, float px, float py) {
     if (engine::WebBackend* b = engine::WebBackend::Active()) b->PointerEvent(phase, px, py);
+}
+EMSCRIPTEN_KEEPALIVE void choseong_web_share_done(int id, int copied) {
+    if (engine::WebBackend* b = engine::WebBackend::Active()) b->ShareDone(id, copied != 0);
 }
 EMSCRIPTEN_KEEPALIVE void choseong_web_key(int down) {
     if (engine::WebBackend* b = engine::WebBackend::Active()) b->KeyEvent(down != 0);
@@ -140,6 +141,15 @@ bool WebBackend::PollEvents(Input& input) {
             input.PointerUp(cx, cy);
     }
     pointers_.clear();
+    // Answers of the clipboard, in the frame loop like every other callback.
+    for (const auto& [id, copied] : finishedShares_) {
+        auto it = pendingShares_.find(id);
+        if (it == pendingShares_.end()) continue;
+        auto done = std::move(it->second);
+        pendingShares_.erase(it);
+        if (done) done(copied ? ShareResult::Copied : ShareResult::Failed);
+    }
+    finishedShares_.clear();
     // A key that went down and up since the last frame still counts as held in this one.
     if (keyPressed_) input.KeyDown(Key::Escape);
     if (keyReleased_) input.KeyUp(Key::Escape);
@@ -164,10 +174,25 @@ void WebBackend::Vibrate() {
 
 void WebBackend::Announce(const std::string& text) { choseong_a11y_announce(text.c_str()); }
 
-void WebBackend::Share(const std::string& text, const std::string& copiedNotice) {
-    // The system share sheet says what happened; a copy to the clipboard needs a notice.
-    if (!choseong_share(text.c_str())) notice_.Show(copiedNotice, emscripten_get_now());
+void WebBackend::Share(const std::string& text, std::function<void(ShareResult)> done) {
+    const int id = ++lastShare_;
+    switch (choseong_share(text.c_str(), id)) {
+        case 1:
+            if (done) done(ShareResult::Sheet);
+            break;
+        case 2:
+            if (done) done(ShareResult::Copied);
+            break;
+        case 3:
+            if (done) done(ShareResult::Failed);
+            break;
+        default:  // the clipboard answers later, through ShareDone
+            pendingShares_[id] = std::move(done);
+            break;
+    }
 }
+
+void WebBackend::ShareDone(int id, bool copied) { finishedShares_.push_back({id, copied}); }
 
 // --- painting -----------------------------------------------------------------------------------
 
@@ -311,11 +336,6 @@ void WebBackend::Present(const DisplayList& list) {
         }
     }
 
-    if (notice_.Shown(now)) {
-        const Notice::Placement p = notice_.Place(l, now);
-        choseong_paint_notice(notice_.text().c_str(), p.centerX, p.centerY, p.pixelSize, p.padX,
-                              p.padY, p.fade, Notice::kPillColor, Notice::kPillAlpha);
-    }
     choseong_paint_end(now);
     UpdateAccessibility(list);
     if (now - lastEviction_ >= kEvictEveryMs) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <filesystem>
@@ -41,7 +42,7 @@ public:
 
     void OpenURL(const std::string& url) override;
     void Vibrate() override;
-    void Share(const std::string& text, const std::string& copiedNotice) override;
+    void Share(const std::string& text, std::function<void(ShareResult)> done) override;
     // 0 or less restores the default of 60; the page's loop reads it back.
     void SetTargetFrameRate(int fps) override;
     int targetFrameRate() const { return clock_.targetFrameRate(); }
@@ -51,6 +52,8 @@ public:
     // element, and the Back key (Escape, the browser's back gesture).
     void PointerEvent(int phase, float px, float py);
     void KeyEvent(bool down);
+    // The clipboard's answer to share `id`.
+    void ShareDone(int id, bool copied);
     // From the page's accessibility layer: node `index` of the last layer was activated (a screen
     // reader's press), which presses at its centre as a tap does.
     void PressNode(int index);
@@ -96,7 +99,9 @@ public:
     std::vector<float> triangles_;
     double lastEviction_ = 0;
     Shake shake_;
-    Notice notice_;
+    int lastShare_ = 0;
+    std::unordered_map<int, std::function<void(ShareResult)>> pendingShares_;
+    std::vector<std::pair<int, bool>> finishedShares_;
     std::vector<Rect> a11yRects_;  // canvas units, by node index
     std::string a11ySignature_;
 };

@@ -522,23 +522,6 @@ mergeInto(LibraryManager.library, {
     if (t.gl.n + t.path.n >= 40) t.choice = t.gl.ms <= t.path.ms ? 'gl' : 'path';
   },
 
-  choseong_paint_notice__deps: ['$CW'],
-  choseong_paint_notice: function (textPtr, cx, cy, size, padX, padY, fade, pill, pillAlpha) {
-    var g = CW.ctx;
-    var text = UTF8ToString(textPtr);
-    g.font = CW.font(size, 1);
-    var m = g.measureText(text);
-    var w = Math.round(m.width);
-    var h = size;
-    g.fillStyle = 'rgba(' + ((pill >>> 16) & 255) + ',' + ((pill >>> 8) & 255) + ',' + (pill & 255) +
-      ',' + (pillAlpha / 255) * fade + ')';
-    g.fillRect(cx - w / 2 - padX, cy - h / 2 - padY, w + 2 * padX, h + 2 * padY);
-    g.fillStyle = 'rgba(255,255,255,' + fade + ')';
-    g.textAlign = 'center';
-    g.textBaseline = 'middle';
-    g.fillText(text, cx, cy);
-  },
-
   choseong_paint_end__deps: ['$CW'],
   choseong_paint_end: function (now) {
     CW.ctx.restore();
@@ -622,23 +605,31 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  choseong_share: function (textPtr) {
+  // 1: the share sheet took it; 2: copied; 3: not copied; 0: the clipboard answers later,
+  // through choseong_web_share_done.
+  choseong_share: function (textPtr, id) {
     var text = UTF8ToString(textPtr);
     if (typeof navigator.share === 'function') {
       navigator.share({ text: text }).catch(function () { /* the player closed the sheet */ });
       return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).catch(function () { err('share: clipboard refused'); });
-    } else {
-      var area = document.createElement('textarea');
-      area.value = text;
-      document.body.appendChild(area);
-      area.select();
-      try { document.execCommand('copy'); } catch (e) { /* nothing more to try */ }
-      document.body.removeChild(area);
+      navigator.clipboard.writeText(text).then(function () {
+        _choseong_web_share_done(id, 1);
+      }, function () {
+        err('share: clipboard refused');
+        _choseong_web_share_done(id, 0);
+      });
+      return 0;
     }
-    return 0;
+    var area = document.createElement('textarea');
+    area.value = text;
+    document.body.appendChild(area);
+    area.select();
+    var copied = false;
+    try { copied = document.execCommand('copy'); } catch (e) { /* nothing more to try */ }
+    document.body.removeChild(area);
+    return copied ? 2 : 3;
   },
 
   choseong_audio_play__deps: ['$CW'],

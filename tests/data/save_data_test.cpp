@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "data/save_data.h"
 #include "data/util_controller.h"
@@ -54,6 +55,23 @@ TEST(SaveFile, FormatsOfNumbersAndStrings) {
     const std::string head = "{\"LastGameTime\":\"\",\"level\":1,\"motion\":1,\"gold\":0,\"exp\":0.0,";
     EXPECT_EQ(bytes.substr(3, head.size()), head);
     for (size_t i = 3; i < bytes.size(); ++i) ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80);
+}
+
+// A sum that overflowed (or went NaN) in play is written as a number the reader takes back, so
+// the next start keeps the whole record instead of setting it aside.
+TEST(SaveFile, NumbersBeyondTheFloatRangeAreWrittenAsTheLargestFloat) {
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(FormatSaveFloat(inf), "3.40282346638529E+38");
+    EXPECT_EQ(FormatSaveFloat(-inf), "-3.40282346638529E+38");
+    EXPECT_EQ(FormatSaveFloat(std::numeric_limits<float>::quiet_NaN()), "0.0");
+    SaveData d = KnownRecord();
+    d.exp = inf;
+    d.stageArray[3].getExp = inf;
+    auto back = SaveDataFromFile(SaveDataToFile(d));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->exp, std::numeric_limits<float>::max());
+    EXPECT_EQ(back->stageArray[3].getExp, std::numeric_limits<float>::max());
+    EXPECT_EQ(back->level, d.level);
 }
 
 TEST(SaveFile, ReadsBackEverythingItWrites) {

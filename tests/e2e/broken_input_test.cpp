@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-enum class Break { Remove, Empty, CutAfter, CutLines, Replace, Write };
+enum class Break { Remove, Empty, CutAfter, CutLines, Replace, Write, Cell, WordAnswer, Picture };
 
 struct Case {
     const char* name;
@@ -30,13 +32,47 @@ struct Case {
     Break how;
     std::string from, to;             // CutAfter: cut after the first `from` past the middle;
                                       // CutLines: keep `from` lines; Replace: first `from` by `to`;
-                                      // Write: the whole file becomes `to`
+                                      // Write: the whole file becomes `to`; Cell: column `from`
+                                      // of the first row becomes `to`; WordAnswer: the answer of
+                                      // the table's first word puzzle becomes `to`; Picture: the
+                                      // first row's picture file is removed (`from` "remove") or
+                                      // holds `to`
     std::vector<std::string> line;    // fragments that must all stand on one line of the output
     std::vector<std::string> args{};  // more options for the run
 };
 
+// A table's lines split at commas (the rows these cases edit hold no quotes).
+std::vector<std::vector<std::string>> Cells(const std::string& bytes) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+            cells.push_back(line.substr(start, comma - start));
+        cells.push_back(line.substr(start));
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::vector<std::string>>& lines) {
+    std::string out;
+    for (const auto& cells : lines) {
+        for (size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + cells[i];
+        out += '\n';
+    }
+    return out;
+}
+
+size_t ColumnOf(const std::vector<std::vector<std::string>>& lines, const std::string& name) {
+    const auto& header = lines.at(1);
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+}
+
 void Apply(const Case& c, const fs::path& file) {
     std::string bytes = ReadAll(file);
+    auto lines = Cells(bytes);
     switch (c.how) {
         case Break::Remove:
             fs::remove(file);
@@ -66,6 +102,36 @@ void Apply(const Case& c, const fs::path& file) {
         case Break::Write:
             bytes = c.to;
             break;
+        case Break::Cell:
+            lines.at(2).at(ColumnOf(lines, c.from)) = c.to;
+            bytes = Join(lines);
+            break;
+        case Break::WordAnswer: {
+            const size_t answer = ColumnOf(lines, "answer"), incorr1 = ColumnOf(lines, "incorr1");
+            size_t row = 2;
+            while (row < lines.size() && (lines[row].size() != lines[1].size() ||
+                                          !lines[row].at(incorr1).empty() || lines[row].at(answer) == "0" ||
+                                          lines[row].at(answer) == "1"))
+                ++row;
+            ASSERT_LT(row, lines.size()) << "no word puzzle in " << c.file;
+            lines[row][answer] = c.to;
+            bytes = Join(lines);
+            break;
+        }
+        case Break::Picture: {
+            const size_t image = ColumnOf(lines, "image");
+            size_t row = 2;
+            while (row < lines.size() && (lines[row].size() != lines[1].size() || lines[row].at(image).empty())) ++row;
+            ASSERT_LT(row, lines.size()) << "no picture in " << c.file;
+            const fs::path picture =
+                file.parent_path().parent_path() / "Images" / "QuizData" / (lines[row][image] + ".svg");
+            ASSERT_TRUE(fs::exists(picture)) << picture;
+            if (c.from == "remove")
+                fs::remove(picture);
+            else
+                WriteAll(picture, c.to);
+            return;
+        }
     }
     WriteAll(file, bytes);
 }
@@ -166,7 +232,7 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          Break::Replace,
          "\n2,",
          "\ntwo,",
-         {"Data/stringinfo.csv:5: \"index\" is not a whole number: \"two\""}},
+         {"Data/stringinfo.csv:5: column 1 (\"index\"): not a whole number: \"two\""}},
         {"table not UTF-8",
          "Data/popupwindow.csv",
          Break::Replace,
@@ -178,7 +244,74 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          Break::CutLines,
          "12",
          "",
-         {"Data/motionInfo.csv: 10 rows, the game needs 24"}},
+         {"Data/motionInfo.csv: 10 rows, the game needs 25"}},
+        // The level past the last motion shows the name of row 24.
+        {"motion table one row short",
+         "Data/motionInfo.csv",
+         Break::CutLines,
+         "26",
+         "",
+         {"Data/motionInfo.csv: 24 rows, the game needs 25"}},
+        {"word puzzle with an empty answer",
+         "Data/quizdata_onset.csv",
+         Break::WordAnswer,
+         "",
+         "",
+         {"Data/quizdata_onset.csv:", ": column 4 (\"answer\"): a word puzzle's answer is empty"}},
+        {"word puzzle with a Latin answer",
+         "Data/quizdata_onset.csv",
+         Break::WordAnswer,
+         "",
+         "사과apple",
+         {"Data/quizdata_onset.csv:", "(\"answer\"): \"사과apple\" holds \"a\", which is not a Hangul syllable"}},
+        {"word puzzle with an emoji",
+         "Data/quizdata_onset.csv",
+         Break::WordAnswer,
+         "",
+         "사과😀",
+         {"Data/quizdata_onset.csv:", "(\"answer\"): \"사과😀\" holds \"😀\", which is not a Hangul syllable"}},
+        {"word puzzle longer than seven syllables",
+         "Data/quizdata_onset.csv",
+         Break::WordAnswer,
+         "",
+         "가나다라마바사아",
+         {"Data/quizdata_onset.csv:", "(\"answer\"): \"가나다라마바사아\" has 8 syllables; a word puzzle holds at most 7"}},
+        {"consonant table with an empty cell",
+         "Data/hangul.csv",
+         Break::Cell,
+         "data5",
+         "",
+         {"Data/hangul.csv:3: column 6 (\"data5\"): empty"}},
+        {"picture missing",
+         "Data/quizdata_onset.csv",
+         Break::Picture,
+         "remove",
+         "",
+         {"Data/quizdata_onset.csv:", "(\"image\"): picture Images/QuizData/", "not found"}},
+        {"picture that is not an SVG",
+         "Data/quizdata_onset.csv",
+         Break::Picture,
+         "",
+         "\x89PNG\r\n\x1a\n not really",
+         {"Data/quizdata_onset.csv:", "(\"image\"): picture Images/QuizData/", "not an SVG picture"}},
+        {"picture that is a web page",
+         "Data/quizdata_onset.csv",
+         Break::Picture,
+         "",
+         "<!DOCTYPE html><html><body>404</body></html>",
+         {"Data/quizdata_onset.csv:", "not an SVG picture (its root element is <html>)"}},
+        {"picture cut short",
+         "Data/quizdata_onset.csv",
+         Break::Picture,
+         "",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><g><rect width=\"4\"",
+         {"Data/quizdata_onset.csv:", "(\"image\"): picture Images/QuizData/", "malformed SVG: the tag <rect> is cut off"}},
+        {"picture with an element left open",
+         "Data/quizdata_onset.csv",
+         Break::Picture,
+         "",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><g><rect width=\"4\"/></svg>",
+         {"Data/quizdata_onset.csv:", "malformed SVG: </svg> closes <g>"}},
         // Scenes: the start-up scene, the services fragment every scene includes, and the menu.
         {"scene missing",
          "Scenes/Start.json",
@@ -216,6 +349,17 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          "Images/UI/bg_title",
          "Images/UI/no_such_picture",
          {"Scenes/Start.json: Canvas/Background: sprite \"Images/UI/no_such_picture\" not found"}},
+        {"scene nested ten thousand deep",
+         "Scenes/Start.json",
+         Break::Write,
+         "",
+         [] {
+             std::string deep;
+             for (int i = 0; i < 10000; ++i) deep += "{\"name\":\"a\",\"children\":[";
+             for (int i = 0; i < 10000; ++i) deep += "]}";
+             return "{\"objects\":[" + deep + "]}";
+         }(),
+         {"Scenes/Start.json: a/a/a/", ": objects nested more than 64 deep"}},
         {"scene button with an unknown handler",
          "Scenes/Main.json",
          Break::Replace,

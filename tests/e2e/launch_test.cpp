@@ -54,13 +54,13 @@ TEST_F(Launch, ValuesOutOfRangeOrNotNumbersAreNamedAndRefused) {
     EXPECT_EQ(run.code, 0) << run.output;
 }
 
-// With its standard streams closed, the game's first files would take descriptors 0 to 2 and its
-// log lines would be written into them.
+// With stderr closed, the game's first file (the data folder's lock) would take descriptor 2 and
+// its log lines would be written into it.
 TEST_F(Launch, ClosedStandardStreamsTakeNoFileOfTheGame) {
     const fs::path data = folder_ / "data";
     const e2e::GameRun run =
         e2e::RunGame(folder_ / "out.txt", {"--data-dir", data.string(), "--scene", "Main", "--frames", "5"}, {},
-                     "<&- >&- 2>&-");
+                     "< /dev/null > '" + (folder_ / "out.txt").string() + "' 2>&-");
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.code, 0);
     for (auto& e : fs::directory_iterator(data)) {

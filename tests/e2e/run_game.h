@@ -38,7 +38,8 @@ struct GameRun {
 // stdout and stderr into `out` (for runs with a stream closed).
 inline GameRun RunGame(const std::filesystem::path& out, const std::vector<std::string>& args,
                        const std::vector<std::string>& env = {}, const std::string& redirect = "") {
-    std::string command = "env";
+    // A run that hangs (a start waiting on a pipe) ends as a failure instead of stalling the suite.
+    std::string command = "timeout -k 5 120 env";
     for (const std::string& e : env) command += " '" + e + "'";
     command += " '" + std::string(CHOSEONG_GAME_BINARY) + "' --headless";
     for (const std::string& a : args) command += " '" + a + "'";

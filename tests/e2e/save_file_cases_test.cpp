@@ -195,6 +195,14 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          true,
          {},
          [](const fs::path& data, const fs::path&) { EXPECT_EQ(fs::file_size(Aside(data).at(0)), (16u << 20) + 1); }},
+        {"a sparse terabyte: refused before any of it is read",
+         [](const fs::path& data, const fs::path&) {
+             Write(data / "mySave.dat", kProgress);
+             fs::resize_file(data / "mySave.dat", 1ull << 40);
+         },
+         {"save file mySave.dat is unreadable (larger than 16 MB); kept as"},
+         Player::StartsAfresh,
+         true},
         {"numbers beyond the fields' types and ranges",
          [outOfRange](const fs::path& data, const fs::path&) { Write(data / "mySave.dat", outOfRange); },
          {"save file mySave.dat: \"level\" 2147483648 is not a 32-bit whole number; kept 1"},
@@ -221,7 +229,9 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
         fs::create_directories(other);
         c.make(data, other);
         if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
-        const std::string before = fs::is_regular_file(data / "mySave.dat") ? e2e::ReadAll(data / "mySave.dat") : "";
+        const std::string before = fs::is_regular_file(data / "mySave.dat") && fs::file_size(data / "mySave.dat") < (1u << 20)
+                                       ? e2e::ReadAll(data / "mySave.dat")
+                                       : "";
         const e2e::GameRun run = e2e::RunGame(root / "out.txt", {"--scene", "Main", "--frames", "5", "--data-dir", data.string()}, c.env);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.code, 0) << run.output;

@@ -292,3 +292,19 @@ TEST_F(EngineTest, PrefsPersistAcrossInstances) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bot answering wrong for hours plays an effect every second: the log keeps the latest calls.
+TEST(HeadlessAudio, TheCallLogKeepsTheLatestCallsOnly) {
+    engine::HeadlessAudio audio;
+    const size_t made = 10 * engine::HeadlessAudio::kKeptCalls + 7;
+    for (size_t i = 0; i < made; ++i) audio.Play(1, "clip" + std::to_string(i), false, 1);
+    EXPECT_LE(audio.calls.size(), 2 * engine::HeadlessAudio::kKeptCalls);
+    EXPECT_GE(audio.calls.size(), engine::HeadlessAudio::kKeptCalls);
+    EXPECT_EQ(audio.calls.back().clip, "clip" + std::to_string(made - 1));
+    EXPECT_EQ(audio.Played().back(), "clip" + std::to_string(made - 1));
+    EXPECT_TRUE(audio.IsPlaying(1));
+}
+
+}  // namespace

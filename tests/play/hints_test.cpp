@@ -34,6 +34,22 @@ protected:
     bool Pressable(engine::GameObject* button) {
         return button->activeInHierarchy() && button->GetComponent<engine::Button>()->interactable;
     }
+    // Whether the button and its label are drawn in the disabled tint (else in their own colours).
+    bool DrawnDimmed(engine::GameObject* button) {
+        const engine::GameObject* label = UtilController::getChildObject(button, "Text");
+        int dimmed = 0, drawn = 0;
+        for (const engine::DrawCommand& c : game().engine().displayList().commands) {
+            if (c.source != button && c.source != label) continue;
+            ++drawn;
+            const engine::Color own = c.source == button ? button->GetComponent<engine::Image>()->color
+                                                         : label->GetComponent<engine::Text>()->color;
+            const engine::Color& t = engine::Button::kDisabledTint;
+            if (c.color == engine::Color{own.r * t.r, own.g * t.g, own.b * t.b, own.a * t.a}) ++dimmed;
+            else EXPECT_EQ(c.color, own);
+        }
+        EXPECT_EQ(drawn, 2) << "the button and its label";
+        return dimmed == drawn;
+    }
     std::string Caption() { return util().GetString(E_STRING::HintAferAD); }
     // The tiles drawn red; at most one is expected. A red tile also shows the hint's mark, so the
     // hint never rests on colour alone, and no other tile does.
@@ -46,6 +62,23 @@ protected:
         }
         EXPECT_EQ(marked, red);
         return red;
+    }
+    // The labels carry the colour the scene gives them, read from the scene file's first tile.
+    void ExpectTileLabelsInTheSceneColour() {
+        std::ifstream in(testing_support::SourceResources() / "Scenes" / "Game.json");
+        const nlohmann::json scene = nlohmann::json::parse(in);
+        std::string hex;
+        std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& o) {
+            if (!hex.empty() || !o.is_object()) return;
+            if (o.value("name", "") == "Tile00")
+                for (const auto& child : o["children"])
+                    if (child.value("name", "") == "Text") hex = child["text"]["color"];
+            for (const auto& child : o.value("children", nlohmann::json::array())) find(child);
+        };
+        for (const auto& root : scene["objects"]) find(root);
+        engine::Color own;
+        ASSERT_TRUE(engine::Color::Parse(hex, own)) << "no label colour for the first tile";
+        for (auto* tile : play()->buttonQuests0) EXPECT_EQ(LabelColour(tile), own) << LabelOf(tile);
     }
     std::string FocusedSyllable() {
         return play_testing::Syllables(play()->NowQuestData.Answer)
@@ -108,6 +141,7 @@ TEST_P(HelpButtons, GrantOneSecondAfterTheAdvertisementOrAtOnceWithoutOne) {
         c.help == Help::AdvertHint ? AdHintButton(c.kind) : play()->buttonHintOneWord0;
     ASSERT_TRUE(button->activeInHierarchy());
     EXPECT_EQ(Pressable(button), c.pressable);
+    EXPECT_EQ(DrawnDimmed(button), !c.pressable);
     EXPECT_FALSE(Granted(c.help, c.kind));
 
     const int step = play()->gameStep;
@@ -165,6 +199,36 @@ TEST_F(Hints, TheRedTileFollowsTheFocusAtTheEndOfTheWaitAndGoesAtTheNextTap) {
     ASSERT_EQ(RedTiles(), std::vector<std::string>{FocusedSyllable()});
     TapObject(play()->buttonAnswers0.at(0));
     EXPECT_TRUE(RedTiles().empty());
+    ExpectTileLabelsInTheSceneColour();
+}
+
+TEST_F(Hints, AMarkThatArrivesAfterTheVerdictIsGoneWithTheNextPuzzle) {
+    // Two word puzzles in a row, the first with an advert hint (so the video button shows).
+    const CsvTable* table = nullptr;
+    EnterGame([&](SaveData& s) {
+        table = &util().quizData;
+        for (size_t r = 0; r + 1 < table->size(); ++r)
+            if (r % Globals::MAX_STEP < Globals::MAX_STEP - 1 && play_testing::KindOf((*table)[r]) == 0 &&
+                play_testing::KindOf((*table)[r + 1]) == 0) {
+                s.nowStage = s.lastStage = static_cast<int>(r) / Globals::MAX_STEP + 1;
+                s.lastStep = static_cast<int>(r) % Globals::MAX_STEP;
+                return;
+            }
+        ADD_FAILURE() << "no two word puzzles in a row";
+    });
+    game().Seconds(3.1);
+    const int step = play()->gameStep;
+    TapObject(play()->buttonHintOneWord0);
+    network().WatchToEnd();
+    // Answered before the hint's second has passed: the mark lands on the answered puzzle.
+    Answer(true);
+    game().Seconds(1.1);
+    ASSERT_EQ(RedTiles().size(), 1u);
+    game().Seconds(0.5);
+    ASSERT_EQ(play()->gameStep, step + 1);
+    ASSERT_EQ(play()->NowQuestData.Type, 0);
+    EXPECT_TRUE(RedTiles().empty());
+    ExpectTileLabelsInTheSceneColour();
 }
 
 TEST_F(Hints, BetweenTwoAdvertChecksTheButtonGrantsAtOnceWhenNoVideoIsLeft) {

@@ -1,6 +1,7 @@
 // Quiz play end to end through Game.json and the presses a player makes.
 #include <gtest/gtest.h>
 
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
@@ -72,6 +73,15 @@ TEST_F(Play, AScreenReaderHearsEachQuestionAndEachVerdict) {
     game().Seconds(1.6);
     EXPECT_EQ(said.back(), "[1-2] " + play()->NowQuestData.Quest);
     EXPECT_EQ(said.size(), 5u);
+}
+
+TEST_F(Play, AWrongAnswerDoesNotVibrateWhenThePlayerTurnedVibrationOff) {
+    game().engine().prefs().SetInt(player_settings::kVibrationKey, 0);
+    game().Start("Game");
+    game().Frames(2);
+    Answer(false);
+    EXPECT_FALSE(play()->bWin);
+    EXPECT_EQ(game().backend().headlessPlatform().vibrations, 0);
 }
 
 TEST_F(Play, ResumesTheNewestStageAtItsStoredStep) {

@@ -2,6 +2,9 @@
 // debug window.
 #include "tests/support/screens_fixture.h"
 
+#include <fstream>
+
+#include "data/player_settings.h"
 #include "outreach/other_app_controller.h"
 #include "sound/sound_manager.h"
 
@@ -43,6 +46,51 @@ TEST_F(ScreensTest, OptionSwitchesToggleAndPersistAcrossARestart) {
     ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
     ASSERT_TRUE(game().Tap("닫기"));
     EXPECT_FALSE(ActiveAt("Canvas/OptionWindow"));
+}
+
+TEST_F(ScreensTest, VibrationAndLargerTextPersistAcrossARestartInThePreferencesAlone) {
+    constexpr const char* kVibrate = "Canvas/OptionWindow/Panel/ButtonVibrate";
+    constexpr const char* kTextSize = "Canvas/OptionWindow/Panel/ButtonTextSize";
+    auto& vibrations = game().backend().headlessPlatform().vibrations;
+    auto drawnSize = [&](const std::string& label) {
+        const engine::DrawCommand* c = game().driver().FindText(label);
+        return c ? c->size : 0.0f;
+    };
+    game().Start("Main");
+    const float normal = drawnSize("게임 시작");
+    ASSERT_GT(normal, 0);
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+    EXPECT_EQ(SpriteAt(kVibrate), kOn);
+    EXPECT_EQ(SpriteAt(kTextSize), kOff);
+
+    ASSERT_TRUE(game().TapPath(kVibrate));
+    EXPECT_EQ(SpriteAt(kVibrate), kOff);
+    EXPECT_EQ(vibrations, 0);  // switched off: nothing to feel
+    ASSERT_TRUE(game().TapPath(kTextSize));
+    EXPECT_EQ(SpriteAt(kTextSize), kOn);
+    game().Frames(1);
+    EXPECT_FLOAT_EQ(drawnSize("게임 시작"), normal * player_settings::kLargeTextScale);
+
+    game().Restart("Main");
+    EXPECT_FLOAT_EQ(drawnSize("게임 시작"), normal * player_settings::kLargeTextScale);
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+    EXPECT_EQ(SpriteAt(kVibrate), kOff);
+    EXPECT_EQ(SpriteAt(kTextSize), kOn);
+    // The settings are in the preferences file; the save file, whose form is fixed, knows nothing
+    // of them.
+    std::ifstream prefsFile(game().dataFolder() / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(prefsFile);
+    EXPECT_EQ(prefs.at(player_settings::kVibrationKey), 0);
+    EXPECT_EQ(prefs.at(player_settings::kLargeTextKey), 1);
+    const std::string record = SavedRecord().dump();
+    EXPECT_EQ(record.find("Vibrat"), std::string::npos);
+    EXPECT_EQ(record.find("Text"), std::string::npos);
+
+    ASSERT_TRUE(game().TapPath(kVibrate));
+    EXPECT_EQ(vibrations, 1);  // switched on: felt at once
+    ASSERT_TRUE(game().TapPath(kTextSize));
+    game().Frames(1);
+    EXPECT_FLOAT_EQ(drawnSize("게임 시작"), normal);
 }
 
 TEST_F(ScreensTest, AStrayPreferenceValueShowsOnAndBecomesOneOnTheNextToggle) {
@@ -123,6 +171,46 @@ TEST_F(ScreensTest, VersionTextAndShare) {
     EXPECT_EQ(TextAt("Canvas/MainWindow/TextAppVersion"), "ver 2.2.0");
     ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
     EXPECT_EQ(game().backend().headlessPlatform().shares.size(), 1u);
+}
+
+// After a share the player reads what happened to the text, on the screen where they shared it,
+// without the notice standing in the way of a press.
+TEST_F(ScreensTest, TheShareNoticeTellsTheTruthStaysWithItsSceneAndTakesNoPresses) {
+    using Result = engine::Platform::ShareResult;
+    struct Case {
+        Result result;
+        const char* notice;  // empty: none
+    };
+    for (const Case& c : {Case{Result::Copied, "복사했어요"}, Case{Result::Failed, "복사하지 못했어요"},
+                          Case{Result::Sheet, ""}}) {
+        SCOPED_TRACE(c.notice);
+        game().Restart("Main");
+        game().backend().headlessPlatform().shareResult = c.result;
+        ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
+        EXPECT_EQ(game().engine().notice(), c.notice);
+        if (*c.notice) {
+            EXPECT_TRUE(game().HasText(c.notice));
+        }
+        for (const char* other : {"복사했어요", "복사하지 못했어요"})
+            if (std::string(other) != c.notice) EXPECT_FALSE(game().HasText(other)) << other;
+    }
+    // A press on the notice reaches the button beneath it ("만든 사람들").
+    game().Restart("Main");
+    game().backend().headlessPlatform().shareResult = Result::Copied;
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
+    const engine::DrawCommand* notice = game().driver().FindText("복사했어요");
+    ASSERT_NE(notice, nullptr);
+    game().driver().TapAt(notice->rect.CenterX(), notice->rect.CenterY());
+    game().Frames(1);
+    EXPECT_EQ(scene(), "Creator");
+    EXPECT_FALSE(game().HasText("복사했어요")) << "the notice followed the player";
+    // Without a press it goes after about two seconds.
+    game().Restart("Main");
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
+    game().Seconds(1.5);
+    EXPECT_TRUE(game().HasText("복사했어요"));
+    game().Seconds(0.6);
+    EXPECT_FALSE(game().HasText("복사했어요"));
 }
 
 TEST_F(ScreensTest, DebugWindowCopiesTheDebugTextWhenOpened) {

@@ -75,6 +75,30 @@ TEST_F(MotionViewerTest, ALockedMotionStaysUnlitInTheBaseMotionAndAsksForALevelU
     EXPECT_TRUE(ActiveAt(kChoice));
 }
 
+// The idle replay and a tap on the character perform the motion on screen, not the chosen one, and
+// nothing while a locked one is shown.
+TEST_F(MotionViewerTest, ReplayAndTapPerformTheMotionShownAndNothingWhenItIsLocked) {
+    struct Case {
+        int pages;      // Next presses from the chosen motion 2, at level 5
+        int performed;  // the motion a replay or a tap ends on
+    };
+    for (const Case& c : {Case{0, 2}, Case{2, 4}, Case{5, 1}}) {
+        SCOPED_TRACE(testing::Message() << "motion " << 2 + c.pages);
+        Open(5, 2);
+        for (int i = 0; i < c.pages; ++i) Next();
+        game().Frames(3);
+        ASSERT_EQ(MotionNo(kChar), c.performed);
+        // The idle replay, then a tap.
+        game().Seconds(10.1);
+        EXPECT_EQ(MotionNo(kChar), c.performed);
+        ASSERT_TRUE(game().TapPath(kChar));
+        EXPECT_EQ(MotionNo(kChar), 1);
+        game().Frames(2);
+        EXPECT_EQ(MotionNo(kChar), c.performed);
+        if (c.performed == 1) EXPECT_FALSE(LightOn());
+    }
+}
+
 TEST_F(MotionViewerTest, ChoosingMotionSevenSavesItAndTheMenuPlaysIt) {
     Open(10, 1);
     for (int i = 0; i < 6; ++i) Next();

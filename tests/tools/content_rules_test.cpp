@@ -137,6 +137,8 @@ TEST(ContentRules, TheSideFileKeepsStepWithTheTableAndTopicsStayFiveStagesApart)
         {"a topic back four stages later", {{0, "가가가,달,1"}, {20, "다가가,달,1"}},
          "23:topic: topic \"달\" of stage 5 was already in stage 1 (line 3); it may come back at stage 6"},
         {"a topic back five stages later", {{0, "가가가,달,1"}, {25, "다바가,달,1"}}, ""},
+        {"a second topic of a row back two stages later", {{0, "가가가,고래/포유류,1"}, {10, "나가가,포유류,1"}},
+         "13:topic: topic \"포유류\" of stage 3 was already in stage 1"},
         {"a topic twice in one stage", {{5, "가바가,달,1"}, {9, "가차가,달,1"}}, "12:topic: topic \"달\" of stage 2 was already in stage 2"},
     };
     for (const SideCase& c : cases) {

@@ -149,22 +149,34 @@ std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const
     return levels;
 }
 
+std::vector<std::string> Topics(const CsvRow& sideRow) {
+    std::vector<std::string> out;
+    const std::string cell = CellText(sideRow, "topic");
+    for (size_t start = 0; start <= cell.size();) {
+        size_t end = cell.find('/', start);
+        if (end == std::string::npos) end = cell.size();
+        if (end > start) out.push_back(cell.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 void CheckTopics(const CsvTable& quiz, const CsvTable& side, const Report& report) {
     std::map<std::string, size_t> lastRow;
     for (size_t r = 0; r < side.size() && r < quiz.size(); ++r) {
-        const std::string topic = CellText(side[r], "topic");
-        if (topic.empty()) continue;
-        const auto last = lastRow.find(topic);
         const int stage = static_cast<int>(r / 5) + 1;
-        if (last != lastRow.end()) {
-            const int before = static_cast<int>(last->second / 5) + 1;
-            if (stage - before < kTopicGap)
-                report(LineOf(r), "topic",
-                       "topic " + Quoted(topic) + " of stage " + std::to_string(stage) + " was already in stage " +
-                           std::to_string(before) + " (line " + std::to_string(LineOf(last->second)) + "); it may come back at stage " +
-                           std::to_string(before + kTopicGap) + " at the earliest");
+        for (const std::string& topic : Topics(side[r])) {
+            const auto last = lastRow.find(topic);
+            if (last != lastRow.end()) {
+                const int before = static_cast<int>(last->second / 5) + 1;
+                if (stage - before < kTopicGap)
+                    report(LineOf(r), "topic",
+                           "topic " + Quoted(topic) + " of stage " + std::to_string(stage) + " was already in stage " +
+                               std::to_string(before) + " (line " + std::to_string(LineOf(last->second)) +
+                               "); it may come back at stage " + std::to_string(before + kTopicGap) + " at the earliest");
+            }
+            lastRow[topic] = r;
         }
-        lastRow[topic] = r;
     }
 }
 

@@ -1,6 +1,7 @@
 // What a player going through all the stages would notice in the question table: the same
-// question twice, a clue that spells out its own answer. Kept apart from the tool's main so the
-// rules can be run on small tables in tests.
+// question twice, a clue that spells out its own answer, a topic that keeps coming back, a stretch
+// of stages no harder than the one before. Kept apart from the tool's main so the rules can be run
+// on small tables in tests.
 #pragma once
 
 #include <functional>
@@ -13,8 +14,8 @@
 
 namespace content {
 
-// Reports one problem of the quiz table: the file line of the row (the two head lines counted),
-// the column, and what is wrong.
+// Reports one problem of a table: the file line of the row (the two head lines counted), the
+// column, and what is wrong.
 using Report = std::function<void(int line, const std::string& column, const std::string& message)>;
 
 // File line of table row `r`.
@@ -47,11 +48,16 @@ void CheckOwnAnswer(const CsvTable& quiz, const Report& report);
 // The side file of the quiz table (tools/validate_content/question_topics.csv): for each row, in
 // the table's order, its file line, its answer (to keep the two files in step), its topic and the
 // school level at which its fact or word is first met, 1 (before school) to 5 (high school on).
+// Line for line, so a problem's line number is the same in both files.
 // A row out of step, a missing topic or a level outside 1 to 5 is reported on the side file.
 std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const Report& report);
 
+// The topics of a side-file row: a row about two things (a whale that is a mammal) names both,
+// split by "/".
+std::vector<std::string> Topics(const CsvRow& sideRow);
+
 // A topic may come back five stages later at the earliest, so no stretch of play keeps returning
-// to the same thing. Reported on the quiz table, at the later row.
+// to the same thing. Reported on the side file, at the later row.
 constexpr int kTopicGap = 5;
 void CheckTopics(const CsvTable& quiz, const CsvTable& side, const Report& report);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/player_settings.h"
 #include "engine/sdl/sdl_backend.h"
 #include "screens/main_window_controller.h"
 #include "tests/support/play_fixture.h"
@@ -166,7 +167,11 @@ protected:
     int shots_ = 0;
 };
 
-TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReachesFourAndAHalfToOne) {
+class EveryLabel : public LabelContrastTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(EveryLabel, OfEveryScreenReachesFourAndAHalfToOne) {
+    // With the larger text the labels grow towards their buttons' edges and highlights.
+    game().engine().prefs().SetInt(player_settings::kLargeTextKey, GetParam() ? 1 : 0);
     // The result window after stage 1, on a new record.
     NoAdsFill();
     EnterStage(1);
@@ -246,9 +251,14 @@ TEST_F(LabelContrastTest, EveryLabelOfEveryScreenReachesFourAndAHalfToOne) {
         if (m.ratio < lowest->ratio) lowest = &m;
         if (m.ratio < kMinimumRatio) below << "\n  " << m.screen << ": \"" << m.text << "\" " << m.ratio;
     }
-    std::cout << "lowest label contrast: " << lowest->ratio << ":1 (\"" << lowest->text << "\" in "
+    std::cout << (GetParam() ? "larger text: " : "") << "lowest label contrast: " << lowest->ratio << ":1 (\"" << lowest->text << "\" in "
               << lowest->screen << "), over " << measured_.size() << " labels\n";
     EXPECT_TRUE(below.str().empty()) << "labels under " << kMinimumRatio << ":1:" << below.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, EveryLabel, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "LargerText" : "NormalText");
+                         });
 
 }  // namespace

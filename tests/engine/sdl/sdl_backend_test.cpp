@@ -27,6 +27,7 @@
 #include "engine/sdl/font_lookup.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sprite_cache.h"
+#include "engine/sdl/text_cache.h"
 #include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
 #include "engine/present/text_layout.h"
@@ -551,6 +552,19 @@ TEST_F(SdlWindowTest, TextTexturesAreReusedWhileDrawnAndDroppedAfterwards) {
     EXPECT_EQ(backend_->cachedTexts(), 1u);
 }
 
+// A text that changes every frame (a timer, a counter) must not fill the cache within its lifetime.
+TEST_F(SdlWindowTest, TextTexturesStopAtTheirBoundWhateverTheirLifetime) {
+    backend_->SetCacheLifetime(3600 * 1000);
+    backend_->platform().SetTargetFrameRate(1000);  // each frame its own millisecond, and quickly
+    engine::Text* text = Label("Label", {60, 300, 600, 120}, "0", 48);
+    for (size_t i = 0; i < engine::TextCache::kMaxTexts + 100; ++i) {
+        text->text = std::to_string(i);
+        Frames(1);
+    }
+    EXPECT_LE(backend_->cachedTexts(), engine::TextCache::kMaxTexts + 1);
+    EXPECT_GT(backend_->cachedTexts(), engine::TextCache::kMaxTexts / 2) << "the lifetime no longer keeps texts";
+}
+
 // --- window, input ------------------------------------------------------------------------------
 
 // A window of another shape than the canvas: the background reaches every edge, a top bar keeps
@@ -680,7 +694,7 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
 
 // --- platform -----------------------------------------------------------------------------------
 
-TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
+TEST_F(SdlWindowTest, ShareCopiesTheTextAndANoticeShowsForAboutTwoSeconds) {
     Frames(2);
     auto before = Shot();
     CanvasOnScreen canvas = Canvas(*before);
@@ -688,20 +702,23 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndShowsANoticeForAboutTwoSeconds) {
     const RGB background = Hex(kBackground);
     ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 
-    backend_->platform().Share("초성 퀴즈를 함께 해요", "복사했어요");
+    std::optional<engine::Platform::ShareResult> result;
+    backend_->platform().Share("초성 퀴즈를 함께 해요", [&](engine::Platform::ShareResult r) { result = r; });
     char* clip = SDL_GetClipboardText();
     EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요");
     SDL_free(clip);
+    EXPECT_EQ(result, engine::Platform::ShareResult::Copied);
 
+    // The game tells the player; the window paints the notice the engine draws.
+    engine_->ShowNotice("복사했어요");
     Frames(2);
     auto during = Shot();
-    EXPECT_TRUE(backend_->noticeShown());
     EXPECT_GT(during->Count(Hex(0xffffff), noticeArea, 30), 50) << "no notice text";
     EXPECT_LT(during->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h * 9 / 10);
 
     FramesFor(2.2);
     auto after = Shot();
-    EXPECT_FALSE(backend_->noticeShown());
+    EXPECT_EQ(engine_->notice(), "");
     EXPECT_EQ(after->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 }
 
@@ -1056,6 +1073,30 @@ std::vector<uint32_t> PixelsOf(engine::SpriteCache& cache, SDL_Renderer* rendere
     std::vector<uint32_t> out(static_cast<size_t>(w) * h);
     SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
     return out;
+}
+
+// Every window size draws a drawing anew; the cache keeps a bounded number however many.
+TEST(SpriteCache, StopsAtItsBoundAcrossManySizes) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(testing_support::SourceResources());
+    {
+        engine::SpriteCache cache(renderer);
+        uint64_t now = 0;
+        for (int size = 1; size <= static_cast<int>(engine::SpriteCache::kMaxTextures) + 50; ++size)
+            ASSERT_NE(cache.Get(res, "Images/UI/icon_close", size, size, ++now), nullptr) << size;
+        EXPECT_EQ(cache.size(), engine::SpriteCache::kMaxTextures);
+        // The newest stays; the oldest went.
+        const size_t before = cache.size();
+        cache.Get(res, "Images/UI/icon_close", static_cast<int>(engine::SpriteCache::kMaxTextures) + 50,
+                  static_cast<int>(engine::SpriteCache::kMaxTextures) + 50, ++now);
+        EXPECT_EQ(cache.size(), before);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(SpriteCache, AScreenRasterisedInBandsAtOnceMatchesItRasterisedWhole) {

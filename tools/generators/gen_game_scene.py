@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes resources/Scenes/Game.json: the play scene's layout is regular (15 tiles, 7 slots, 4
-choices), so it is generated rather than written by hand. Run it after changing the layout."""
-import json, os
+choices), so it is generated rather than written by hand. Run it after changing the layout.
+Usage: gen_game_scene.py [OUT_DIR] (default: resources/Scenes)"""
+import json, os, sys
 
 BROWN = "#5a3d2b"
 def text(value, size, color=BROWN, align="center", valign="middle", bold=False, wrap=True):
@@ -168,6 +169,7 @@ scene = {"objects": [
     {"name": P, "behaviours": [{"class": "PopupWindowController", "fields": {"popupWindow": "PopupWindow"}}]},
 ]}
 here = os.path.dirname(os.path.abspath(__file__))
-with open(os.path.join(here, "..", "resources", "Scenes", "Game.json"), "w", encoding="utf-8") as f:
+out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Scenes")
+with open(os.path.join(out_dir, "Game.json"), "w", encoding="utf-8", newline="\n") as f:
     json.dump(scene, f, ensure_ascii=False, indent=1)
     f.write("\n")

@@ -14,6 +14,7 @@ z, then x, then y. For the limbs, which hang straight down at rest:
 import json
 import math
 import os
+import sys
 
 YELLOW = "#ffd43b"
 YELLOW_DEEP = "#ffc21f"
@@ -640,13 +641,14 @@ def dump(model):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    target = os.path.join(here, "..", "resources", "Models", "character.json")
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Models")
+    target = os.path.join(out_dir, "character.json")
     model = {
         "name": "chick",
         "bones": rig(),
         "clips": [c.to_json() for c in clips()],
     }
-    with open(target, "w", encoding="utf-8") as f:
+    with open(target, "w", encoding="utf-8", newline="\n") as f:
         f.write(dump(model))
 
 

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs every generator into a temporary folder and compares what it writes, byte for byte, with
+# the committed files; names each file that is out of step. Part of make test.
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+gen="$root/tools/generators"
+py=${PYTHON:-python3}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/Scenes" "$tmp/Models" "$tmp/Character"
+"$py" "$gen/gen_game_scene.py" "$tmp/Scenes"
+"$py" "$gen/gen_character_model.py" "$tmp/Models"
+"$py" "$gen/gen_character_images.py" "$tmp/Character" > /dev/null
+
+status=0
+compare() {  # GENERATED COMMITTED
+    if ! cmp -s "$1" "$2"; then
+        echo "out of step with its generator: ${2#"$root"/}"
+        status=1
+    fi
+}
+compare "$tmp/Scenes/Game.json" "$root/resources/Scenes/Game.json"
+compare "$tmp/Models/character.json" "$root/resources/Models/character.json"
+for f in "$tmp"/Character/*.svg; do
+    compare "$f" "$root/resources/Images/Character/$(basename "$f")"
+done
+for f in "$root"/resources/Images/Character/*.svg; do
+    if [ ! -e "$tmp/Character/$(basename "$f")" ]; then
+        echo "no generator writes it: ${f#"$root"/}"
+        status=1
+    fi
+done
+if [ "$status" -eq 0 ]; then echo "every generated file is in step with its generator"; fi
+exit "$status"
