@@ -20,7 +20,7 @@ OtherAppController* OtherGamesWindowController::catalogue() {
 }
 
 void OtherGamesWindowController::ClickOpenOtherGames() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     otherGamesWindow->SetActive(true);
     // Filled at each opening, from the catalogue the taps go to, so a name never stands beside
     // another app's page.
@@ -36,7 +36,7 @@ void OtherGamesWindowController::ClickOpenOtherGames() {
 }
 
 void OtherGamesWindowController::ClickCloseOtherGames() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayEffect(E_EFFECT::button);
+    PlaySoundEffect(E_EFFECT::button);
     otherGamesWindow->SetActive(false);
 }
 
