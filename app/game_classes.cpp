@@ -1,10 +1,12 @@
 #include "app/game_classes.h"
 
+#include "daily/daily_controller.h"
 #include "data/util_controller.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "outreach/other_app_controller.h"
 #include "play/game_window_controller.h"
+#include "play/play_keys.h"
 #include "play/popup_window_controller.h"
 #include "play/result_window_controller.h"
 #include "screens/back_to_main.h"
@@ -39,6 +41,8 @@ void RegisterGameClasses(engine::Registry& registry) {
     BackToMain::Register(registry);
     EnchantInfo::Register(registry);
     GameWindowController::Register(registry);
+    PlayKeys::Register(registry);
     ResultWindowController::Register(registry);
     PopupWindowController::Register(registry);
+    DailyController::Register(registry);
 }

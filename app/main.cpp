@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     config.dataFolder = opt.dataDir.empty() ? engine::DefaultDataFolder("choseong-quiz") : fs::path(opt.dataDir);
     config.seed = opt.seed;
     config.locale = opt.locale;
+    daily::SetTodayOverride(opt.date);
 
     ads::SimulatedNetwork::settings.fill = opt.adFill;
     ads::SimulatedNetwork::settings.latency = opt.adLatency;

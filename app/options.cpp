@@ -19,6 +19,7 @@ const char* kUsage =
     "                         expect-text, expect-scene, screenshot), then quit\n"
     "  --screenshot FILE      with --frames: write a PNG of the window after the last frame\n"
     "  --font FILE            the font for Korean text (default: found through fontconfig)\n"
+    "  --date YYYY-MM-DD      play the daily set of that date instead of today's\n"
     "  --ad-fill P            probability 0..1 that an ad request fills (default 1)\n"
     "  --ad-latency SECONDS   time an ad takes to load (default 0.5)\n"
     "  --autoplay             let a bot play through the same presses a player makes\n"
@@ -110,6 +111,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.script)) return "--script needs a file";
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return "--screenshot needs a file";
+        } else if (a == "--date") {
+            if (!value(v) || !(o.date = daily::ParseDate(v))) return "--date needs a date YYYY-MM-DD";
         } else if (a == "--font") {
             if (!value(o.font)) return "--font needs a file";
         } else {

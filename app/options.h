@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "daily/calendar.h"
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -23,6 +25,7 @@ struct Options {
     float autoplayAccuracy = 0.8f;
     int stages = -1;
     bool soak = false;
+    std::optional<daily::Date> date;  // the daily set's date instead of today
 };
 
 // Parses argv; returns an error line for a bad flag or value.

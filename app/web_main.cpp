@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     config.dataFolder = kDataFolder;
     config.seed = opt.seed;
     config.locale = opt.locale;
+    daily::SetTodayOverride(opt.date);
 
     // No worker threads in the page: the ad network counts its latency in game time.
     ads::NetworkSettings network;

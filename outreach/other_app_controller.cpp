@@ -14,6 +14,18 @@ const char* const kCopied = "복사했어요";
 const char* const kNotCopied = "복사하지 못했어요";
 }  // namespace
 
+void ShareWithNotice(const std::string& text, const std::string& copied) {
+    // A share sheet tells the player itself; a copy to the clipboard is told on the screen where
+    // it was asked for, truthfully.
+    Engine& engine = Engine::Current();
+    const long scene = engine.sceneLoads();
+    engine.platform().Share(text, [scene, copied](engine::Platform::ShareResult result) {
+        Engine* e = Engine::CurrentOrNull();
+        if (!e || e->sceneLoads() != scene || result == engine::Platform::ShareResult::Sheet) return;
+        e->ShowNotice(result == engine::Platform::ShareResult::Copied ? copied : kNotCopied);
+    });
+}
+
 // The catalogue is configuration, read from Config/apps.json.
 void OtherAppController::Start() {
     appInfoArray.clear();
@@ -56,15 +68,7 @@ std::string OtherAppController::ShareStore() {
     const AppInfo& app = appInfoArray.at(static_cast<size_t>(myApp));
     std::string text = "[Android]\n" + store_android + app.google;
     if (app.bUseIOS) text += "\n\n\n[IOS]\n" + store_ios + app.ios;
-    // A share sheet tells the player itself; a copy to the clipboard is told on the screen where
-    // it was asked for, truthfully.
-    Engine& engine = Engine::Current();
-    const long scene = engine.sceneLoads();
-    engine.platform().Share(text, [scene](engine::Platform::ShareResult result) {
-        Engine* e = Engine::CurrentOrNull();
-        if (!e || e->sceneLoads() != scene || result == engine::Platform::ShareResult::Sheet) return;
-        e->ShowNotice(result == engine::Platform::ShareResult::Copied ? kCopied : kNotCopied);
-    });
+    ShareWithNotice(text, kCopied);
     return text;
 }
 

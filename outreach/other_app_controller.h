@@ -20,6 +20,10 @@ struct AppInfo {
     std::string icon;
 };
 
+// Hands `text` to the device's share sheet or the clipboard; a copy is told on the screen it was
+// asked from with `copied`, a failure with a line of its own.
+void ShareWithNotice(const std::string& text, const std::string& copied);
+
 class OtherAppController : public engine::SceneSingleton<OtherAppController> {
 public:
     APP_ID myApp = APP_ID::APP_AMBER;  // this game's entry once the catalogue is built

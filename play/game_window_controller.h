@@ -15,6 +15,7 @@
 namespace engine {
 class Registry;
 }
+class WordBoard;
 
 // The characters of UTF-8 text, one string each (one syllable of an answer word).
 std::vector<std::string> SplitCharacters(const std::string& text);
@@ -154,4 +155,5 @@ private:
     bool LevelUp();
     void ShowExpBar();
     std::string LabelOf(engine::GameObject* button) const;
+    WordBoard board();
 };

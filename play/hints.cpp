@@ -3,6 +3,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
+#include "play/word_board.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -62,13 +63,8 @@ void GameWindowController::rewardOneWordByAD(bool bSuccess) {
 
 void GameWindowController::rewardOneWordByAD() {
     // The syllable of the slot focused when the wait ends.
-    const std::string s = SplitCharacters(NowQuestData.Answer).at(static_cast<size_t>(focusAnswerIndex));
-    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
-        if (LabelOf(buttonQuests0.at(static_cast<size_t>(i))) == s) {
-            HintOneWordQuest0(i);
-            return;
-        }
-    }
+    const int tile = board().TileOfFocusedSyllable();
+    if (tile >= 0) HintOneWordQuest0(tile);
 }
 
 void GameWindowController::rewardHintByAD(bool bSuccess) {

@@ -6,17 +6,28 @@
 #include "engine/core/engine.h"
 #include "outreach/other_app_controller.h"
 #include "play/game_window_controller.h"
+#include "play/stage_pay.h"
 #include "sound/sound_manager.h"
 
 using engine::Engine;
 
-float GameWindowController::getExpPerStep() {
+float StageExpPerStep(bool doubled) {
     UtilController* util = UtilController::instance;
     float e = util->getLevelExp() - util->mySaveData.currentStage().getExp;
     e = e / static_cast<float>(Globals::MAX_STEP);
     if (e < 0) e = 0;
-    return bDoubleExp ? e + e : e;
+    return doubled ? e + e : e;
 }
+
+bool RaiseLevel(SaveData& save, float expMax) {
+    save.levelUpNotice = true;
+    if (save.level > Globals::MAX_LEVEL) return false;
+    save.level += 1;
+    save.exp -= expMax;
+    return true;
+}
+
+float GameWindowController::getExpPerStep() { return StageExpPerStep(bDoubleExp); }
 
 int GameWindowController::getGoldPerStep() {
     UtilController* util = UtilController::instance;
@@ -78,12 +89,9 @@ engine::Routine GameWindowController::SmoothSlider() {
 bool GameWindowController::LevelUp() {
     UtilController* util = UtilController::instance;
     SaveData& save = util->mySaveData;
-    save.levelUpNotice = true;
-    if (save.level > Globals::MAX_LEVEL) return false;
+    if (!RaiseLevel(save, ExpMax)) return false;
     levelUpPanel->SetActive(true);
     levelUpChar->SetActive(true);
-    save.level += 1;
-    save.exp -= ExpMax;
     util->savePrefs();
     PlaySoundEffect(E_EFFECT::levelup);
     const std::string name = CellText(util->motionInfoList.at(static_cast<size_t>(save.level - 1)), "cont 1");

@@ -10,6 +10,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
+#include "play/word_board.h"
 #include "play/popup_window_controller.h"
 #include "play/result_window_controller.h"
 #include "sound/sound_manager.h"
@@ -39,9 +40,7 @@ void GameWindowController::Start() {
     newAnimator = levelUpChar->GetComponent<engine::Animator>();
     expFirstPos = expImageTween->localPosition();
     goldFirstPos = goldImageTween->localPosition();
-    for (engine::GameObject* tile : buttonQuests0)
-        tileLabelColours_.push_back(
-            UtilController::getChildObject(tile, "Text")->GetComponent<engine::Text>()->color);
+    tileLabelColours_ = WordBoard::LabelColours(buttonQuests0);
     InitStage();
     bStart = true;
 }

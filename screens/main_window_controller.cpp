@@ -87,6 +87,7 @@ void MainWindowController::ClickStartGame() { LoadWithClick("Stage"); }
 void MainWindowController::ClickMotionScene() { LoadWithClick("Motion"); }
 void MainWindowController::ClickEnchant() { LoadWithClick("Enchant"); }
 void MainWindowController::ClickCreator() { LoadWithClick("Creator"); }
+void MainWindowController::ClickDaily() { LoadWithClick("Daily"); }
 
 void MainWindowController::ClickShare() {
     PlaySoundEffect(E_EFFECT::button);
@@ -159,6 +160,7 @@ void MainWindowController::Register(engine::Registry& registry) {
         .Handler("ClickMotionScene", &M::ClickMotionScene)
         .Handler("ClickEnchant", &M::ClickEnchant)
         .Handler("ClickCreator", &M::ClickCreator)
+        .Handler("ClickDaily", &M::ClickDaily)
         .Handler("ClickShare", &M::ClickShare)
         .Handler("ClickOpenCloseWindow", &M::ClickOpenCloseWindow)
         .Handler("ClickCloseWindowYes", &M::ClickCloseWindowYes)

@@ -33,6 +33,8 @@ public:
     void ClickMotionScene();
     void ClickEnchant();
     void ClickCreator();
+    // 오늘의 초성, the daily set.
+    void ClickDaily();
     void ClickShare();
     void ClickOpenCloseWindow();
     void ClickCloseWindowYes();

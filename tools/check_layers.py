@@ -24,6 +24,7 @@ ALLOWED = {
     "outreach": ENGINE + ["data", "sound"],
     "play": ENGINE + ["data", "sound", "outreach"],
     "screens": ENGINE + ["data", "sound", "outreach"],
+    "daily": ENGINE + ["data", "sound", "outreach", "play"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

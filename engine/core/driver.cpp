@@ -50,6 +50,16 @@ void Driver::HoldBack(int frames) {
     engine_.input().KeyUp(Key::Escape);
 }
 
+void Driver::PressKey(Key key, bool shift) {
+    engine_.input().Press(key, shift);
+    Frames(1);
+}
+
+void Driver::Type(const std::string& text) {
+    engine_.input().Type(text);
+    Frames(1);
+}
+
 std::vector<std::string> Driver::Texts() const {
     std::vector<std::string> out;
     for (auto& c : engine_.displayList().commands)

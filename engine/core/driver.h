@@ -24,6 +24,10 @@ public:
     bool TapPath(const std::string& path);
     // Holds Escape for `frames` frames, then releases it.
     void HoldBack(int frames);
+    // One key press (with Shift held or not), then one frame.
+    void PressKey(Key key, bool shift = false);
+    // Text typed through the platform's text input, then one frame.
+    void Type(const std::string& text);
 
     std::vector<std::string> Texts() const;
     bool HasText(const std::string& fragment) const;

@@ -30,7 +30,7 @@ void Behaviour::StartCoroutine(Routine routine) {
 }
 
 Engine::Engine(Backend& backend, const EngineConfig& config)
-    : backend_(backend), view_(MakeWidgetView()), random_(config.seed) {
+    : backend_(backend), view_(MakeWidgetView()), focus_(MakeKeyFocus(*this)), random_(config.seed) {
     for (auto& root : config.resourceRoots) resources_.AddRoot(root);
     storage_ = std::make_unique<SaveStorage>(config.dataFolder);
     prefs_ = std::make_unique<Prefs>(*storage_);
@@ -135,6 +135,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 void Engine::Sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;
+    sweptSinceList_ = true;
     // OnDestroy for every dead behaviour, in creation order.
     for (Behaviour* b : std::vector<Behaviour*>(behaviours_)) {
         if (b->gameObject()->dead())
@@ -382,6 +383,14 @@ const Overlay* Engine::ModalOverlay() const { return TopModal(overlays_); }
 
 GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, screen_, x, y); }
 
+void Engine::Press(GameObject* element) {
+    if (element && !element->dead()) Release(element, element);
+}
+
+void Engine::PressOverlay(float x, float y) {
+    if (Overlay* modal = TopModal(overlays_)) Guard(nullptr, "overlay press", [&] { modal->Press(x, y); });
+}
+
 void Engine::HandleInput() {
     input_.BeginFrame();
     bool held = input_.Held(Key::Escape);
@@ -397,9 +406,17 @@ void Engine::HandleInput() {
     }
     backForScene_ = held && !backSwallowed_ && !modal;
 
+    if (!input_.Presses().empty()) {
+        // The focus walks what the player saw; if objects went since it was drawn, it is drawn
+        // again first, so no element it names is gone.
+        if (sweptSinceList_) BuildDisplayList();
+        focus_->HandleKeys(input_);
+    }
+
     for (const Input::Pointer& p : input_.TakePointers()) {
         modal = TopModal(overlays_);
         if (p.phase == Input::Pointer::Phase::Down) {
+            focus_->PointerUsed();
             pressed_ = nullptr;
             pressedOverlay_ = nullptr;
             if (modal) {
@@ -449,6 +466,8 @@ void Engine::BuildDisplayList() {
             }
     for (Overlay* ov : overlays_)
         if (ov->Visible()) ov->Draw(displayList_, screen_);
+    focus_->Draw(displayList_);
+    sweptSinceList_ = false;
     if (notice_.empty()) return;
     const double left = noticeUntil_ - time_;
     if (left <= 0) {

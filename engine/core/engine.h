@@ -12,6 +12,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/key_focus.h"
 #include "engine/core/overlay.h"
 #include "engine/core/scene_view.h"
 #include "engine/services/locale.h"
@@ -92,6 +93,10 @@ public:
     const Screen& screen() const { return screen_; }
     // The topmost element under a canvas point that takes presses, or null.
     GameObject* HitTest(float x, float y) const;
+    // Presses `element` as a tap released on it does (the keyboard's Enter, a shortcut key).
+    void Press(GameObject* element);
+    // Presses the shown modal overlay at a canvas point.
+    void PressOverlay(float x, float y);
 
     // --- tweens ------------------------------------------------------------------------------
     // Moves the object's local position to `target` over `duration` seconds, then calls `done`.
@@ -161,6 +166,8 @@ private:
     Backend& backend_;
     Screen screen_;
     std::unique_ptr<SceneView> view_;
+    std::unique_ptr<KeyFocus> focus_;
+    bool sweptSinceList_ = false;  // objects were freed after the display list was built
     Resources resources_;
     std::unique_ptr<SaveStorage> storage_;
     std::unique_ptr<Prefs> prefs_;

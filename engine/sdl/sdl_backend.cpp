@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -21,6 +22,33 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kEvictEveryMs = 1000;
+
+// The keys of keyboard play, by their place on the keyboard (scancode), so the O and X keys are
+// the same keys under a Korean layout (ㅐ and ㅌ).
+std::optional<Key> PlayKey(const SDL_Keysym& k) {
+    switch (k.scancode) {
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_KP_1: return Key::Digit1;
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_KP_2: return Key::Digit2;
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_KP_3: return Key::Digit3;
+        case SDL_SCANCODE_4:
+        case SDL_SCANCODE_KP_4: return Key::Digit4;
+        case SDL_SCANCODE_O: return Key::O;
+        case SDL_SCANCODE_X: return Key::X;
+        default: return std::nullopt;
+    }
+}
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -137,7 +165,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
         error = std::string("cannot draw in the window (") + SDL_GetError() + "); try --headless";
         return nullptr;
     }
-    SDL_StopTextInput();
+    // Syllables typed through the input method press the tiles that show them.
+    SDL_StartTextInput();
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
     if (!b->texts_->Open(error)) return nullptr;
     b->sprites_ = std::make_unique<SpriteCache>(b->renderer_, [](const std::string& line) {
@@ -219,8 +248,18 @@ bool SdlBackend::PollEvents(Input& input) {
                     input.PointerUp(cx, cy);
                 break;
             }
+            case SDL_TEXTINPUT:
+                // Through the text input, so a Korean input method's syllables arrive whole.
+                input.Type(e.text.text);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                    if (std::optional<Key> key = PlayKey(e.key.keysym)) {
+                        input.Press(*key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                        break;
+                    }
+                }
                 // Escape on a keyboard, the Back button on a phone.
                 if (e.key.keysym.sym != SDLK_ESCAPE &&
                     e.key.keysym.scancode != SDL_SCANCODE_AC_BACK)

@@ -186,6 +186,17 @@ TEST_F(BrokenInput, BytesThatAreNotTextReachTheTerminalEscaped) {
     }
 }
 
+TEST_F(BrokenInput, TheDateOptionChoosesTheDailySetAndTakesOnlyRealDates) {
+    WriteAll(folder_ / "script.txt", "expect-text 12월 24일\nexpect-text 1/5\n");
+    GameRun run = RunGame({"--scene", "Daily", "--date", "2026-12-24", "--script", (folder_ / "script.txt").string()});
+    EXPECT_EQ(run.code, 0) << run.output;
+    for (const char* bad : {"2026-02-30", "24.12.2026", ""}) {
+        run = RunGame({"--date", bad});
+        EXPECT_EQ(run.code, 1) << bad;
+        EXPECT_NE(run.output.find("--date needs a date YYYY-MM-DD"), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
     const fs::path shipped = folder_ / "shipped";
     fs::copy(folder_ / "resources", shipped, fs::copy_options::recursive);
@@ -312,6 +323,28 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          "",
          "<svg xmlns=\"http://www.w3.org/2000/svg\"><g><rect width=\"4\"/></svg>",
          {"Data/quizdata_onset.csv:", "malformed SVG: </svg> closes <g>"}},
+        // The daily set's table, read when its screen opens.
+        {"daily table missing",
+         "Data/daily.csv",
+         Break::Remove,
+         "",
+         "",
+         {"table Data/daily is missing: looked for", "daily.csv"},
+         {"--scene", "Daily"}},
+        {"daily table cut inside a row",
+         "Data/daily.csv",
+         Break::CutAfter,
+         ",",
+         "",
+         {"Data/daily.csv:", ": no value for column \""},
+         {"--scene", "Daily"}},
+        {"daily answer not a word",
+         "Data/daily.csv",
+         Break::Replace,
+         ",식혜,",
+         ",song pyeon,",
+         {"Data/daily.csv:3: column \"answer\": \"song pyeon\" is not a word of 1 to 7 Hangul syllables"},
+         {"--scene", "Daily"}},
         // Scenes: the start-up scene, the services fragment every scene includes, and the menu.
         {"scene missing",
          "Scenes/Start.json",

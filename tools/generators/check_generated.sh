@@ -9,6 +9,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/Scenes" "$tmp/Models" "$tmp/Character"
 "$py" "$gen/gen_game_scene.py" "$tmp/Scenes"
+"$py" "$gen/gen_daily_scene.py" "$tmp/Scenes"
 "$py" "$gen/gen_character_model.py" "$tmp/Models"
 "$py" "$gen/gen_character_images.py" "$tmp/Character" > /dev/null
 
@@ -20,6 +21,7 @@ compare() {  # GENERATED COMMITTED
     fi
 }
 compare "$tmp/Scenes/Game.json" "$root/resources/Scenes/Game.json"
+compare "$tmp/Scenes/Daily.json" "$root/resources/Scenes/Daily.json"
 compare "$tmp/Models/character.json" "$root/resources/Models/character.json"
 for f in "$tmp"/Character/*.svg; do
     compare "$f" "$root/resources/Images/Character/$(basename "$f")"

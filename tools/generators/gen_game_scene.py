@@ -46,24 +46,34 @@ top = [
 for o in top:
     o["anchor"] = "top"
 
-slots = [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44, arg=i,
-                name_for_readers="빈 칸 %d" % (i + 1))
-         for i in range(7)]
-tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
-                "ButtonClickQuest0", "", 44, arg=i) for i in range(15)]
-# The one-syllable hint marks its tile with a shape as well as the red label, drawn under the label.
-for t in tiles:
-    t["children"].insert(0, {"name": "HintMark", "rect": [14, 4, 92, 92], "active": False,
-                             "image": {"sprite": "Images/buttons/hint_mark", "blocks": False}})
+# The word board: seven answer slots and fifteen syllable tiles, also laid out by the daily set.
+def word_slots(target=W):
+    return [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44,
+                   arg=i, target=target, name_for_readers="빈 칸 %d" % (i + 1)) for i in range(7)]
+
+def word_tiles(target=W):
+    tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
+                    "ButtonClickQuest0", "", 44, arg=i, target=target) for i in range(15)]
+    # The one-syllable hint marks its tile with a shape as well as the red label, drawn under the label.
+    for t in tiles:
+        t["children"].insert(0, {"name": "HintMark", "rect": [14, 4, 92, 92], "active": False,
+                                 "image": {"sprite": "Images/buttons/hint_mark", "blocks": False}})
+    return tiles
+
+def word_hints(target=W):
+    return [button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
+                   target=target),
+            button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28,
+                   color="#ffffff", target=target)]
+
+slots = word_slots()
+tiles = word_tiles()
 type0 = {"name": "GameType0", "rect": [0, 0, 720, 1180], "children": [
     {"name": "StageInfo", "rect": [30, 290, 160, 50], "text": text("[1판]", 32, bold=True, align="left")},
     {"name": "QuizTitle", "rect": [190, 290, 500, 50], "text": text("", 30, align="right", wrap=False)},
     {"name": "Quest", "rect": [40, 350, 640, 150], "text": text("", 34)},
     {"name": "Onset", "rect": [40, 505, 640, 100], "text": text("", 64, color="#a3410f", bold=True, wrap=False)},
-] + slots + [
-    button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff"),
-    button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28, color="#ffffff"),
-] + tiles}
+] + slots + word_hints() + tiles}
 
 choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i, color="#ffffff")
            for i in range(4)]
@@ -161,15 +171,20 @@ scene = {"objects": [
     {"name": "Canvas", "rect": [0, 0, 720, 1280], "image": {"sprite": "Images/UI/bg_game"},
      "children": top + [type0, type1, type2] + flying},
     levelup, levelchar, result, popup,
-    {"name": W, "behaviours": [{"class": "GameWindowController", "fields": fields}]},
+    {"name": W, "behaviours": [{"class": "GameWindowController", "fields": fields}, {"class": "PlayKeys"}]},
     {"name": R, "behaviours": [{"class": "ResultWindowController", "fields": {
         "resultWindow": "ResultWindow", "resultWin": "ResultWindow/Window/ResultWin",
         "resultLose": "ResultWindow/Window/ResultLose", "resultChance": "ResultWindow/Window/ResultChance",
         "resultReview": "ResultWindow/Window/ResultReview"}}]},
     {"name": P, "behaviours": [{"class": "PopupWindowController", "fields": {"popupWindow": "PopupWindow"}}]},
 ]}
-here = os.path.dirname(os.path.abspath(__file__))
-out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Scenes")
-with open(os.path.join(out_dir, "Game.json"), "w", encoding="utf-8", newline="\n") as f:
-    json.dump(scene, f, ensure_ascii=False, indent=1)
-    f.write("\n")
+
+def write_scene(name, scene):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "Scenes")
+    with open(os.path.join(out_dir, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+if __name__ == "__main__":
+    write_scene("Game", scene)

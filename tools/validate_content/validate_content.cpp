@@ -14,6 +14,7 @@
 #include "data/csv_reader.h"
 #include "engine/services/locale.h"
 #include "engine/services/resources.h"
+#include "tools/validate_content/daily_rules.h"
 #include "tools/validate_content/quiz_rules.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +131,14 @@ int main(int argc, char** argv) {
                 Problem(hf, static_cast<int>(r) + 3, col, "not a syllable of this column's consonant");
         }
 
+    // The daily puzzles, checked against the stages' table and the consonant table.
+    CsvTable daily;
+    const std::string df = "Data/daily.csv";
+    if (read("daily", daily))
+        content::CheckDailyTable(daily, quiz, hangul, [&](int line, const std::string& column, const std::string& message) {
+            Problem(df, line, column, message);
+        });
+
     const std::string sf = "Data/stringinfo.csv";
     std::set<int> indexes;
     for (size_t r = 0; r < strings.size(); ++r) {
@@ -157,6 +166,7 @@ int main(int argc, char** argv) {
     for (double d : bands) std::printf(" %.2f", d);
     std::printf("\n");
     if (stats) {
+        std::printf("daily puzzles %zu\n", daily.size());
         std::printf("word puzzles %d, four choices %d (%d with a picture), two choices %d, hints %d of %zu\n",
                     kinds[0], kinds[1], withPicture, kinds[2], withHint, quiz.size());
         for (int band = 0; band < 100; band += 20) {

@@ -692,6 +692,49 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
     EXPECT_TRUE(quit);
 }
 
+// Records the key presses and typed text each frame brings the scene.
+class KeyRecorder : public engine::Behaviour {
+  public:
+    void Update() override {
+        const engine::Input& in = engine::Engine::Current().input();
+        for (const engine::KeyPress& p : in.Presses()) presses.push_back(p.key);
+        typed += in.Typed();
+    }
+    std::vector<engine::Key> presses;
+    std::string typed;
+};
+
+TEST_F(SdlWindowTest, PlayKeysArriveOncePerPressByTheirPlaceAndTypedTextWhole) {
+    auto object = std::make_unique<GameObject>("KeyRecorder");
+    auto* recorder = object->AddComponent<KeyRecorder>();
+    engine_->Instantiate(std::move(object));
+    Frames(1);
+    auto push = [&](SDL_Scancode code, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(backend_->window());
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = code;
+        // A Korean layout: the O key types ㅐ, so its key code is not 'o'.
+        e.key.keysym.sym = code == SDL_SCANCODE_O ? 0x1161 : SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&e);
+    };
+    push(SDL_SCANCODE_O, false);
+    push(SDL_SCANCODE_O, true);  // held: the repeat is not a press
+    push(SDL_SCANCODE_3, false);
+    push(SDL_SCANCODE_BACKSPACE, false);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = SDL_GetWindowID(backend_->window());
+    std::strcpy(text.text.text, "고");
+    SDL_PushEvent(&text);
+    Frames(1);
+    EXPECT_EQ(recorder->presses, (std::vector<engine::Key>{engine::Key::O, engine::Key::Digit3, engine::Key::Backspace}));
+    EXPECT_EQ(recorder->typed, "고");
+    EXPECT_TRUE(SDL_IsTextInputActive());
+}
+
 // --- platform -----------------------------------------------------------------------------------
 
 TEST_F(SdlWindowTest, ShareCopiesTheTextAndANoticeShowsForAboutTwoSeconds) {

@@ -1,0 +1,240 @@
+#include "daily/daily_controller.h"
+
+#include <algorithm>
+
+#include "daily/share_text.h"
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/scene/registry.h"
+#include "outreach/ad_mob_manager.h"
+#include "outreach/fire_base_manager.h"
+#include "outreach/other_app_controller.h"
+#include "play/stage_pay.h"
+#include "play/word_board.h"
+#include "sound/sound_manager.h"
+
+using engine::Engine;
+
+WordBoard DailyController::board() { return WordBoard(buttonAnswers, buttonQuests, tileLabelColours_, puzzle_.answer, focus_); }
+
+void DailyController::Start() {
+    Engine& e = Engine::Current();
+    tileLabelColours_ = WordBoard::LabelColours(buttonQuests);
+    date_ = daily::Today();
+    textDate->text = "오늘의 초성 · " + daily::MonthDay(date_);
+    try {
+        puzzles_ = daily::ReadPuzzles();
+    } catch (const CsvResourceError& error) {
+        // Like the other tables: say which file and line, and end the run.
+        e.Fail(error.what());
+        return;
+    }
+    rows_ = daily::RowsOfDay(date_, static_cast<int>(puzzles_.size()));
+    store_ = daily::Store::Load(e.storage(), e.log());
+    if (const daily::DayResult* played = store_.record.Find(date_)) {
+        marks_ = played->marks;
+        ShowResult("이미 푼 날이에요. 내일 또 만나요!");
+        return;
+    }
+    resultPanel->SetActive(false);
+    playPanel->SetActive(true);
+    step_ = 0;
+    ShowPuzzle();
+}
+
+void DailyController::ShowPuzzle() {
+    puzzle_ = puzzles_.at(static_cast<size_t>(rows_.at(static_cast<size_t>(step_))));
+    focus_ = 0;
+    answered_ = false;
+    const std::string step = std::to_string(step_ + 1) + "/" + std::to_string(daily::kPuzzlesPerDay);
+    textQuizTitle->text = puzzle_.title.empty() ? step : "[" + puzzle_.title + "퀴즈]  " + step;
+    textQuest->text = puzzle_.quest;
+    buttonAdHint->SetActive(!puzzle_.adhint.empty());
+    if (!puzzle_.adhint.empty())
+        UtilController::SetButtonText(buttonAdHint, UtilController::instance->GetString(E_STRING::HintAferAD));
+    resultObject->SetActive(false);
+    textRightAnswer->gameObject()->SetActive(false);
+    textOnset->text = board().ConsonantLine();
+    board().ShowEmptySlots();
+    // No tile marked on a new puzzle, even when a hint for the last one ends its wait only now.
+    board().ResetColours();
+    board().Fill();
+}
+
+void DailyController::ButtonClickQuest0(int inIndex) {
+    // One try per puzzle: once judged, the board only shows the answer until the next one.
+    if (answered_) return;
+    board().ResetColours();
+    const WordBoard::Placed placed = board().Place(inIndex);
+    PlaySoundEffect(E_EFFECT::word_select);
+    if (placed.complete) Verdict(placed.typed == puzzle_.answer);
+}
+
+void DailyController::ButtonClickAnswer(int inIndex) {
+    if (answered_) return;
+    PlaySoundEffect(E_EFFECT::word_remove);
+    board().Clear(inIndex);
+    board().ResetColours();
+}
+
+void DailyController::Verdict(bool right) {
+    answered_ = true;
+    marks_.push_back(right);
+    if (right) {
+        PlaySoundEffect(E_EFFECT::win);
+    } else {
+        PlaySoundEffect(E_EFFECT::lose);
+        Engine::Current().platform().Vibrate();
+        board().ShowAnswer();
+        textRightAnswer->text = "정답: " + puzzle_.answer;
+        textRightAnswer->gameObject()->SetActive(true);
+    }
+    resultObject->GetComponent<engine::Image>()->sprite = right ? "Images/Chan2D/Sign_Okay" : "Images/Chan2D/Sign_No";
+    resultObject->SetActive(true);
+    wait_ = right ? kRightWait : kWrongWait;
+}
+
+void DailyController::Update() {
+    if (UtilController::CheckBackButton()) {
+        Engine::Current().LoadScene("Main");
+        return;
+    }
+    if (!answered_ || showingResult()) return;
+    wait_ -= Engine::Current().deltaTime();
+    if (wait_ >= 0) return;
+    step_ += 1;
+    if (step_ < daily::kPuzzlesPerDay) {
+        ShowPuzzle();
+    } else {
+        answered_ = false;
+        Finish();
+    }
+}
+
+void DailyController::Finish() {
+    Engine& e = Engine::Current();
+    store_.record.Add(date_, daily::DayResult{marks_});
+    // The day is on disk before it pays, so a crash in between never pays a set twice.
+    const bool kept = store_.Save(e.storage(), e.log());
+    PlaySoundEffect(E_EFFECT::stageclear);
+    ShowResult(kept ? PayExperience() : "기록을 저장하지 못해 경험치를 받지 못했어요");
+}
+
+std::string DailyController::PayExperience() {
+    UtilController* util = UtilController::instance;
+    SaveData& save = util->mySaveData;
+    const float pay = StageExpPerStep(false) * static_cast<float>(Globals::MAX_STEP);
+    save.exp += pay;
+    int raised = 0;
+    while (save.exp >= UtilController::calcLevelExp(std::max(save.level, 1)) &&
+           RaiseLevel(save, UtilController::calcLevelExp(std::max(save.level, 1))))
+        raised += 1;
+    util->savePrefs();
+    std::string line = "경험치 +" + std::to_string(static_cast<int>(pay));
+    if (raised > 0) {
+        PlaySoundEffect(E_EFFECT::levelup);
+        line += "  레벨 업! Lv." + std::to_string(save.level);
+    }
+    return line;
+}
+
+void DailyController::ShowResult(const std::string& rewardLine) {
+    playPanel->SetActive(false);
+    resultPanel->SetActive(true);
+    const daily::DayResult result{marks_};
+    textScore->text = std::to_string(result.Score()) + "/" + std::to_string(marks_.size());
+    for (size_t i = 0; i < squares.size(); ++i) {
+        squares[i]->SetActive(i < marks_.size());
+        if (i < marks_.size())
+            squares[i]->GetComponent<engine::Image>()->color =
+                marks_[i] ? engine::Color{0.33f, 0.69f, 0.31f, 1} : engine::Color{0.86f, 0.27f, 0.22f, 1};
+    }
+    const daily::Statistics s = store_.record.StatisticsAt(date_);
+    textStatistics->text = "플레이 " + std::to_string(s.daysPlayed) + "일   연속 " + std::to_string(s.currentStreak) +
+                           "일   최고 " + std::to_string(s.bestStreak) + "일";
+    const int most = std::max(1, *std::max_element(s.scores.begin(), s.scores.end()));
+    for (size_t k = 0; k < scoreBars.size() && k < s.scores.size(); ++k) {
+        scoreBars[k]->GetComponent<engine::Slider>()->value = static_cast<float>(s.scores[k]) / static_cast<float>(most);
+        if (engine::GameObject* count = UtilController::getChildObject(scoreBars[k], "Count"))
+            count->GetComponent<engine::Text>()->text = std::to_string(s.scores[k]);
+    }
+    textReward->text = rewardLine;
+}
+
+std::string DailyController::shareText() const {
+    return daily::ShareText(date_, daily::DayResult{marks_}, store_.record.StatisticsAt(date_).currentStreak);
+}
+
+void DailyController::ClickShare() {
+    PlaySoundEffect(E_EFFECT::button);
+    ShareWithNotice(shareText(), "결과를 복사했어요");
+}
+
+void DailyController::ClickClose() {
+    PlaySoundEffect(E_EFFECT::button);
+    Engine::Current().LoadScene("Main");
+}
+
+void DailyController::ButtonClickHint0() {
+    PlaySoundEffect(E_EFFECT::button);
+    if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::hint_by_inter);
+    if (FireBaseManager::Instance) FireBaseManager::Instance->ViewHint();
+}
+
+void DailyController::ButtonClickHintOnset() {
+    PlaySoundEffect(E_EFFECT::button);
+    if (ADMobManager::instance) ADMobManager::instance->ShowReward(E_REWARD::oneword_by_reward);
+    if (FireBaseManager::Instance) FireBaseManager::Instance->ViewOneWord();
+}
+
+void DailyController::rewardOneWordByAD(bool bSuccess) {
+    if (bSuccess) StartWaitAndReward(1.0f);
+}
+
+void DailyController::rewardHintByAD(bool bSuccess) {
+    if (bSuccess) StartWaitAndRewardHintByAD(1.0f);
+}
+
+engine::Routine DailyController::WaitAndMarkTile(float waitTime) {
+    co_await engine::WaitForSeconds{waitTime};
+    if (answered_ || showingResult()) co_return;
+    if (const int tile = board().TileOfFocusedSyllable(); tile >= 0) board().Mark(tile);
+}
+
+engine::Routine DailyController::WaitAndShowHint(float waitTime) {
+    co_await engine::WaitForSeconds{waitTime};
+    UtilController::SetButtonText(buttonAdHint, puzzle_.adhint);
+}
+
+void DailyController::Register(engine::Registry& registry) {
+    // The ad manager hands rewards to the live play screen: a stage when one runs, else this one.
+    auto previous = AdRewardReceiver::live;
+    AdRewardReceiver::live = [previous]() -> AdRewardReceiver* {
+        if (AdRewardReceiver* play = previous()) return play;
+        return instance;
+    };
+    registry.Register<DailyController>("DailyController")
+        .Field("textDate", &DailyController::textDate)
+        .Field("playPanel", &DailyController::playPanel)
+        .Field("textQuizTitle", &DailyController::textQuizTitle)
+        .Field("textQuest", &DailyController::textQuest)
+        .Field("textOnset", &DailyController::textOnset)
+        .Field("buttonAnswers", &DailyController::buttonAnswers)
+        .Field("buttonQuests", &DailyController::buttonQuests)
+        .Field("buttonAdHint", &DailyController::buttonAdHint)
+        .Field("buttonHintOneWord", &DailyController::buttonHintOneWord)
+        .Field("resultObject", &DailyController::resultObject)
+        .Field("textRightAnswer", &DailyController::textRightAnswer)
+        .Field("resultPanel", &DailyController::resultPanel)
+        .Field("textScore", &DailyController::textScore)
+        .Field("squares", &DailyController::squares)
+        .Field("textStatistics", &DailyController::textStatistics)
+        .Field("scoreBars", &DailyController::scoreBars)
+        .Field("textReward", &DailyController::textReward)
+        .Handler("ButtonClickQuest0", &DailyController::ButtonClickQuest0)
+        .Handler("ButtonClickAnswer", &DailyController::ButtonClickAnswer)
+        .Handler("ButtonClickHint0", &DailyController::ButtonClickHint0)
+        .Handler("ButtonClickHintOnset", &DailyController::ButtonClickHintOnset)
+        .Handler("ClickShare", &DailyController::ClickShare)
+        .Handler("ClickClose", &DailyController::ClickClose);
+}

@@ -1,0 +1,120 @@
+#include "daily/daily_record.h"
+
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "engine/services/log.h"
+#include "engine/services/save_storage.h"
+
+namespace daily {
+
+int DayResult::Score() const {
+    int n = 0;
+    for (bool m : marks) n += m ? 1 : 0;
+    return n;
+}
+
+const DayResult* Record::Find(const Date& date) const {
+    auto it = days.find(DayNumber(date));
+    return it == days.end() ? nullptr : &it->second;
+}
+
+Statistics Record::StatisticsAt(const Date& date) const {
+    Statistics s;
+    const long at = DayNumber(date);
+    long runStart = 0, previous = 0;
+    bool first = true;
+    for (const auto& [day, result] : days) {
+        s.daysPlayed += 1;
+        s.scores[static_cast<size_t>(std::clamp(result.Score(), 0, 5))] += 1;
+        if (first || day != previous + 1) runStart = day;
+        first = false;
+        previous = day;
+        s.bestStreak = std::max(s.bestStreak, static_cast<int>(day - runStart + 1));
+        if (day == at) s.currentStreak = static_cast<int>(day - runStart + 1);
+    }
+    return s;
+}
+
+std::string Record::ToJson() const {
+    nlohmann::ordered_json j;
+    j["version"] = 1;
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [day, result] : days) {
+        std::string marks;
+        for (bool m : result.marks) marks += m ? '1' : '0';
+        out[ToString(FromDayNumber(day))] = marks;
+    }
+    j["days"] = std::move(out);
+    return j.dump();
+}
+
+std::optional<Record> Record::FromJson(const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Record> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return fail("not JSON");
+    if (!j.is_object() || !j.contains("days") || !j["days"].is_object()) return fail("no \"days\" object");
+    Record r;
+    for (const auto& [key, value] : j["days"].items()) {
+        const std::optional<Date> date = ParseDate(key);
+        if (!date) return fail("\"" + key + "\" is not a date");
+        if (!value.is_string()) return fail("the result of " + key + " is not a text");
+        DayResult result;
+        for (char c : value.get<std::string>()) {
+            if (c != '0' && c != '1') return fail("the result of " + key + " holds \"" + std::string(1, c) + "\"");
+            result.marks.push_back(c == '1');
+        }
+        r.Add(*date, std::move(result));
+    }
+    return r;
+}
+
+namespace {
+
+std::string FileStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+Store Store::Load(engine::SaveStorage& storage, engine::Log& log) {
+    Store store;
+    if (!storage.Exists(kIdentifier)) return store;
+    const std::optional<std::string> text = storage.Read(kIdentifier);
+    if (!text) {
+        store.writable = false;
+        log.Write(std::string(kIdentifier) + " exists but cannot be read; today's result will not be kept");
+        return store;
+    }
+    std::string error;
+    if (std::optional<Record> record = Record::FromJson(*text, &error)) {
+        store.record = std::move(*record);
+        return store;
+    }
+    // Kept beside the new record, as an unreadable save is, so the days can be recovered by hand.
+    const auto aside = storage.MoveAside(kIdentifier, ".unreadable-" + FileStamp());
+    store.writable = !aside.empty();
+    log.Write(std::string(kIdentifier) + " is unreadable (" + error + "); " +
+              (aside.empty() ? std::string("it could not be moved aside, so it is left as it is")
+                             : "kept as " + aside.filename().string() + ", starting a new record"));
+    return store;
+}
+
+bool Store::Save(engine::SaveStorage& storage, engine::Log& log) const {
+    if (!writable) return false;
+    std::string error;
+    if (storage.Write(kIdentifier, record.ToJson(), &error)) return true;
+    log.Write(std::string("daily results not saved, the previous file is kept: ") + error);
+    return false;
+}
+
+}  // namespace daily

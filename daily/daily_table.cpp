@@ -1,0 +1,63 @@
+#include "daily/daily_table.h"
+
+#include <algorithm>
+
+#include "data/globals.h"
+#include "play/game_window_controller.h"
+
+namespace daily {
+
+namespace {
+
+std::string Tilde(std::string s) {
+    std::replace(s.begin(), s.end(), '~', ',');
+    return s;
+}
+
+// U+AC00 to U+D7A3, the only characters the word board can draw tiles for.
+bool IsHangulSyllable(const std::string& s) {
+    if (s.size() != 3) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    const unsigned cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+    return (b[0] & 0xF0u) == 0xE0u && cp >= 0xAC00 && cp <= 0xD7A3;
+}
+
+}  // namespace
+
+std::vector<Puzzle> PuzzlesOf(const CsvSheet& sheet, const std::string& fileName) {
+    std::vector<Puzzle> out;
+    for (size_t r = 0; r < sheet.rows.size(); ++r) {
+        const CsvRow& row = sheet.rows[r];
+        for (const char* column : {"title", "quest", "answer", "adhint"})
+            if (!row.count(column))
+                throw CsvResourceError(fileName + ":" + std::to_string(sheet.lines[r]) + ": no value for column \"" +
+                                       column + "\"");
+        const std::string answer = CellText(row, "answer");
+        const std::vector<std::string> syllables = SplitCharacters(answer);
+        const bool word = !syllables.empty() && syllables.size() <= static_cast<size_t>(Globals::MAX_WORD_SIZE) &&
+                          std::all_of(syllables.begin(), syllables.end(), IsHangulSyllable);
+        if (!word)
+            throw CsvResourceError(fileName + ":" + std::to_string(sheet.lines[r]) + ": column \"answer\": \"" + answer +
+                                   "\" is not a word of 1 to " + std::to_string(Globals::MAX_WORD_SIZE) +
+                                   " Hangul syllables");
+        out.push_back({CellText(row, "title"), Tilde(CellText(row, "quest")), answer, Tilde(CellText(row, "adhint"))});
+    }
+    if (out.size() < static_cast<size_t>(kPuzzlesPerDay))
+        throw CsvResourceError(fileName + ": " + std::to_string(out.size()) + " puzzles, a day needs " +
+                               std::to_string(kPuzzlesPerDay));
+    return out;
+}
+
+std::vector<Puzzle> ReadPuzzles() {
+    return PuzzlesOf(CSVReader::ReadSheet(kTableResource), std::string(kTableResource) + ".csv");
+}
+
+std::array<int, kPuzzlesPerDay> RowsOfDay(const Date& date, int tableSize) {
+    const long n = tableSize;
+    const long start = ((DayNumber(date) % n) * kPuzzlesPerDay % n + n) % n;
+    std::array<int, kPuzzlesPerDay> rows{};
+    for (int k = 0; k < kPuzzlesPerDay; ++k) rows[static_cast<size_t>(k)] = static_cast<int>((start + k) % n);
+    return rows;
+}
+
+}  // namespace daily

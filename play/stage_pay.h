@@ -1,0 +1,12 @@
+// What a right answer of the current stage is worth, and the level-up a full bar brings: the
+// stage's own formulas, shared with whatever else pays as a stage does (the daily set).
+#pragma once
+
+#include "data/save_data.h"
+
+// A fifth of what the current stage still owes at the player's level, never below 0; twice that
+// for a doubled stage.
+float StageExpPerStep(bool doubled);
+// Marks the level-up for the menu and, below the top level, raises the level by one and takes the
+// completed level's experience off. False at the top level.
+bool RaiseLevel(SaveData& save, float expMax);

@@ -1,0 +1,161 @@
+#include "play/word_board.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "data/globals.h"
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
+#include "play/game_window_controller.h"
+
+using engine::Engine;
+
+namespace {
+
+const char* const kConsonants[19] = {"ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "ㅁ", "ㅂ", "ㅃ", "ㅅ",
+                                     "ㅆ", "ㅇ", "ㅈ", "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
+
+engine::Text* Label(engine::GameObject* button) {
+    engine::GameObject* t = UtilController::getChildObject(button, "Text");
+    if (!t || !t->GetComponent<engine::Text>()) throw std::runtime_error("button has no \"Text\" label");
+    return t->GetComponent<engine::Text>();
+}
+
+}  // namespace
+
+WordBoard::WordBoard(const std::vector<engine::GameObject*>& slots, const std::vector<engine::GameObject*>& tiles,
+                     const std::vector<engine::Color>& labelColours, const std::string& answer, int& focus)
+    : slots_(slots), tiles_(tiles), labelColours_(labelColours), answer_(answer), focus_(focus) {}
+
+std::vector<engine::Color> WordBoard::LabelColours(const std::vector<engine::GameObject*>& tiles) {
+    std::vector<engine::Color> colours;
+    for (engine::GameObject* tile : tiles) colours.push_back(Label(tile)->color);
+    return colours;
+}
+
+std::string WordBoard::LabelOf(engine::GameObject* button) { return Label(button)->text; }
+
+std::string WordBoard::ConsonantLine() const {
+    const std::vector<std::string> syllables = SplitCharacters(answer_);
+    const int length = static_cast<int>(syllables.size());
+    std::string line;
+    for (int i = 0; i < Globals::MAX_WORD_SIZE && i < length; ++i) {
+        int k = std::clamp(UtilController::getOnset(syllables[static_cast<size_t>(i)]), 0, 18);
+        line += kConsonants[k];
+        if (i < Globals::MAX_WORD_SIZE - 1) line += " ";
+    }
+    return line;
+}
+
+void WordBoard::ShowEmptySlots() const {
+    const int length = static_cast<int>(SplitCharacters(answer_).size());
+    for (int i = 0; i < Globals::MAX_WORD_SIZE; ++i) {
+        engine::GameObject* slot = slots_.at(static_cast<size_t>(i));
+        UtilController::SetButtonText(slot, "");
+        slot->SetActive(i < length);
+    }
+}
+
+void WordBoard::Fill() const {
+    UtilController* util = UtilController::instance;
+    Engine& e = Engine::Current();
+    for (int i = 0; i < Globals::MAX_WORD_SIZE; ++i)
+        slots_.at(static_cast<size_t>(i))->GetComponent<engine::Image>()->sprite =
+            i == focus_ ? "Images/buttons/tileYellow_26" : "Images/buttons/tileYellow_25";
+
+    const std::string s = SplitCharacters(answer_).at(static_cast<size_t>(focus_));
+    const int k = UtilController::getOnset(s);
+    const std::string column = "data" + std::to_string(k);
+    std::vector<std::string> candidates;
+    for (int r = 0; r < Globals::MAX_CHECK_ONSET; ++r)
+        candidates.push_back(CellText(util->hangulList.at(static_cast<size_t>(r)), column));
+
+    // With fewer than fourteen usable cells the draw could never finish: top the list up from the
+    // other consonants' cells, and say so.
+    auto usable = [&] { return std::count_if(candidates.begin(), candidates.end(), [&](auto& c) { return c != s; }); };
+    if (usable() < Globals::BUTTON_COUNT0 - 1) {
+        e.log().Write("warning: too few tile candidates for \"" + s + "\"; using other consonants' syllables");
+        for (int col = 0; col < 19 && usable() < Globals::BUTTON_COUNT0 - 1; ++col)
+            for (int r = 0; r < Globals::MAX_CHECK_ONSET && usable() < Globals::BUTTON_COUNT0 - 1; ++r) {
+                std::string extra = CellText(util->hangulList.at(static_cast<size_t>(r)), "data" + std::to_string(col));
+                if (extra != s && std::find(candidates.begin(), candidates.end(), extra) == candidates.end())
+                    candidates.push_back(extra);
+            }
+    }
+
+    std::vector<std::string> labels(Globals::BUTTON_COUNT0);
+    const int b = e.random().Range(0, Globals::BUTTON_COUNT0);
+    labels[static_cast<size_t>(b)] = s;
+    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
+        if (i == b) continue;
+        int j;
+        do {
+            j = e.random().Range(0, static_cast<int>(candidates.size()));
+        } while (candidates.at(static_cast<size_t>(j)) == s);
+        labels[static_cast<size_t>(i)] = candidates[static_cast<size_t>(j)];
+        candidates.erase(candidates.begin() + j);
+    }
+    std::sort(labels.begin(), labels.end());
+    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i)
+        UtilController::SetButtonText(tiles_.at(static_cast<size_t>(i)), labels[static_cast<size_t>(i)]);
+}
+
+WordBoard::Placed WordBoard::Place(int tile) const {
+    const int length = static_cast<int>(SplitCharacters(answer_).size());
+    UtilController::SetButtonText(slots_.at(static_cast<size_t>(focus_)), LabelOf(tiles_.at(static_cast<size_t>(tile))));
+    auto empty = [&](int i) { return LabelOf(slots_.at(static_cast<size_t>(i))).empty(); };
+    int next = -1;
+    for (int i = focus_ + 1; i < length && next < 0; ++i)
+        if (empty(i)) next = i;
+    for (int i = focus_ - 1; i >= 0 && next < 0; --i)
+        if (empty(i)) next = i;
+    if (next >= 0) focus_ = next;
+    Fill();
+    Placed placed;
+    placed.complete = true;
+    for (int i = 0; i < length; ++i) {
+        if (empty(i)) {
+            placed.complete = false;
+            break;
+        }
+        placed.typed += LabelOf(slots_.at(static_cast<size_t>(i)));
+    }
+    return placed;
+}
+
+void WordBoard::Clear(int slot) const {
+    focus_ = slot;
+    UtilController::SetButtonText(slots_.at(static_cast<size_t>(slot)), "");
+    Fill();
+}
+
+void WordBoard::ShowAnswer() const {
+    const std::vector<std::string> syllables = SplitCharacters(answer_);
+    for (size_t i = 0; i < syllables.size() && i < slots_.size(); ++i) UtilController::SetButtonText(slots_[i], syllables[i]);
+}
+
+// The red label alone would rest on colour: the tile also shows its mark, whose dark face keeps
+// the red syllable readable.
+static void ShowHintMark(engine::GameObject* tile, bool shown) {
+    if (engine::GameObject* mark = UtilController::getChildObject(tile, "HintMark")) mark->SetActive(shown);
+}
+
+void WordBoard::ResetColours() const {
+    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
+        Label(tiles_.at(static_cast<size_t>(i)))->color = labelColours_.at(static_cast<size_t>(i));
+        ShowHintMark(tiles_.at(static_cast<size_t>(i)), false);
+    }
+}
+
+void WordBoard::Mark(int tile) const {
+    Label(tiles_.at(static_cast<size_t>(tile)))->color = {1, 0, 0, 1};
+    ShowHintMark(tiles_.at(static_cast<size_t>(tile)), true);
+}
+
+int WordBoard::TileOfFocusedSyllable() const {
+    const std::string s = SplitCharacters(answer_).at(static_cast<size_t>(focus_));
+    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i)
+        if (LabelOf(tiles_.at(static_cast<size_t>(i))) == s) return i;
+    return -1;
+}

@@ -1,0 +1,188 @@
+// 오늘의 초성 played as a player plays it: from the menu by taps, through the date's five puzzles,
+// to the result, its streaks across dates, the shared text and the experience it pays.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "daily/calendar.h"
+#include "daily/daily_table.h"
+#include "data/util_controller.h"
+#include "engine/services/resources.h"
+#include "engine/ui/widgets.h"
+#include "play/game_window_controller.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+constexpr const char* kPlay = "Canvas/PlayPanel/";
+constexpr const char* kResult = "Canvas/ResultPanel/Window/";
+
+class DailyPlayTest : public testing_support::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (const daily::Puzzle& p : daily::PuzzlesOf(Sheet(), "daily.csv")) byQuest_[p.quest] = p;
+    }
+    void TearDown() override {
+        daily::SetTodayOverride(std::nullopt);
+        GameTest::TearDown();
+    }
+    static CsvSheet Sheet() {
+        auto text = engine::Resources::ReadFile(testing_support::SourceResources() / "Data" / "daily.csv");
+        return CSVReader::ParseSheet(text.value_or(""), engine::Engine::Current().locale());
+    }
+
+    void OnDate(const char* date) { daily::SetTodayOverride(daily::ParseDate(date)); }
+    std::string TextAt(const std::string& path) {
+        engine::GameObject* o = game().Find(path);
+        return o && o->activeInHierarchy() ? o->GetComponent<engine::Text>()->text : "";
+    }
+    bool Shown(const std::string& path) {
+        engine::GameObject* o = game().Find(path);
+        return o && o->activeInHierarchy();
+    }
+    // The puzzle on screen, found in the table by the clue the player reads.
+    const daily::Puzzle& Shown() {
+        const std::string quest = TextAt(std::string(kPlay) + "Quest");
+        EXPECT_TRUE(byQuest_.count(quest)) << "no puzzle reads \"" << quest << "\"";
+        return byQuest_[quest];
+    }
+    // Taps the tile that shows `syllable` (or, with `avoid`, any tile that does not).
+    void TapTile(const std::string& syllable, bool avoid = false) {
+        for (int i = 0; i < 15; ++i) {
+            char path[64];
+            std::snprintf(path, sizeof path, "%sTile%02d/Text", kPlay, i);
+            if ((TextAt(path) == syllable) != avoid) {
+                ASSERT_TRUE(game().TapPath(std::string(path).substr(0, std::string(path).size() - 5)));
+                return;
+            }
+        }
+        FAIL() << "no tile for " << syllable;
+    }
+    // Builds the shown word, right or with a wrong first syllable, and waits for the next.
+    void Answer(bool right) {
+        const std::vector<std::string> syllables = SplitCharacters(Shown().answer);
+        for (size_t i = 0; i < syllables.size(); ++i) TapTile(syllables[i], !right && i == 0);
+        game().Seconds(3);
+    }
+    // Plays today's set from the menu: `marks` says which puzzles to get right.
+    void PlayFromMenu(const std::string& marks) {
+        game().Start("Main");
+        ASSERT_TRUE(game().Tap("오늘의 초성"));
+        game().Frames(2);
+        ASSERT_EQ(game().engine().sceneName(), "Daily");
+        for (char m : marks) Answer(m == '1');
+    }
+    std::map<std::string, daily::Puzzle> byQuest_;
+};
+
+TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
+    OnDate("2026-12-24");
+    game().Start("Main");
+    ASSERT_TRUE(game().Tap("오늘의 초성"));
+    game().Frames(2);
+    ASSERT_EQ(game().engine().sceneName(), "Daily");
+    EXPECT_TRUE(game().HasText("12월 24일"));
+    // The date's five, in the table's order from its start row.
+    const auto rows = daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
+    const std::vector<daily::Puzzle> table = daily::PuzzlesOf(Sheet(), "daily.csv");
+    const std::string marks = "11011";
+    for (size_t k = 0; k < marks.size(); ++k) {
+        EXPECT_EQ(Shown().answer, table.at(static_cast<size_t>(rows[k])).answer) << k;
+        EXPECT_TRUE(game().HasText(std::to_string(k + 1) + "/5")) << k;
+        const daily::Puzzle puzzle = Shown();
+        if (marks[k] == '0') {
+            // A miss shows the right answer in the slots and moves on by itself.
+            const std::vector<std::string> syllables = SplitCharacters(puzzle.answer);
+            for (size_t i = 0; i < syllables.size(); ++i) TapTile(syllables[i], i == 0);
+            EXPECT_EQ(TextAt(std::string(kPlay) + "RightAnswer"), "정답: " + puzzle.answer);
+            EXPECT_EQ(TextAt(std::string(kPlay) + "Slot0/Text"), syllables[0]);
+            game().Seconds(3);
+        } else {
+            Answer(true);
+        }
+    }
+    ASSERT_TRUE(Shown(std::string(kResult) + "Score"));
+    EXPECT_EQ(TextAt(std::string(kResult) + "Score"), "4/5");
+    EXPECT_EQ(TextAt(std::string(kResult) + "Statistics"), "플레이 1일   연속 1일   최고 1일");
+    EXPECT_EQ(TextAt(std::string(kResult) + "Bar4/Count"), "1");
+    EXPECT_EQ(TextAt(std::string(kResult) + "Bar5/Count"), "0");
+
+    ASSERT_TRUE(game().Tap("결과 공유"));
+    ASSERT_EQ(game().backend().headlessPlatform().shares.size(), 1u);
+    const std::string shared = game().backend().headlessPlatform().shares.back();
+    EXPECT_EQ(shared, "오늘의 초성 12월 24일 4/5\n🟩🟩🟥🟩🟩\n연속 1일");
+    for (size_t k = 0; k < marks.size(); ++k)
+        EXPECT_EQ(shared.find(table.at(static_cast<size_t>(rows[k])).answer), std::string::npos);
+
+    ASSERT_TRUE(game().Tap("메뉴로"));
+    game().Frames(2);
+    EXPECT_EQ(game().engine().sceneName(), "Main");
+}
+
+TEST_F(DailyPlayTest, TheStreakCountsDaysInARowAndAMissedDayEndsIt) {
+    struct Day {
+        const char* date;
+        const char* marks;
+        const char* statistics;
+        const char* shared;
+    } days[] = {
+        {"2026-12-24", "11111", "플레이 1일   연속 1일   최고 1일", "연속 1일"},
+        {"2026-12-25", "10101", "플레이 2일   연속 2일   최고 2일", "연속 2일"},  // the next day
+        {"2026-12-27", "00000", "플레이 3일   연속 1일   최고 2일", "연속 1일"},  // one day missed
+    };
+    for (const Day& d : days) {
+        OnDate(d.date);
+        game().Restart("Main");
+        PlayFromMenu(d.marks);
+        EXPECT_EQ(TextAt(std::string(kResult) + "Statistics"), d.statistics) << d.date;
+        ASSERT_TRUE(game().Tap("결과 공유"));
+        const std::string shared = game().backend().headlessPlatform().shares.back();
+        EXPECT_EQ(shared.substr(shared.rfind('\n') + 1), d.shared) << d.date;
+    }
+    EXPECT_EQ(TextAt(std::string(kResult) + "Bar0/Count"), "1");
+    EXPECT_EQ(TextAt(std::string(kResult) + "Bar3/Count"), "1");
+    EXPECT_EQ(TextAt(std::string(kResult) + "Bar5/Count"), "1");
+}
+
+TEST_F(DailyPlayTest, APlayedDateShowsItsResultAgainAndPaysOnlyOnce) {
+    OnDate("2026-12-24");
+    game().Start("Main");
+    SaveData& save = UtilController::instance->mySaveData;
+    const float before = save.exp;
+    const float stage = UtilController::instance->getLevelExp() - save.currentStage().getExp;
+    PlayFromMenu("11100");
+    EXPECT_NEAR(UtilController::instance->mySaveData.exp - before, stage, 1e-3);
+    EXPECT_TRUE(game().HasText("경험치 +" + std::to_string(static_cast<int>(stage))));
+    // The stage itself still owes what it owed: the daily set pays beside it.
+    EXPECT_EQ(UtilController::instance->mySaveData.currentStage().getExp, 0);
+    const float paid = UtilController::instance->mySaveData.exp;
+
+    game().Restart("Main");
+    ASSERT_TRUE(game().Tap("오늘의 초성"));
+    game().Frames(2);
+    EXPECT_TRUE(Shown(std::string(kResult) + "Score"));
+    EXPECT_FALSE(Shown(std::string(kPlay) + "Quest"));
+    EXPECT_EQ(TextAt(std::string(kResult) + "Score"), "3/5");
+    EXPECT_TRUE(game().HasText("이미 푼 날이에요"));
+    EXPECT_EQ(UtilController::instance->mySaveData.exp, paid);
+    // The results live in their own file; the save file keeps its members.
+    const nlohmann::json saved = game().SavedRecord();
+    EXPECT_FALSE(saved.contains("daily"));
+    EXPECT_NEAR(saved.value("exp", 0.0), paid, 1e-3);
+    EXPECT_TRUE(std::filesystem::exists(game().dataFolder() / "daily.json"));
+}
+
+TEST_F(DailyPlayTest, AFullBarRaisesTheLevelAndTheMenuShowsItsMarker) {
+    OnDate("2026-12-24");
+    game().Start("Main");
+    UtilController::instance->mySaveData.exp = 99;
+    PlayFromMenu("11111");
+    const SaveData& save = UtilController::instance->mySaveData;
+    EXPECT_EQ(save.level, 2);
+    EXPECT_NEAR(save.exp, 99 + 50 - 100, 1e-3);
+    EXPECT_TRUE(save.levelUpNotice);
+    EXPECT_TRUE(game().HasText("레벨 업! Lv.2"));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Keyboard play through the real scenes: the focus ring over the pressable elements in reading
+// order (an open window's first), Enter and Space pressing, the play shortcuts (1 to 4, O and X,
+// Backspace, typed syllables), and stage 1 with its result window played from the keyboard alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/semantics.h"
+#include "play/result_window_controller.h"
+#include "tests/support/play_fixture.h"
+
+namespace {
+
+using engine::Key;
+
+class Keyboard : public play_testing::PlayTest {
+protected:
+    void Press(Key key, bool shift = false) { game().driver().PressKey(key, shift); }
+    // The label of the element the ring is drawn around, or "" when no ring is drawn. The ring is
+    // the last fills of the frame; the element is the button whose rectangle it surrounds.
+    std::string Focused() {
+        const auto& commands = game().engine().displayList().commands;
+        if (commands.size() < 8) return "";
+        const engine::DrawCommand& top = commands[commands.size() - 4];  // the light ring's top edge
+        if (top.kind != engine::DrawCommand::Kind::Fill || top.source) return "";
+        for (const engine::SemanticNode& n :
+             engine::BuildSemantics(game().engine(), game().engine().displayList()))
+            if (n.role == engine::SemanticNode::Role::Button && std::abs(n.rect.x - 4 - top.rect.x) < 0.5f &&
+                std::abs(n.rect.y - 4 - top.rect.y) < 0.5f)
+                return n.label;
+        return "";
+    }
+    // Tabs until the ring is on `label`; false when it never gets there.
+    bool TabTo(const std::string& label) {
+        for (int i = 0; i < 40; ++i) {
+            if (Focused() == label) return true;
+            Press(Key::Tab);
+        }
+        return Focused() == label;
+    }
+};
+
+TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
+    game().Start("Main");
+    game().Frames(1);
+    EXPECT_EQ(Focused(), "") << "no ring before a key is used";
+    Press(Key::Tab);
+    EXPECT_EQ(Focused(), "종료");  // the top right button comes first
+    Press(Key::Tab);
+    EXPECT_EQ(Focused(), "게임 시작");
+    Press(Key::Down);
+    EXPECT_EQ(Focused(), "모션 보기");
+    Press(Key::Up);
+    EXPECT_EQ(Focused(), "게임 시작");
+    Press(Key::Tab, true);
+    EXPECT_EQ(Focused(), "종료");
+    Press(Key::Tab, true);  // backwards past the first: the last, bottom right
+    EXPECT_EQ(Focused(), "설정");
+    Press(Key::Left);
+    EXPECT_EQ(Focused(), "공유");
+    Press(Key::Up);
+    EXPECT_EQ(Focused(), "만든 사람들");
+
+    // A tap hides the ring; the next key brings it back where it was.
+    game().driver().TapAt(360, 330);
+    EXPECT_EQ(Focused(), "");
+    Press(Key::Right);
+    EXPECT_EQ(Focused(), "만든 사람들");
+
+    // With the options window open, only its buttons are there, and Enter and Space press.
+    ASSERT_TRUE(TabTo("설정"));
+    Press(Key::Enter);
+    ASSERT_TRUE(game().Find("Canvas/OptionWindow")->activeSelf());
+    Press(Key::Tab);
+    const std::string first = Focused();
+    EXPECT_EQ(first, "배경음악 켜고 끄기");
+    std::vector<std::string> round;
+    for (int i = 0; i < 12 && (round.empty() || Focused() != first); ++i) {
+        round.push_back(Focused());
+        Press(Key::Tab);
+    }
+    // The bug of the debug window sits at the close button's left, in its row.
+    EXPECT_EQ(round, (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
+                                               "큰 글씨 켜고 끄기", "디버그 창", "닫기"}));
+    ASSERT_TRUE(TabTo("닫기"));
+    Press(Key::Space);
+    EXPECT_FALSE(game().Find("Canvas/OptionWindow")->activeSelf());
+    ASSERT_TRUE(TabTo("게임 시작"));
+    Press(Key::Enter);
+    game().Frames(1);
+    EXPECT_EQ(game().engine().sceneName(), "Stage");
+}
+
+struct ShortcutCase {
+    const char* name;
+    int kind;        // question kind
+    bool wholeWord;  // kind 0: the answer typed at once, else one syllable a frame
+};
+
+class Shortcuts : public Keyboard, public testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(Shortcuts, AnswerTheQuestionRightWithOnePressEach) {
+    const ShortcutCase& c = GetParam();
+    NoAdsFill();
+    game().Start("Main");
+    const play_testing::StageStep at =
+        FindQuestion([&](const CsvRow& row) { return play_testing::KindOf(row) == c.kind; });
+    EnterStage(at.stage, at.step);
+    const StageQuizData& q = play()->NowQuestData;
+    auto& said = game().backend().headlessPlatform().announcements;
+    const size_t before = said.size();
+    if (c.kind == 1) {
+        const Key digits[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
+        Press(digits[q.AnswerNo]);
+    } else if (c.kind == 2) {
+        Press(q.Answer == "0" ? Key::O : Key::X);
+    } else if (c.wholeWord) {
+        game().driver().Type(q.Answer);
+    } else {
+        for (const std::string& s : play_testing::Syllables(q.Answer)) game().driver().Type(s);
+    }
+    EXPECT_TRUE(play()->bAnswer);
+    EXPECT_TRUE(play()->bWin);
+    // One verdict: the press acted once.
+    ASSERT_EQ(said.size(), before + 1);
+    EXPECT_EQ(said.back(), "정답");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Shortcuts,
+                         testing::Values(ShortcutCase{"WordTypedBySyllable", 0, false},
+                                         ShortcutCase{"WordTypedAtOnce", 0, true},
+                                         ShortcutCase{"FourChoicesByDigit", 1, false},
+                                         ShortcutCase{"OXByLetter", 2, false}),
+                         [](const testing::TestParamInfo<ShortcutCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Keyboard, BackspaceEmptiesTheLastFilledSlotAndKeysNeverReachUnderAWindow) {
+    NoAdsFill();
+    game().Start("Main");
+    const play_testing::StageStep at = FindQuestion([](const CsvRow& row) {
+        return play_testing::KindOf(row) == 0 && play_testing::Syllables(CellText(row, "answer")).size() >= 3;
+    });
+    EnterStage(at.stage, at.step);
+    const auto word = play_testing::Syllables(play()->NowQuestData.Answer);
+    game().driver().Type(word[0]);
+    game().driver().Type(word[1]);
+    EXPECT_EQ(LabelOf(play()->buttonAnswers0[1]), word[1]);
+    Press(Key::Backspace);
+    EXPECT_EQ(LabelOf(play()->buttonAnswers0[1]), "");
+    EXPECT_EQ(LabelOf(play()->buttonAnswers0[0]), word[0]);
+    EXPECT_EQ(play()->focusAnswerIndex, 1);
+    Press(Key::Backspace);
+    EXPECT_EQ(LabelOf(play()->buttonAnswers0[0]), "");
+    Press(Key::Backspace);  // nothing left to empty
+    EXPECT_FALSE(play()->bAnswer);
+
+    // The result window lies over the play screen: typing the next word does nothing there.
+    WinStage();
+    ASSERT_TRUE(ResultShown());
+    const std::string slot = LabelOf(play()->buttonAnswers0[0]);
+    game().driver().Type("가나다라마바사");
+    Press(Key::Digit1);
+    Press(Key::O);
+    EXPECT_EQ(LabelOf(play()->buttonAnswers0[0]), slot);
+    EXPECT_TRUE(ResultShown());
+}
+
+TEST_F(Keyboard, StageOneAndItsResultWindowPlayedFromTheKeyboardAlone) {
+    NoAdsFill();
+    game().Start("Main");
+    game().Frames(1);
+    ASSERT_TRUE(TabTo("게임 시작"));
+    Press(Key::Enter);
+    game().Frames(1);
+    ASSERT_EQ(game().engine().sceneName(), "Stage");
+    ASSERT_TRUE(TabTo("1"));
+    Press(Key::Enter);
+    game().Frames(2);
+    ASSERT_NE(play(), nullptr);
+    for (int step = 0; step < 5; ++step) {
+        const StageQuizData& q = play()->NowQuestData;
+        if (q.Type == 1) {
+            const Key digits[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
+            Press(digits[q.AnswerNo]);
+        } else if (q.Type == 2) {
+            Press(q.Answer == "0" ? Key::O : Key::X);
+        } else {
+            game().driver().Type(q.Answer);
+        }
+        ASSERT_TRUE(play()->bWin) << "step " << step;
+        game().Seconds(1.6);
+    }
+    ASSERT_TRUE(ResultShown());
+    // The window's buttons come first, so the first Tab is already inside it.
+    Press(Key::Tab);
+    EXPECT_EQ(Focused(), "예");
+    Press(Key::Right);
+    EXPECT_EQ(Focused(), "아니요");
+    Press(Key::Left);
+    Press(Key::Enter);
+    game().Frames(2);
+    EXPECT_TRUE(game().HasText("[2-1]"));
+}
+
+}  // namespace
