@@ -30,8 +30,11 @@ void OtherGamesWindowController::ClickOpenOtherGames() {
         const AppInfo& app = apps->appInfoArray.at(static_cast<size_t>(entryApps.at(i)));
         if (auto* name = UtilController::getChildObject(entries[i], "Name"))
             UtilController::SetButtonText(name, app.title);
-        if (auto* icon = UtilController::getChildObject(entries[i], "Icon"))
+        if (auto* icon = UtilController::getChildObject(entries[i], "Icon")) {
             if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = app.icon;
+            if (auto* button = icon->GetComponent<engine::Button>())
+                button->accessibleName = app.title;
+        }
     }
 }
 

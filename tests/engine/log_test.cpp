@@ -20,7 +20,10 @@ TEST(Log, BytesThatAreNotUtf8AreEscapedAndTextPassesUnchanged) {
         {"a UTF-16 byte-order mark", "read: '\xFF\xFE{'", "read: '\\xFF\\xFE{'"},
         {"a stray continuation byte", "a\x80z", "a\\x80z"},
         {"a character cut at the end", "\xEC\xB4", "\\xEC\\xB4"},
-        {"a character cut before text", "\xEC\xB4" "a", "\\xEC\\xB4a"},
+        {"a character cut before text",
+         "\xEC\xB4"
+         "a",
+         "\\xEC\\xB4a"},
         {"an overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
         {"an overlong three-byte form", "\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
         {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},

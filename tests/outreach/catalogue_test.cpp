@@ -64,7 +64,10 @@ protected:
         return out;
     }
     static std::string NameOf(engine::GameObject* entry) {
-        return entry->FindDescendant("Name")->FindDescendant("Text")->GetComponent<engine::Text>()->text;
+        return entry->FindDescendant("Name")
+            ->FindDescendant("Text")
+            ->GetComponent<engine::Text>()
+            ->text;
     }
     static std::string IconOf(engine::GameObject* entry) {
         return entry->FindDescendant("Icon")->GetComponent<engine::Image>()->sprite;
@@ -77,42 +80,53 @@ protected:
     nlohmann::json apps_ = ShippedApps();
 };
 
+// The list works on the menu of a run's first scene and on a later visit.
 TEST_F(Catalogue, TheListShowsEveryOtherAppAndATapOnItsIconOrNameOpensThatAppsPage) {
-    game().Start("Main");
-    ASSERT_FALSE(game().Find(kWindow)->activeInHierarchy());
-    ASSERT_TRUE(game().Tap("다른 게임"));
-    ASSERT_TRUE(game().Find(kWindow)->activeInHierarchy());
-
-    std::set<std::string> listed;
-    for (engine::GameObject* entry : Entries()) {
-        const std::string name = NameOf(entry);
-        SCOPED_TRACE(name);
-        const nlohmann::json* app = nullptr;
-        for (const auto& a : apps_["apps"])
-            if (a["title"] == name) app = &a;
-        ASSERT_NE(app, nullptr) << "a name the catalogue does not hold";
-        EXPECT_TRUE(listed.insert(name).second) << "listed twice";
-        EXPECT_TRUE(game().HasText(name));
-        EXPECT_EQ(IconOf(entry), (*app)["icon"].get<std::string>());
-        EXPECT_TRUE(fs::exists(testing_support::SourceResources() / (IconOf(entry) + ".svg")));
-
-        // Icon and name each open the page of the app they show, with the button sound.
-        for (const char* part : {"Icon", "Name"}) {
-            SCOPED_TRACE(part);
-            const size_t before = urls().size();
-            const int sounds = ButtonSounds();
-            TapObject(entry->FindDescendant(part));
-            ASSERT_EQ(urls().size(), before + 1);
-            EXPECT_EQ(urls().back(), StorePage(apps_, *app));
-            EXPECT_EQ(ButtonSounds(), sounds + 1);
+    for (const char* first : {"Main", "Game"}) {
+        SCOPED_TRACE(first);
+        game().Restart(first);
+        if (game().engine().sceneName() != "Main") {
+            game().engine().LoadScene("Main");
+            game().Frames(1);
         }
-    }
-    // Every app but this game, this game nowhere.
-    EXPECT_EQ(listed.size(), apps_["apps"].size() - 1);
-    EXPECT_FALSE(listed.count(AppNamed(apps_, kThisGame)["title"].get<std::string>()));
+        ASSERT_FALSE(game().Find(kWindow)->activeInHierarchy());
+        ASSERT_TRUE(game().Tap("다른 게임"));
+        ASSERT_TRUE(game().Find(kWindow)->activeInHierarchy());
 
-    ASSERT_TRUE(game().Tap("닫기"));
-    EXPECT_FALSE(game().Find(kWindow)->activeInHierarchy());
+        std::set<std::string> listed;
+        for (engine::GameObject* entry : Entries()) {
+            const std::string name = NameOf(entry);
+            SCOPED_TRACE(name);
+            const nlohmann::json* app = nullptr;
+            for (const auto& a : apps_["apps"])
+                if (a["title"] == name) app = &a;
+            ASSERT_NE(app, nullptr) << "a name the catalogue does not hold";
+            EXPECT_TRUE(listed.insert(name).second) << "listed twice";
+            EXPECT_TRUE(game().HasText(name));
+            EXPECT_EQ(IconOf(entry), (*app)["icon"].get<std::string>());
+            // A screen reader calls the picture by the app's name too.
+            EXPECT_EQ(entry->FindDescendant("Icon")->GetComponent<engine::Button>()->accessibleName,
+                      name);
+            EXPECT_TRUE(fs::exists(testing_support::SourceResources() / (IconOf(entry) + ".svg")));
+
+            // Icon and name each open the page of the app they show, with the button sound.
+            for (const char* part : {"Icon", "Name"}) {
+                SCOPED_TRACE(part);
+                const size_t before = urls().size();
+                const int sounds = ButtonSounds();
+                TapObject(entry->FindDescendant(part));
+                ASSERT_EQ(urls().size(), before + 1);
+                EXPECT_EQ(urls().back(), StorePage(apps_, *app));
+                EXPECT_EQ(ButtonSounds(), sounds + 1);
+            }
+        }
+        // Every app but this game, this game nowhere.
+        EXPECT_EQ(listed.size(), apps_["apps"].size() - 1);
+        EXPECT_FALSE(listed.count(AppNamed(apps_, kThisGame)["title"].get<std::string>()));
+
+        ASSERT_TRUE(game().Tap("닫기"));
+        EXPECT_FALSE(game().Find(kWindow)->activeInHierarchy());
+    }
 }
 
 TEST_F(Catalogue, EveryStoreHandlerButThisGamesIsBoundInTheList) {
@@ -122,8 +136,8 @@ TEST_F(Catalogue, EveryStoreHandlerButThisGamesIsBoundInTheList) {
         for (const char* part : {"Icon", "Name"})
             bound.insert(entry->FindDescendant(part)->GetComponent<engine::Button>()->handlerName);
     std::set<std::string> want;
-    for (const char* app : {"Amber", "Basalt", "Coral", "Dune", "Ember", "Fjord", "Glacier", "Islet",
-                            "Jasper", "Kelp", "Lagoon", "Mesa", "Nimbus", "Onyx"})
+    for (const char* app : {"Amber", "Basalt", "Coral", "Dune", "Ember", "Fjord", "Glacier",
+                            "Islet", "Jasper", "Kelp", "Lagoon", "Mesa", "Nimbus", "Onyx"})
         want.insert(std::string("OtherAppController.ClickOtherGame_") + app);
     want.insert("OtherAppController.ClickOtherGameDune");
     EXPECT_EQ(bound, want);
@@ -140,7 +154,8 @@ TEST_F(Catalogue, TheOwnEntryOpensThisGamesPage) {
 // game's page.
 TEST_F(Catalogue, ShareAndReviewAreThisGamesFromEveryFirstScene) {
     const std::string want = ShareText(apps_, AppNamed(apps_, kThisGame));
-    const std::string review = "market://details?id=" + AppNamed(apps_, kThisGame)["google"].get<std::string>();
+    const std::string review =
+        "market://details?id=" + AppNamed(apps_, kThisGame)["google"].get<std::string>();
     for (const char* scene : {"Start", "Main", "Stage", "Game", "Motion", "Ending"}) {
         SCOPED_TRACE(scene);
         game().Restart(scene);

@@ -31,9 +31,12 @@ TEST_F(PlayWindows, APopupRowDecidesItsButtonsAndShowsEveryLineEvenAnEmptyOne) {
         // Every kind reads the same row here, so the case is the row.
         CsvTable table;
         for (int kind = 0; kind < 6; ++kind)
-            table.push_back({{"Box Type", int32_t{0}}, {"Button Type", int32_t{c.buttonType}},
-                             {"Title", std::string("제목")}, {"Text0", c.lines[0]},
-                             {"Text1", c.lines[1]}, {"Text2", c.lines[2]}});
+            table.push_back({{"Box Type", int32_t{0}},
+                             {"Button Type", int32_t{c.buttonType}},
+                             {"Title", std::string("제목")},
+                             {"Text0", c.lines[0]},
+                             {"Text1", c.lines[1]},
+                             {"Text2", c.lines[2]}});
         util().popupWindowList = table;
         popup.SetPopupWindow(E_POPUPWIN::addgold_by_ad);
         game().Frames(1);
@@ -46,7 +49,8 @@ TEST_F(PlayWindows, APopupRowDecidesItsButtonsAndShowsEveryLineEvenAnEmptyOne) {
         for (int j = 0; j < 3; ++j) {
             const std::string name = "Text" + std::to_string(j);
             EXPECT_TRUE(shown(name.c_str())) << name;
-            auto* text = UtilController::getChildObject(popup.popupWindow, name)->GetComponent<engine::Text>();
+            auto* text = UtilController::getChildObject(popup.popupWindow, name)
+                             ->GetComponent<engine::Text>();
             EXPECT_EQ(text->text, c.lines[j]) << name;
             if (!c.lines[j].empty()) EXPECT_TRUE(game().HasText(c.lines[j]));
         }

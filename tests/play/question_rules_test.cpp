@@ -25,8 +25,8 @@ struct Row {
 };
 
 CsvRow ToCsv(const Row& r) {
-    return {{"image", std::string()}, {"title", r.title},     {"quest", r.quest},
-            {"answer", r.answer},     {"adhint", r.adhint},   {"incorr1", r.incorr1},
+    return {{"image", std::string()}, {"title", r.title},    {"quest", r.quest},
+            {"answer", r.answer},     {"adhint", r.adhint},  {"incorr1", r.incorr1},
             {"incorr2", r.incorr2},   {"incorr3", r.incorr3}};
 }
 
@@ -47,7 +47,9 @@ protected:
         game().Frames(2);
         ASSERT_NE(play(), nullptr);
     }
-    std::string Shown(engine::Text* t) { return t->gameObject()->activeInHierarchy() ? t->text : "<hidden>"; }
+    std::string Shown(engine::Text* t) {
+        return t->gameObject()->activeInHierarchy() ? t->text : "<hidden>";
+    }
     bool Pressable(engine::GameObject* button) {
         return button->activeInHierarchy() && button->GetComponent<engine::Button>()->interactable;
     }
@@ -71,19 +73,34 @@ TEST_F(QuestionRules, ARowsKindItsTextsAndItsChoiceLabels) {
     const Case cases[] = {
         {"four choices come before O/X, even with the answer 0",
          {"", "숫자~고르기", int32_t{0}, "힌트~하나", "하나", "둘", "셋"},
-         1, "[문제] 숫자,고르기", {"0", "하나", "둘", "셋"}, "힌트,하나"},
+         1,
+         "[문제] 숫자,고르기",
+         {"0", "하나", "둘", "셋"},
+         "힌트,하나"},
         {"a choice label keeps its commas",
          {"", "과일", std::string("사~과"), "", "배~감", "귤", "밤"},
-         1, "[문제] 과일", {"사,과", "배,감", "귤", "밤"}, ""},
+         1,
+         "[문제] 과일",
+         {"사,과", "배,감", "귤", "밤"},
+         ""},
         {"O/X: the answer 1 without wrong choices",
          {"", "참~거짓", int32_t{1}, "힌트~둘", "", "", ""},
-         2, "[문제] 참,거짓", {}, "힌트,둘"},
+         2,
+         "[문제] 참,거짓",
+         {},
+         "힌트,둘"},
         {"O/X: the answer 0 read as text",
          {"", "맞나요", std::string("0"), "", "", "", ""},
-         2, "[문제] 맞나요", {}, ""},
+         2,
+         "[문제] 맞나요",
+         {},
+         ""},
         {"any other answer is a word puzzle, its question without the prefix",
          {"", "빨간~과일", std::string("사과"), "", "", "", ""},
-         0, "빨간,과일", {}, ""},
+         0,
+         "빨간,과일",
+         {},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +109,8 @@ TEST_F(QuestionRules, ARowsKindItsTextsAndItsChoiceLabels) {
         EXPECT_EQ(q.Type, c.kind);
         EXPECT_EQ(q.Answer, TextOf(c.row.answer));  // the answer keeps its "~"
         engine::GameObject* panels[] = {play()->GameType0, play()->GameType1, play()->GameType2};
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(panels[k]->activeSelf(), k == c.kind) << "panel " << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(panels[k]->activeSelf(), k == c.kind) << "panel " << k;
         engine::Text* quest = c.kind == 0   ? play()->textQuest0
                               : c.kind == 1 ? play()->textQuest1
                                             : play()->textQuest2;
@@ -112,7 +130,8 @@ TEST_F(QuestionRules, ARowsKindItsTextsAndItsChoiceLabels) {
             EXPECT_EQ(shown, want);
         }
         if (!c.hint.empty()) {
-            engine::GameObject* button = c.kind == 1 ? play()->buttonAdHint1 : play()->buttonAdHint2;
+            engine::GameObject* button =
+                c.kind == 1 ? play()->buttonAdHint1 : play()->buttonAdHint2;
             TapObject(button);
             game().Seconds(1.1);
             EXPECT_EQ(LabelOf(button), c.hint);
@@ -125,7 +144,8 @@ TEST_F(QuestionRules, TheStageLineNamesTheStageAndTheStepFromOne) {
         int stage, step;
         std::string line;
     };
-    for (const Case& c : {Case{12, 2, "[12-3]"}, Case{1, 0, "[1-1]"}, Case{7, 4, "[7-5]"}, Case{0, 0, "[0-1]"}}) {
+    for (const Case& c :
+         {Case{12, 2, "[12-3]"}, Case{1, 0, "[1-1]"}, Case{7, 4, "[7-5]"}, Case{0, 0, "[0-1]"}}) {
         SCOPED_TRACE(c.line);
         Enter({kWord, kWord, kWord, kWord, kWord}, c.step, c.stage);
         game().Frames(1);
@@ -142,7 +162,8 @@ TEST_F(QuestionRules, TheWordPuzzlesConsonantTitleAndStageLines) {
         std::string onset, titleLine;
     };
     const Case cases[] = {
-        {"two syllables, each consonant followed by a space", "동물", "사과", 0, "ㅅ ㄱ ", "[동물퀴즈]  1/5"},
+        {"two syllables, each consonant followed by a space", "동물", "사과", 0, "ㅅ ㄱ ",
+         "[동물퀴즈]  1/5"},
         {"seven syllables, none after the seventh", "", "가나다라마바사", 3, "ㄱ ㄴ ㄷ ㄹ ㅁ ㅂ ㅅ",
          "4/5       "},
         {"a doubled consonant", "속담", "까치", 4, "ㄲ ㅊ ", "[속담퀴즈]  5/5"},
