@@ -16,6 +16,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/services/folder_lock.h"
 #include "engine/services/log.h"
+#include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 #ifdef CHOSEONG_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     config.locale = opt.locale;
     daily::SetTodayOverride(opt.date);
 
+    ADMobManager::testMode = opt.debug;
     ads::SimulatedNetwork::settings.fill = opt.adFill;
     ads::SimulatedNetwork::settings.latency = opt.adLatency;
     // A window runs in real time, so ad loads wait on a worker thread; headless runs count the

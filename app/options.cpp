@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 const char* kUsage =
@@ -13,7 +14,10 @@ const char* kUsage =
     "  --scene NAME           first scene (default: the start-up scene)\n"
     "  --data-dir DIR         where the save file and preferences live\n"
     "  --resources DIR        the resources folder (default: the source tree's)\n"
-    "  --seed N               seed of the random generator, for a replayable run\n"
+    "  --seed N               seed of the random generator, for a replayable run (default: a\n"
+    "                         new seed from the system at each launch)\n"
+    "  --debug                the debug window's control on the menu, and the ad manager's\n"
+    "                         test mode, whose events fill that window\n"
     "  --locale NAME          locale for numbers and dates, e.g. ko_KR\n"
     "  --script FILE          run a line-per-command script (tap, tap-path, key, wait, frames,\n"
     "                         expect-text, expect-scene, screenshot), then quit\n"
@@ -72,6 +76,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--soak") o.soak = true;
+        else if (a == "--debug") o.debug = true;
         else if (a == "--frames") {
             if (!value(v)) return "--frames needs a number of frames";
             if (!ToInt(v, 0, kIntMax, n)) return Bad(a, v, "the number of frames must be a whole number from 0 to " + std::to_string(kIntMax));
@@ -85,6 +90,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
             if (!ToInt(v, 0, std::numeric_limits<long long>::max(), n))
                 return Bad(a, v, "the seed must be a whole number from 0 to " + std::to_string(std::numeric_limits<long long>::max()));
             o.seed = static_cast<unsigned long long>(n);
+            o.seedGiven = true;
         } else if (a == "--ad-fill") {
             if (!value(v)) return "--ad-fill needs a probability 0..1";
             if (!ToFloat(v, 0, 1, f)) return Bad(a, v, "the fill must be a probability from 0 to 1");
@@ -118,6 +124,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         } else {
             return "unknown option " + a + " (see --help)";
         }
+    }
+    // Without a seed every launch draws its own choices and tiles; with one a run replays.
+    if (!o.seedGiven) {
+        std::random_device entropy;
+        o.seed = (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
     }
     return std::nullopt;
 }

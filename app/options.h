@@ -25,6 +25,8 @@ struct Options {
     float autoplayAccuracy = 0.8f;
     int stages = -1;
     bool soak = false;
+    bool debug = false;
+    bool seedGiven = false;
     std::optional<daily::Date> date;  // the daily set's date instead of today
 };
 

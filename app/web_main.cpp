@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/web/web_backend.h"
+#include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     network.latency = opt.adLatency;
     network.threaded = false;
     ads::SimulatedNetwork::settings = network;
+    ADMobManager::testMode = opt.debug;
 
     g_game = new WebGame();
     g_game->backend = std::make_unique<engine::WebBackend>();

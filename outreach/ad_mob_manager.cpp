@@ -197,17 +197,24 @@ void ADMobManager::CloseRewardVideo() {
     if (AdRewardReceiver* play = AdRewardReceiver::live()) play->InitStage();
 }
 
+void ADMobManager::Note(const char* line) {
+    if (UtilController::instance) UtilController::instance->DebugString(std::string("ad: ") + line);
+}
+
 void ADMobManager::HandleInterstitialClosed() {
+    Note("interstitial closed");
     RequestInterstitial();
     ShowInterResult();
 }
 
 void ADMobManager::HandleRewardBasedVideoRewarded() {
+    Note("video rewarded");
     bShowReward = false;
     ShowRewardResult(true);
 }
 
 void ADMobManager::HandleRewardBasedVideoClosed() {
+    Note("video closed");
     if (bShowReward) CloseRewardVideo();
     RequestRewardBasedVideo();
 }

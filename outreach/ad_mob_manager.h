@@ -39,7 +39,9 @@ public:
     bool ShowReward(E_REWARD inType);
     bool isLoadInterstitial() const;
     bool isLoadReward() const;
-    bool isADTestMode() const { return false; }
+    // Off in the shipped game; the command line's --debug turns it on for the run.
+    static inline bool testMode = false;
+    bool isADTestMode() const { return testMode; }
 
     void RequestBanner();
     void RequestInterstitial();
@@ -48,23 +50,27 @@ public:
     void ShowRewardResult(bool bSuccess);
     void CloseRewardVideo();
 
-    void HandleAdLoaded() {}
-    void HandleAdFailedToLoad() {}
-    void HandleAdOpened() {}
-    void HandleAdClosed() {}
-    void HandleAdLeftApplication() {}
-    void HandleInterstitialLoaded() {}
-    void HandleInterstitialFailedToLoad() {}
-    void HandleInterstitialOpened() {}
+    // Each event leaves a line in the debug text (collected only in test mode).
+    void HandleAdLoaded() { Note("banner loaded"); }
+    void HandleAdFailedToLoad() { Note("banner failed to load"); }
+    void HandleAdOpened() { Note("banner opened"); }
+    void HandleAdClosed() { Note("banner closed"); }
+    void HandleAdLeftApplication() { Note("banner left the app"); }
+    void HandleInterstitialLoaded() { Note("interstitial loaded"); }
+    void HandleInterstitialFailedToLoad() { Note("interstitial failed to load"); }
+    void HandleInterstitialOpened() { Note("interstitial opened"); }
     void HandleInterstitialClosed();
-    void HandleInterstitialLeftApplication() {}
-    void HandleRewardBasedVideoLoaded() {}
-    void HandleRewardBasedVideoFailedToLoad() {}
-    void HandleRewardBasedVideoOpened() { bShowReward = true; }
-    void HandleRewardBasedVideoStarted() {}
+    void HandleInterstitialLeftApplication() { Note("interstitial left the app"); }
+    void HandleRewardBasedVideoLoaded() { Note("video loaded"); }
+    void HandleRewardBasedVideoFailedToLoad() { Note("video failed to load"); }
+    void HandleRewardBasedVideoOpened() {
+        Note("video opened");
+        bShowReward = true;
+    }
+    void HandleRewardBasedVideoStarted() { Note("video started"); }
     void HandleRewardBasedVideoRewarded();
     void HandleRewardBasedVideoClosed();
-    void HandleRewardBasedVideoLeftApplication() {}
+    void HandleRewardBasedVideoLeftApplication() { Note("video left the app"); }
 
     static void Register(engine::Registry& registry);
 
@@ -75,6 +81,7 @@ private:
     ads::AdRequest CreateAdRequest() const;
     void removeReward();
     void LoadConfig();
+    static void Note(const char* line);
 
     std::vector<std::string> testDevices_;
     std::vector<int> bannerTokens_, interTokens_, rewardTokens_;

@@ -4,7 +4,10 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/widgets.h"
 
-void DebugWindowController::Start() { textDebug = UtilController::getChildObject(debugWindow, "TextDebug"); }
+void DebugWindowController::Start() {
+    textDebug = UtilController::getChildObject(debugWindow, "TextDebug");
+    if (debugControl) debugControl->SetActive(UtilController::adTestMode());
+}
 
 void DebugWindowController::SetPopupWindow() {
     debugWindow->SetActive(true);
@@ -18,6 +21,7 @@ void DebugWindowController::ClickButtonClose() { debugWindow->SetActive(false); 
 void DebugWindowController::Register(engine::Registry& registry) {
     registry.Register<DebugWindowController>("DebugWindowController")
         .Field("debugWindow", &DebugWindowController::debugWindow)
+        .Field("debugControl", &DebugWindowController::debugControl)
         .Handler("SetPopupWindow", &DebugWindowController::SetPopupWindow)
         .Handler("ClickButtonClose", &DebugWindowController::ClickButtonClose);
 }

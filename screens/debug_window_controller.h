@@ -11,6 +11,9 @@ class DebugWindowController : public engine::SceneSingleton<DebugWindowControlle
 public:
     engine::GameObject* debugWindow = nullptr;
     engine::GameObject* textDebug = nullptr;
+    // The control that opens the window, shown only while the ad manager runs in test mode (the
+    // only time the window has anything to show).
+    engine::GameObject* debugControl = nullptr;
 
     void Awake() override { RegisterInstance(); }
     void Start() override;

@@ -374,14 +374,10 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
 
     float ox = 0, oy = 0;
     shake_.Offset(static_cast<double>(now), ox, oy);
-    const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
-    // Edges are rounded one by one, so rectangles that touch on the canvas touch on the screen.
+    const CanvasPixels canvas(l, ox, oy);
     auto pixels = [&](const Rect& r) {
-        int x0 = static_cast<int>(std::lround(originX + r.x * l.scale));
-        int y0 = static_cast<int>(std::lround(originY + r.y * l.scale));
-        int x1 = static_cast<int>(std::lround(originX + (r.x + r.w) * l.scale));
-        int y1 = static_cast<int>(std::lround(originY + (r.y + r.h) * l.scale));
-        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        const PixelRect p = canvas.Rect(r);
+        return SDL_Rect{p.x, p.y, p.w, p.h};
     };
 
     Engine* engine = Engine::CurrentOrNull();
@@ -422,7 +418,7 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                 break;
             }
             case DrawCommand::Kind::Text:
-                PaintText(cmd, pixels(cmd.rect), surface, l.scale, now);
+                PaintText(cmd, canvas, pixels(cmd.rect), surface, now);
                 break;
             case DrawCommand::Kind::Triangles: {
                 vertices.clear();
@@ -431,7 +427,7 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                                 Channel(t.color.a)};
                     for (int i = 0; i < 3; ++i)
                         vertices.push_back(SDL_Vertex{
-                            {originX + t.x[i] * l.scale, originY + t.y[i] * l.scale}, c, {0, 0}});
+                            {canvas.X(t.x[i]), canvas.Y(t.y[i])}, c, {0, 0}});
                 }
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 if (!vertices.empty())
@@ -444,27 +440,22 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlBackend::PaintText(const DrawCommand& cmd, const SDL_Rect& box, const SDL_Rect& clip,
-                           float scale, uint64_t now) {
-    const int pixelSize = static_cast<int>(std::lround(cmd.size * scale));
+void SdlBackend::PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, const SDL_Rect& box,
+                           const SDL_Rect& clip, uint64_t now) {
+    const int pixelSize = canvas.TextSize(cmd);
     if (pixelSize < 1 || cmd.color.a <= 0 || box.w <= 0 || box.h <= 0) return;
-    const int floor = std::max(1, static_cast<int>(std::lround(cmd.FloorSize() * scale)));
+    const int floor = canvas.TextFloor(cmd);
     const FittedText& fit =
         texts_->Fit(cmd.text, box.w, box.h, pixelSize, floor, cmd.wrap, cmd.bold, now);
     const int wrapWidth = cmd.wrap ? std::max(box.w, 1) : 0;
     const TextCache::Rendered& r = texts_->Get(cmd.text, fit.pixelSize, cmd.color.ToRGBA8(),
                                                wrapWidth, cmd.align, cmd.bold, now);
     if (!r.texture) return;
-    int x = box.x, y = box.y;
-    if (cmd.align == HAlign::Center) x += (box.w - r.w) / 2;
-    if (cmd.align == HAlign::Right) x += box.w - r.w;
-    if (cmd.valign == VAlign::Middle) y += (box.h - r.h) / 2;
-    if (cmd.valign == VAlign::Bottom) y += box.h - r.h;
-    SDL_Rect dst{x, y, r.w, r.h};
+    const TextPlacement at = PlaceText(cmd, {box.x, box.y, box.w, box.h}, r.w, r.h, fit.fits);
+    SDL_Rect dst{at.x, at.y, r.w, r.h};
     SDL_SetTextureAlphaMod(r.texture, Channel(cmd.color.a));
     // A text too long even at its smallest size is cut at its own rectangle.
-    const bool overflows = !fit.fits || dst.x < box.x || dst.y < box.y ||
-                           dst.x + dst.w > box.x + box.w || dst.y + dst.h > box.y + box.h;
+    const bool overflows = at.overflows;
     SDL_Rect inside;
     if (overflows) {
         if (!SDL_IntersectRect(&box, &clip, &inside)) return;

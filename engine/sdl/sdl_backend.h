@@ -72,8 +72,8 @@ class SdlBackend : public Backend, public Platform {
     SdlBackend() = default;
     bool EnsureFrameTexture(int w, int h);
     void Paint(const DisplayList& list, const Layout& layout, uint64_t now);
-    void PaintText(const DrawCommand& cmd, const SDL_Rect& box, const SDL_Rect& clip, float scale,
-                   uint64_t now);
+    void PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, const SDL_Rect& box,
+                   const SDL_Rect& clip, uint64_t now);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

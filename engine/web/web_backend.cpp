@@ -59,8 +59,6 @@ constexpr int kVibrateMs = 60;
 
 WebBackend* g_active = nullptr;
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
-
 }  // namespace
 
 WebBackend::WebBackend() : audio_(std::make_unique<WebAudio>()) {
@@ -255,19 +253,18 @@ const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int boxW
     return it->second;
 }
 
-void WebBackend::PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now) {
-    const int pixelSize = std::clamp(Round(cmd.size * layout_.scale), 0, 2048);
-    if (pixelSize < 1 || cmd.color.a <= 0 || cmd.text.empty() || bw <= 0 || bh <= 0) return;
-    const int floor = std::clamp(Round(cmd.FloorSize() * layout_.scale), 1, pixelSize);
-    const TextBlock& b = Block(cmd.text, bw, bh, pixelSize, floor, cmd.bold, cmd.wrap, now);
-    int x = bx, y = by;
-    if (cmd.align == HAlign::Center) x += (bw - b.blockW) / 2;
-    if (cmd.align == HAlign::Right) x += bw - b.blockW;
-    if (cmd.valign == VAlign::Middle) y += (bh - b.blockH) / 2;
-    if (cmd.valign == VAlign::Bottom) y += bh - b.blockH;
+void WebBackend::PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, const PixelRect& box,
+                           double now) {
+    // No text on any screen needs more than 2048 pixels.
+    const int pixelSize = std::clamp(canvas.TextSize(cmd), 0, 2048);
+    if (pixelSize < 1 || cmd.color.a <= 0 || cmd.text.empty() || box.w <= 0 || box.h <= 0) return;
+    const int floor = std::min(canvas.TextFloor(cmd), pixelSize);
+    const TextBlock& b = Block(cmd.text, box.w, box.h, pixelSize, floor, cmd.bold, cmd.wrap, now);
+    const TextPlacement at = PlaceText(cmd, box, b.blockW, b.blockH, b.fits);
+    const int x = at.x, y = at.y;
     // A text too long even at its smallest size is cut at its own rectangle.
-    const bool overflows = !b.fits || x < bx || y < by || x + b.blockW > bx + bw || y + b.blockH > by + bh;
-    if (overflows) choseong_paint_clip(bx, by, bw, bh);
+    const bool overflows = at.overflows;
+    if (overflows) choseong_paint_clip(box.x, box.y, box.w, box.h);
     const uint32_t rgba = cmd.color.ToRGBA8();
     for (size_t i = 0; i < b.lines.size(); ++i) {
         if (b.lines[i].empty()) continue;
@@ -288,40 +285,32 @@ void WebBackend::Present(const DisplayList& list) {
 
     float ox = 0, oy = 0;
     shake_.Offset(now, ox, oy);
-    const float originX = l.x + ox * l.scale, originY = l.y + oy * l.scale;
-    // Edges are rounded one by one, as on the desktop, so touching rectangles touch on screen.
-    auto edges = [&](const Rect& r, int& x0, int& y0, int& w, int& h) {
-        x0 = Round(originX + r.x * l.scale);
-        y0 = Round(originY + r.y * l.scale);
-        w = Round(originX + (r.x + r.w) * l.scale) - x0;
-        h = Round(originY + (r.y + r.h) * l.scale) - y0;
-    };
+    const CanvasPixels canvas(l, ox, oy);
 
-    int x = 0, y = 0, w = 0, h = 0;
     for (const DrawCommand& cmd : list.commands) {
         switch (cmd.kind) {
-            case DrawCommand::Kind::Fill:
+            case DrawCommand::Kind::Fill: {
                 if (cmd.color.a <= 0) break;
-                edges(cmd.rect, x, y, w, h);
-                choseong_paint_fill(x, y, w, h, cmd.color.ToRGBA8());
+                const PixelRect r = canvas.Rect(cmd.rect);
+                choseong_paint_fill(r.x, r.y, r.w, r.h, cmd.color.ToRGBA8());
                 break;
+            }
             case DrawCommand::Kind::Sprite: {
-                edges(cmd.rect, x, y, w, h);
-                if (w <= 0 || h <= 0 || cmd.color.a <= 0) break;
+                const PixelRect r = canvas.Rect(cmd.rect);
+                if (r.w <= 0 || r.h <= 0 || cmd.color.a <= 0) break;
                 if (const std::string* file = SpriteFile(cmd.sprite))
-                    choseong_paint_sprite(file->c_str(), x, y, w, h, cmd.color.ToRGBA8());
+                    choseong_paint_sprite(file->c_str(), r.x, r.y, r.w, r.h, cmd.color.ToRGBA8());
                 break;
             }
             case DrawCommand::Kind::Text:
-                edges(cmd.rect, x, y, w, h);
-                PaintText(cmd, x, y, w, h, now);
+                PaintText(cmd, canvas, canvas.Rect(cmd.rect), now);
                 break;
             case DrawCommand::Kind::Triangles: {
                 triangles_.clear();
                 for (const Triangle2D& t : cmd.triangles) {
                     for (int i = 0; i < 3; ++i) {
-                        triangles_.push_back(originX + t.x[i] * l.scale);
-                        triangles_.push_back(originY + t.y[i] * l.scale);
+                        triangles_.push_back(canvas.X(t.x[i]));
+                        triangles_.push_back(canvas.Y(t.y[i]));
                     }
                     triangles_.push_back(t.color.r);
                     triangles_.push_back(t.color.g);

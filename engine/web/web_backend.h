@@ -77,7 +77,8 @@ public:
 
     // Follows the page's canvas element and safe area.
     void Refit();
-    void PaintText(const DrawCommand& cmd, int bx, int by, int bw, int bh, double now);
+    void PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, const PixelRect& box,
+                   double now);
     // The best fit of a text in a box of pixels, from `maxSize` down to `minSize`.
     const TextBlock& Block(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
                            bool bold, bool wrap, double now);

@@ -50,13 +50,15 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
     Press(Key::Tab);
     EXPECT_EQ(Focused(), "게임 시작");
     Press(Key::Down);
-    EXPECT_EQ(Focused(), "모션 보기");
+    EXPECT_EQ(Focused(), "오늘의 초성");
     Press(Key::Up);
     EXPECT_EQ(Focused(), "게임 시작");
     Press(Key::Tab, true);
     EXPECT_EQ(Focused(), "종료");
     Press(Key::Tab, true);  // backwards past the first: the last, bottom right
     EXPECT_EQ(Focused(), "설정");
+    Press(Key::Left);
+    EXPECT_EQ(Focused(), "다른 게임");
     Press(Key::Left);
     EXPECT_EQ(Focused(), "공유");
     Press(Key::Up);
@@ -80,9 +82,9 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
         round.push_back(Focused());
         Press(Key::Tab);
     }
-    // The bug of the debug window sits at the close button's left, in its row.
+    // The debug window's control is there only in a debug run (--debug).
     EXPECT_EQ(round, (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
-                                               "큰 글씨 켜고 끄기", "디버그 창", "닫기"}));
+                                               "큰 글씨 켜고 끄기", "닫기"}));
     ASSERT_TRUE(TabTo("닫기"));
     Press(Key::Space);
     EXPECT_FALSE(game().Find("Canvas/OptionWindow")->activeSelf());

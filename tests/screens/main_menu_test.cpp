@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/player_settings.h"
+#include "outreach/ad_mob_manager.h"
 #include "outreach/other_app_controller.h"
 #include "sound/sound_manager.h"
 
@@ -213,13 +214,40 @@ TEST_F(ScreensTest, TheShareNoticeTellsTheTruthStaysWithItsSceneAndTakesNoPresse
     EXPECT_FALSE(game().HasText("복사했어요"));
 }
 
-TEST_F(ScreensTest, DebugWindowCopiesTheDebugTextWhenOpened) {
+// The debug control is there only in a run started with --debug, which is also the ad manager's
+// test mode: the ad events fill the window.
+class DebugRun : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        ADMobManager::testMode = true;
+        game().Restart("Main");
+    }
+    void TearDown() override {
+        ADMobManager::testMode = false;
+        ScreensTest::TearDown();
+    }
+};
+
+TEST_F(ScreensTest, WithoutDebugThereIsNoDebugControl) {
     game().Start("Main");
-    const auto previous = UtilController::adTestMode;
-    UtilController::adTestMode = [] { return true; };
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+    EXPECT_TRUE(ActiveAt("Canvas/OptionWindow/Panel"));
+    EXPECT_FALSE(ActiveAt("Canvas/OptionWindow/Panel/ButtonDebug"));
+    EXPECT_EQ(TextAt("Canvas/MainWindow/TextAppVersion"), "ver 2.2.0");
+    util().DebugString("하나");
+    EXPECT_EQ(util().strDebug, "");
+}
+
+TEST_F(DebugRun, DebugWindowCopiesTheDebugTextWhenOpened) {
+    EXPECT_EQ(TextAt("Canvas/MainWindow/TextAppVersion"), "[Test]  ver 2.2.0");
+    game().Seconds(1);  // the banner loads
+    EXPECT_NE(util().strDebug.find("ad: banner loaded\n"), std::string::npos) << util().strDebug;
+    util().strDebug.clear();
     util().DebugString("하나");
     util().DebugString("둘");
     ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+    ASSERT_TRUE(ActiveAt("Canvas/OptionWindow/Panel/ButtonDebug"));
     ASSERT_TRUE(game().TapPath("Canvas/OptionWindow/Panel/ButtonDebug"));
     EXPECT_TRUE(ActiveAt("Canvas/DebugWindow"));
     EXPECT_EQ(TextAt("Canvas/DebugWindow/Panel/TextDebug"), "하나\n둘\n");
@@ -230,7 +258,27 @@ TEST_F(ScreensTest, DebugWindowCopiesTheDebugTextWhenOpened) {
     EXPECT_FALSE(ActiveAt("Canvas/DebugWindow"));
     ASSERT_TRUE(game().TapPath("Canvas/OptionWindow/Panel/ButtonDebug"));
     EXPECT_EQ(TextAt("Canvas/DebugWindow/Panel/TextDebug"), "하나\n둘\n셋\n");
-    UtilController::adTestMode = previous;
+}
+
+TEST_F(DebugRun, TheQuitQuestionOpensAboveTheDebugWindow) {
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+    ASSERT_TRUE(game().TapPath("Canvas/OptionWindow/Panel/ButtonDebug"));
+    ASSERT_TRUE(ActiveAt("Canvas/DebugWindow"));
+    game().driver().HoldBack(1);
+    game().Frames(1);
+    ASSERT_TRUE(ActiveAt("Canvas/CloseWindow"));
+    // Drawn after the debug window, and its buttons take the press.
+    const auto& commands = game().engine().displayList().commands;
+    auto last = [&](const std::string& root) {
+        int at = -1;
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (commands[i].source && commands[i].source->Path().rfind(root, 0) == 0) at = static_cast<int>(i);
+        return at;
+    };
+    EXPECT_GT(last("Canvas/CloseWindow"), last("Canvas/DebugWindow"));
+    ASSERT_TRUE(game().Tap("아니요"));
+    EXPECT_FALSE(ActiveAt("Canvas/CloseWindow"));
+    EXPECT_TRUE(ActiveAt("Canvas/DebugWindow"));
 }
 
 }  // namespace

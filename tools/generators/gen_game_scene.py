@@ -13,13 +13,17 @@ def label(rect, value, size, **kw):
     return {"name": "Text", "rect": rect, "text": text(value, size, **kw)}
 
 def button(name, rect, sprite, handler, caption="", size=32, arg=None, target="GameWindow", color=BROWN,
-           name_for_readers=None):
+           name_for_readers=None, on_face=False):
     b = {"target": target, "handler": handler}
     if arg is not None: b["arg"] = arg
     # What a screen reader calls the button while it shows no text.
     if name_for_readers is not None: b["label"] = name_for_readers
+    w, h = rect[2], rect[3]
+    # A long label keeps to the pill's face: clear of its rounded ends, under the highlight line
+    # (to 18% of the height) and above the shadow (from 80%).
+    inner = [32, round(0.18 * h), w - 64, round(0.80 * h) - round(0.18 * h)] if on_face else [0, 0, w, h]
     return {"name": name, "rect": rect, "image": {"sprite": sprite}, "button": b,
-            "children": [label([0, 0, rect[2], rect[3]], caption, size, color=color)]}
+            "children": [label(inner, caption, size, color=color)]}
 
 def panel(name, rect, children, active=True, sprite="Images/UI/panel"):
     return {"name": name, "rect": rect, "active": active, "image": {"sprite": sprite}, "children": children}
@@ -62,7 +66,7 @@ def word_tiles(target=W):
 
 def word_hints(target=W):
     return [button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
-                   target=target),
+                   target=target, on_face=True),
             button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28,
                    color="#ffffff", target=target)]
 
@@ -80,13 +84,15 @@ choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button
 type1 = {"name": "GameType1", "rect": [0, 0, 720, 1180], "active": False, "children": [
     {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
     {"name": "Quest", "rect": [40, 590, 640, 180], "text": text("", 34)},
-    button("ButtonAdHint", [120, 780, 480, 66], "Images/UI/button_blue", "ButtonClickHint1", "", 28, color="#ffffff"),
+    button("ButtonAdHint", [60, 774, 600, 80], "Images/UI/button_blue", "ButtonClickHint1", "", 28, color="#ffffff",
+           on_face=True),
 ] + choices}
 
 type2 = {"name": "GameType2", "rect": [0, 0, 720, 1180], "active": False, "children": [
     {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
     {"name": "Quest", "rect": [40, 590, 640, 210], "text": text("", 36)},
-    button("ButtonAdHint", [120, 815, 480, 66], "Images/UI/button_blue", "ButtonClickHint2", "", 28, color="#ffffff"),
+    button("ButtonAdHint", [60, 808, 600, 88], "Images/UI/button_blue", "ButtonClickHint2", "", 28, color="#ffffff",
+           on_face=True),
     {"name": "ButtonO", "rect": [110, 905, 220, 220], "image": {"sprite": "Images/UI/face_o"},
      "button": {"target": W, "handler": "ButtonClickQuest2", "arg": 0, "label": "O 맞아요"}},
     {"name": "ButtonX", "rect": [390, 905, 220, 220], "image": {"sprite": "Images/UI/face_x"},

@@ -1,0 +1,152 @@
+// Every text of the game's tables in the element that shows it: each question with its choices,
+// tiles and hint, every popup, every motion label, laid out with the desktop window's font by the
+// best fit both backends use, at three window sizes. None may be cut at its rectangle; the
+// smallest size best fit had to use is reported.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/font_lookup.h"
+#include "engine/sdl/text_cache.h"
+#include "play/popup_window_controller.h"
+#include "screens/motion_window_controller.h"
+#include "tests/support/play_fixture.h"
+
+namespace {
+
+// The canvas scales of the default window (450 x 800), a narrow one (300 x 800) and a large one
+// (900 x 1600).
+constexpr float kScales[] = {450.0f / 720, 300.0f / 720, 900.0f / 720};
+
+struct Laid {
+    std::string where, text;
+    float scale;
+    int pixelSize;
+};
+
+class TextFitTest : public play_testing::PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        engine::FontFiles fonts;
+        std::string error;
+        ASSERT_TRUE(engine::FindKoreanFont("", fonts, error)) << error;
+        // Measuring needs no renderer.
+        texts_ = std::make_unique<engine::TextCache>(nullptr, fonts);
+    }
+    void TearDown() override {
+        texts_.reset();
+        TTF_Quit();
+        PlayTest::TearDown();
+    }
+
+    static int Edge(float v, float scale) { return static_cast<int>(std::lround(v * scale)); }
+
+    // Lays `text` out in the element drawn by `cmd` (its rectangle, size, floor, wrap, weight).
+    void Fit(const std::string& where, const engine::DrawCommand& cmd, const std::string& text) {
+        for (float s : kScales) {
+            const int w = Edge(cmd.rect.x + cmd.rect.w, s) - Edge(cmd.rect.x, s);
+            const int h = Edge(cmd.rect.y + cmd.rect.h, s) - Edge(cmd.rect.y, s);
+            const int size = std::max(1, Edge(cmd.size, s));
+            const int floor = std::max(1, Edge(cmd.FloorSize(), s));
+            const engine::FittedText& fit = texts_->Fit(text, w, h, size, floor, cmd.wrap, cmd.bold, 0);
+            if (!fit.fits) cut_.push_back(where + " at scale " + std::to_string(s) + ": \"" + text + "\"");
+            if (fit.pixelSize < size) shrunk_.push_back({where, text, s, fit.pixelSize});
+            ++laid_;
+        }
+    }
+    // Every text the game draws now, in its own element.
+    void FitDrawn(const std::string& where) {
+        for (const engine::DrawCommand& cmd : game().engine().displayList().commands)
+            if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.source)
+                Fit(where + " " + cmd.source->Path(), cmd, cmd.text);
+    }
+    // How the element `o` draws a text: its rectangle and its text widget's settings.
+    static engine::DrawCommand Element(const engine::GameObject* o) {
+        const auto* t = o->GetComponent<engine::Text>();
+        engine::DrawCommand cmd;
+        cmd.rect = o->CanvasRect();
+        cmd.size = t->size;
+        cmd.minSize = t->FloorSize();
+        cmd.wrap = t->wrap;
+        cmd.bold = t->bold;
+        return cmd;
+    }
+    const engine::GameObject* Label(engine::GameObject* button) { return UtilController::getChildObject(button, "Text"); }
+
+    std::unique_ptr<engine::TextCache> texts_;
+    std::vector<std::string> cut_;
+    std::vector<Laid> shrunk_;
+    int laid_ = 0;
+};
+
+TEST_F(TextFitTest, EveryTextOfEveryTableFitsTheElementThatShowsIt) {
+    game().Start("Main");
+    const size_t rows = std::min<size_t>(util().quizData.size(), Globals::MAX_STAGE * Globals::MAX_STEP);
+    for (size_t r = 0; r < rows; ++r) {
+        EnterStage(static_cast<int>(r) / Globals::MAX_STEP + 1, static_cast<int>(r) % Globals::MAX_STEP);
+        const std::string where = "question " + std::to_string(r);
+        // As asked: the question, its choices or tiles and slots, the hint button's caption.
+        FitDrawn(where);
+        // Each syllable of a word puzzle's answer, on a tile.
+        const StageQuizData& q = play()->NowQuestData;
+        if (q.Type == 0)
+            for (const std::string& syllable : play_testing::Syllables(q.Answer))
+                Fit(where + " tile", Element(Label(play()->buttonQuests0.at(0))), syllable);
+        // The revealed hint, on the hint button of the kind shown.
+        if (!q.AdHint.empty()) {
+            play()->rewardHintByAD0();
+            play()->rewardHintByAD1();
+            play()->rewardHintByAD2();
+            game().Frames(1);
+            engine::GameObject* button = q.Type == 0 ? play()->buttonAdHint0 : q.Type == 1 ? play()->buttonAdHint1 : play()->buttonAdHint2;
+            Fit(where + " hint", Element(Label(button)), q.AdHint);
+        }
+    }
+    // Every popup window.
+    for (int kind = 0; kind <= static_cast<int>(E_POPUPWIN::hint_by_adview); ++kind) {
+        PopupWindowController::instance->SetPopupWindow(static_cast<E_POPUPWIN>(kind));
+        game().Frames(1);
+        FitDrawn("popup " + std::to_string(kind));
+        PopupWindowController::instance->ClickNo();
+    }
+    // Every motion label, unlocked and locked, in the viewer and in the level-up window (which
+    // names the motion a new level unlocks the same way).
+    std::vector<std::string> unlocked;
+    for (int level : {Globals::MAX_LEVEL + 1, 1}) {
+        save().level = level;
+        game().Start("Motion");
+        for (int n = 1; n <= Globals::MAX_LEVEL; ++n) {
+            game().TapPath("Canvas/MotionWindow/ButtonNext");
+            game().Frames(3);
+            FitDrawn("motion viewer");
+            if (level > 1)
+                unlocked.push_back(MotionWindowController::instance->TextMotion0->GetComponent<engine::Text>()->text);
+        }
+    }
+    EnterStage(1, 0);
+    for (const std::string& label : unlocked) Fit("level-up window", Element(play()->textLevelup->gameObject()), label);
+
+    ASSERT_GT(laid_, 0);
+    std::cout << laid_ << " texts laid out, " << shrunk_.size() << " made smaller to fit\n";
+    for (float scale : kScales) {
+        const Laid* smallest = nullptr;
+        for (const Laid& l : shrunk_)
+            if (l.scale == scale && (!smallest || l.pixelSize < smallest->pixelSize)) smallest = &l;
+        if (smallest)
+            std::cout << "  at scale " << scale << " the smallest is " << smallest->pixelSize << " px ("
+                      << smallest->pixelSize / scale << " canvas units): " << smallest->where << " \""
+                      << smallest->text << "\"\n";
+    }
+    std::ostringstream all;
+    for (const std::string& c : cut_) all << "\n  " << c;
+    EXPECT_TRUE(cut_.empty()) << cut_.size() << " texts do not fit even at their smallest size:" << all.str();
+}
+
+}  // namespace
