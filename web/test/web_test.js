@@ -467,6 +467,30 @@ async function main() {
     expect(two && !locks.some((l) => inside(l, two)), 'stage 2 is still locked');
   });
 
+  await check('a second tab shows a notice instead of playing, and plays once the first is closed', async () => {
+    const second = await context.newPage();
+    second.on('pageerror', (e) => logged.push(e.message));
+    await second.goto(url);
+    await second.waitForFunction(() => window.Module && Module.choseongStorage &&
+                                       Module.choseongStorage.otherTab, null, { timeout: 15000 });
+    await second.waitForTimeout(500);
+    const waiting = await second.evaluate(() => ({
+      ran: !!Module.calledRun, notice: document.getElementById('status').textContent,
+    }));
+    expect(!waiting.ran, 'the second tab started the game over the first');
+    expect(waiting.notice.includes('다른 탭에서 열려 있어요'), `the second tab says "${waiting.notice}"`);
+    await second.screenshot({ path: path.join(SHOTS, '5b-second-tab.png') });
+    await page.close();
+    page = second;
+    phone = new Phone(page);
+    page.on('console', (m) => {
+      if (/^error:|cannot/.test(m.text())) logged.push(m.text());
+    });
+    await phone.waitScene('Main');
+    await phone.tapText('게임 시작');
+    await phone.waitScene('Stage');
+  });
+
   await check('the Back key (Escape) leaves a stage', async () => {
     await phone.tapText('2');
     await phone.waitScene('Game');
@@ -538,6 +562,9 @@ async function main() {
   });
 
   await check('straight to Main from the address (?scene=Main), then quit', async () => {
+    // One tab of the game plays at a time: the tab played so far goes first.
+    if (page) await page.close();
+    page = null;
     const direct = await context.newPage();
     await direct.goto(url + '?scene=Main');
     await direct.waitForFunction(() => window.Module && Module.calledRun &&
@@ -702,6 +729,105 @@ async function main() {
     }
     await waitForReader(rpage, (v) => v.texts.includes('[2-1]'));
     await reader.close();
+  });
+
+  // A browser whose IndexedDB cannot be read, or holds a record IDBFS cannot load: the game plays
+  // from a new record, and what is stored is never replaced.
+  async function storedRecord(p) {
+    return p.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+        const all = {};
+        const cursor = store.openCursor();
+        cursor.onsuccess = () => {
+          const c = cursor.result;
+          if (!c) return resolve(all);
+          const v = c.value || {};
+          all[c.key] = { keys: Object.keys(v).sort().join(','),
+                         text: v.contents ? new TextDecoder().decode(v.contents).slice(0, 40) : '',
+                         foo: v.foo };
+          c.continue();
+        };
+        cursor.onerror = () => reject(cursor.error);
+      };
+      open.onerror = () => reject(open.error);
+    }));
+  }
+  async function putRecord(p, record) {
+    await p.evaluate((r) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const tx = open.result.transaction('FILE_DATA', 'readwrite');
+        const value = r.text !== undefined
+          ? { timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode(r.text) }
+          : { timestamp: new Date(), foo: r.foo };
+        tx.objectStore('FILE_DATA').put(value, '/data/mySave.dat');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+      open.onerror = () => reject(open.error);
+    }), record);
+  }
+  await check('an IndexedDB that cannot be opened: play from a new record, nothing written back', async () => {
+    const broken = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    await broken.addInitScript(() => {
+      const open = indexedDB.open.bind(indexedDB);
+      indexedDB.open = (name, version) => {
+        if (name === '/data') throw new DOMException('the disk is unreadable', 'UnknownError');
+        return open(name, version);
+      };
+    });
+    const p = await broken.newPage();
+    await p.goto(url + '?scene=Main');
+    await p.waitForFunction(() => window.Module && Module.calledRun &&
+                                  Module.choseong.texts().scene === 'Main', null, { timeout: 20000 });
+    const s = await p.evaluate(() => Module.choseongStorage);
+    expect(s.loadError.includes('the disk is unreadable'), `the load error reads "${s.loadError}"`);
+    // The first start saved its question order into /data, and nothing went to the database.
+    expect(await p.evaluate(() => Module.FS.readdir('/data').includes('mySave.dat')), 'the first start did not save');
+    expect(s.syncs === 0, `${s.syncs} write-backs over an unread database`);
+    await broken.close();
+  });
+  await check('a stored record of another shape is kept; a record that is not a save is set aside', async () => {
+    // Without the service worker, which would answer the editing page's address with the game.
+    const odd = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    let p = await odd.newPage();
+    await p.goto(url + '?scene=Main');
+    await p.waitForFunction(() => window.Module && Module.calledRun && Module.choseongStorage.syncs > 0 &&
+                                  !Module.choseongStorage.pending, null, { timeout: 20000 });
+    await p.close();
+    // The records are changed from a page of the same site that does not run the game, so no
+    // closing game writes its own folder back over them.
+    const editor = await odd.newPage();
+    await editor.goto(url + 'manifest.webmanifest');
+    await editor.waitForTimeout(300);
+    // A record IDBFS cannot load: the whole folder goes unread, and the record stays as it is.
+    await putRecord(editor, { foo: 7 });
+    p = await odd.newPage();
+    await p.goto(url + '?scene=Main');
+    await p.waitForFunction(() => window.Module && Module.calledRun &&
+                                  Module.choseong.texts().scene === 'Main', null, { timeout: 20000 });
+    await p.waitForTimeout(300);
+    let s = await p.evaluate(() => Module.choseongStorage);
+    expect(s.loadError !== '' && s.syncs === 0, `load error "${s.loadError}", ${s.syncs} write-backs`);
+    let stored = await storedRecord(p);
+    expect(stored['/data/mySave.dat'] && stored['/data/mySave.dat'].foo === 7,
+           `the odd record became ${JSON.stringify(stored['/data/mySave.dat'])}`);
+    // A file whose bytes are not a save: the game moves it aside and saves beside it.
+    await p.close();
+    await putRecord(editor, { text: 'not a save' });
+    p = await odd.newPage();
+    await p.goto(url + '?scene=Main');
+    await p.waitForFunction(() => window.Module && Module.calledRun && Module.choseongStorage.syncs > 0 &&
+                                  !Module.choseongStorage.pending, null, { timeout: 20000 });
+    stored = await storedRecord(p);
+    const aside = Object.keys(stored).filter((k) => k.startsWith('/data/mySave.dat.unreadable-'));
+    expect(aside.length === 1 && stored[aside[0]].text === 'not a save',
+           `set aside: ${aside.join(' ')} (${aside.length ? stored[aside[0]].text : ''})`);
+    expect(stored['/data/mySave.dat'] && stored['/data/mySave.dat'].text.includes('LastGameTime'),
+           'no new save beside it');
+    await odd.close();
   });
 
   await check('nothing went wrong on the way', async () => {
