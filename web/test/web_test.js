@@ -731,6 +731,73 @@ async function main() {
     await reader.close();
   });
 
+  await check('stage 1 and its result window are played from the keyboard alone', async () => {
+    const desk = await browser.newContext({ viewport: { width: 450, height: 800 }, locale: 'ko-KR' });
+    const kpage = await desk.newPage();
+    kpage.on('pageerror', (e) => logged.push(e.message));
+    const keys = new Phone(kpage);
+    await kpage.goto(url + '?scene=Main');
+    await keys.waitScene('Main');
+    // Tab until the ring is on `label`, as a player watching the ring does.
+    const focusOn = async (label) => {
+      for (let i = 0; i < 40; ++i) {
+        if ((await keys.drawn()).focused === label) return;
+        await kpage.keyboard.press('Tab');
+        await kpage.waitForTimeout(40);
+      }
+      throw new Error(`the ring never reached "${label}"`);
+    };
+    await focusOn('게임 시작');
+    await kpage.waitForTimeout(200);
+    await keys.shot('11-focus-ring');
+    await kpage.keyboard.press('Enter');
+    await keys.waitScene('Stage');
+    await focusOn('1');
+    await kpage.keyboard.press('Space');
+    await keys.waitScene('Game');
+    for (let step = 0; step < 5; ++step) {
+      await keys.waitText(`[1-${step + 1}]`);
+      const { texts } = await keys.drawn();
+      const quest = (t) => t.text.replace(/^\s*\[[^\]]*\]\s*/, '');
+      const shown = texts.find((t) => questions.has(quest(t)));
+      if (!shown) throw new Error('no known question on screen');
+      const labels = texts.map((t) => t.text.replace(/^\s*\d+\s*[.)]\s*/, ''));
+      const rows = questions.get(quest(shown));
+      const q = rows.find((r) => !r.incorr1 || [r.answer, r.incorr1, r.incorr2, r.incorr3].every((l) => labels.includes(l))) || rows[0];
+      if (q.incorr1) {
+        const choice = texts.find((t) => t !== shown && t.text.replace(/^\s*\d+\s*[.)]\s*/, '') === q.answer);
+        await kpage.keyboard.press(`Digit${choice.text.trim()[0]}`);
+      } else if (q.answer === '0' || q.answer === '1') {
+        await kpage.keyboard.press(q.answer === '0' ? 'KeyO' : 'KeyX');
+      } else {
+        // The first syllable as an input method finishes it, the rest typed as plain text.
+        const [first, ...rest] = Array.from(q.answer);
+        await kpage.evaluate((syllable) => {
+          const f = document.getElementById('choseong-text');
+          f.focus();
+          f.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+          f.value = syllable;
+          f.dispatchEvent(new CompositionEvent('compositionend', { data: syllable }));
+        }, first);
+        await kpage.waitForTimeout(100);
+        if (rest.length) await kpage.keyboard.insertText(rest.join(''));
+      }
+      await kpage.waitForFunction(() => !!document.querySelector('[aria-live]') &&
+                                        document.querySelector('[aria-live]').textContent === '정답',
+                                  null, { timeout: 3000 });
+      await kpage.waitForTimeout(SECOND_STEP_WAIT);
+    }
+    await keys.waitText('스테이지 클리어!');
+    await kpage.keyboard.press('Tab');
+    await kpage.waitForTimeout(100);
+    expect((await keys.drawn()).focused === '예', `the ring is on "${(await keys.drawn()).focused}"`);
+    await keys.shot('12-result-window-focus');
+    await kpage.keyboard.press('Enter');
+    await kpage.waitForFunction(() => (document.querySelector('[aria-live]') || {}).textContent.startsWith('[2-1]'),
+                                null, { timeout: 5000 });
+    await desk.close();
+  });
+
   // A browser whose IndexedDB cannot be read, or holds a record IDBFS cannot load: the game plays
   // from a new record, and what is stored is never replaced.
   async function storedRecord(p) {
