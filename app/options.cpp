@@ -19,7 +19,7 @@ const char* kUsage =
     "  --debug                the debug window's control on the menu, and the ad manager's\n"
     "                         test mode, whose events fill that window\n"
     "  --locale NAME          locale for numbers and dates, e.g. ko_KR\n"
-    "  --script FILE          run a line-per-command script (tap, tap-path, key, wait, frames,\n"
+    "  --script FILE          run a line-per-command script (tap, tap-path, key, type, wait, frames,\n"
     "                         expect-text, expect-scene, screenshot), then quit\n"
     "  --screenshot FILE      with --frames: write a PNG of the window after the last frame\n"
     "  --font FILE            the font for Korean text (default: found through fontconfig)\n"

@@ -715,7 +715,7 @@ async function main() {
       expect(view.live.startsWith(`[1-${step + 1}]`), `the live region says "${view.live}" at a new question`);
       await answerRightByName(rpage, questions);
       view = await waitForReader(rpage, (v) => v.live === '정답', 3000);
-      if (step === 0) await rpage.screenshot({ path: path.join(SHOTS, '10-reader-answered.png') });
+      if (step === 0) await rpage.screenshot({ path: path.join(SHOTS, 'reader-answered.png') });
     }
     view = await waitForReader(rpage, (v) => v.texts.includes('스테이지 클리어!'));
     // The window is all a reader meets: the play screen beneath cannot be pressed.
@@ -749,7 +749,7 @@ async function main() {
     };
     await focusOn('게임 시작');
     await kpage.waitForTimeout(200);
-    await keys.shot('11-focus-ring');
+    await keys.shot('keys-1-focus-ring');
     await kpage.keyboard.press('Enter');
     await keys.waitScene('Stage');
     await focusOn('1');
@@ -791,7 +791,7 @@ async function main() {
     await kpage.keyboard.press('Tab');
     await kpage.waitForTimeout(100);
     expect((await keys.drawn()).focused === '예', `the ring is on "${(await keys.drawn()).focused}"`);
-    await keys.shot('12-result-window-focus');
+    await keys.shot('keys-2-result-window');
     await kpage.keyboard.press('Enter');
     await kpage.waitForFunction(() => (document.querySelector('[aria-live]') || {}).textContent.startsWith('[2-1]'),
                                 null, { timeout: 5000 });
