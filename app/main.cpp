@@ -114,8 +114,10 @@ int main(int argc, char** argv) {
 #ifdef CHOSEONG_HAVE_SDL
     if (!opt.headless) {
         std::string error;
-        backend = engine::MakeSdlBackend(opt.font, error);
-        if (!backend) return Fail(error);
+        auto window = engine::SdlBackend::Create(opt.font, error);
+        if (!window) return Fail(error);
+        if (opt.windowW > 0) window->SetWindowSize(opt.windowW, opt.windowH);
+        backend = std::move(window);
     }
 #else
     if (!opt.headless) std::fprintf(stderr, "choseong-quiz: built without a window; running headless\n");
