@@ -49,6 +49,24 @@ static void OpenClosedStandardStreams() {
     }
 }
 
+// False (with the line said) when another copy of the game holds the folder.
+static bool LockDataFolder(engine::FolderLock& lock, const fs::path& folder) {
+    std::string error;
+    switch (lock.Take(folder, &error)) {
+        case engine::FolderLock::Result::Taken:
+            return true;
+        case engine::FolderLock::Result::Busy:
+            Fail("the game is already running with this data folder (" + folder.string() + ")");
+            return false;
+        case engine::FolderLock::Result::Unavailable:
+            // A folder that cannot even hold a lock file cannot hold a save either: the saves
+            // report that themselves, and play goes on.
+            std::fprintf(stderr, "choseong-quiz: warning: %s\n", error.c_str());
+            return true;
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     OpenClosedStandardStreams();
     Options opt;
@@ -88,26 +106,17 @@ int main(int argc, char** argv) {
     // latency in game time and replay exactly.
     ads::SimulatedNetwork::settings.threaded = !opt.headless;
 
-    if (opt.soak) return Soak(opt, config);
+    // Held until the process ends, so a second copy on the same folder cannot write over this
+    // one's progress. (A soak in its own throwaway folder needs none.)
+    engine::FolderLock lock;
+    if (opt.soak) {
+        if (!opt.dataDir.empty() && !LockDataFolder(lock, config.dataFolder)) return 1;
+        return Soak(opt, config);
+    }
 
     ScratchFolder scratch(opt.autoplay && opt.dataDir.empty(), "autoplay");
     scratch.Use(config);
-
-    // Held until the process ends, so a second copy on the same folder cannot write over this
-    // one's progress.
-    engine::FolderLock lock;
-    std::string lockError;
-    switch (lock.Take(config.dataFolder, &lockError)) {
-        case engine::FolderLock::Result::Taken:
-            break;
-        case engine::FolderLock::Result::Busy:
-            return Fail("the game is already running with this data folder (" + config.dataFolder.string() + ")");
-        case engine::FolderLock::Result::Unavailable:
-            // A folder that cannot even hold a lock file cannot hold a save either: the saves
-            // report that themselves, and play goes on.
-            std::fprintf(stderr, "choseong-quiz: warning: %s\n", lockError.c_str());
-            break;
-    }
+    if (!LockDataFolder(lock, config.dataFolder)) return 1;
 
     std::unique_ptr<engine::Backend> backend;
 #ifdef CHOSEONG_HAVE_SDL
