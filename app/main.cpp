@@ -15,6 +15,7 @@
 #include "engine/core/driver.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/services/folder_lock.h"
+#include "engine/services/log.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 #ifdef CHOSEONG_HAVE_SDL
@@ -31,7 +32,7 @@
 namespace fs = std::filesystem;
 
 static int Fail(const std::string& line) {
-    std::fprintf(stderr, "choseong-quiz: %s\n", line.c_str());
+    std::fprintf(stderr, "choseong-quiz: %s\n", engine::EscapeInvalidUtf8(line).c_str());
     return 1;
 }
 
@@ -61,7 +62,7 @@ static bool LockDataFolder(engine::FolderLock& lock, const fs::path& folder) {
         case engine::FolderLock::Result::Unavailable:
             // A folder that cannot even hold a lock file cannot hold a save either: the saves
             // report that themselves, and play goes on.
-            std::fprintf(stderr, "choseong-quiz: warning: %s\n", error.c_str());
+            std::fprintf(stderr, "choseong-quiz: warning: %s\n", engine::EscapeInvalidUtf8(error).c_str());
             return true;
     }
     return true;
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
         driver.Frames(1);
         std::string error;
         if (engine.running() && !driver.RunScript(script, error, screenshot)) {
-            std::fprintf(stderr, "choseong-quiz: %s\n", error.c_str());
+            Fail(error);
             status = 1;
         }
         engine.Quit();

@@ -31,7 +31,7 @@ void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, i
 MainWindowController::MainWindowController() : motionTime(Globals::MOTION_TIME) {}
 
 void MainWindowController::Start() {
-    if (OtherAppController::instance) OtherAppController::instance->myApp = APP_ID::APP_HARBOR;
+    if (OtherAppController::instance) OtherAppController::instance->setMyApp(APP_ID::APP_HARBOR);
     if (SoundManager::Instance) SoundManager::Instance->PlayBGM(E_BGM::main);
 
     mainWindow->SetActive(true);
