@@ -24,6 +24,8 @@ void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, i
     engine::GameObject* button = UtilController::getChildObject(optionWindow, buttonName);
     if (auto* image = button ? button->GetComponent<engine::Image>() : nullptr)
         image->sprite = value != 0 ? kSwitchOn : kSwitchOff;
+    // A screen reader hears the state the picture shows.
+    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) b->switchState = value != 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -866,7 +866,10 @@ async function main() {
           f.value = syllable;
           f.dispatchEvent(new CompositionEvent('compositionend', { data: syllable }));
         }, first);
-        await kpage.waitForTimeout(100);
+        // The finished syllable went into the first slot on its own.
+        await kpage.waitForFunction(
+          () => !Array.from(document.querySelectorAll('#choseong-a11y button')).some((b) => b.textContent === '빈 칸 1'),
+          null, { timeout: 2000, polling: 50 });
         if (rest.length) await kpage.keyboard.insertText(rest.join(''));
       }
       await kpage.waitForFunction(() => !!document.querySelector('[aria-live]') &&
