@@ -97,6 +97,15 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
             for (size_t i = 0; i < syllables.size(); ++i) TapTile(syllables[i], i == 0);
             EXPECT_EQ(TextAt(std::string(kPlay) + "RightAnswer"), "정답: " + puzzle.answer);
             EXPECT_EQ(TextAt(std::string(kPlay) + "Slot0/Text"), syllables[0]);
+            // The verdict's mark leaves the right answer and the slots in sight.
+            const engine::Rect mark = game().Find(std::string(kPlay) + "ResultMark")->CanvasRect();
+            ASSERT_TRUE(Shown(std::string(kPlay) + "ResultMark"));
+            for (const std::string& seen : {std::string("RightAnswer"), std::string("Slot0"), std::string("Slot3"),
+                                            std::string("Onset")}) {
+                const engine::Rect r = game().Find(std::string(kPlay) + seen)->CanvasRect();
+                EXPECT_TRUE(r.x >= mark.x + mark.w || r.x + r.w <= mark.x || r.y >= mark.y + mark.h || r.y + r.h <= mark.y)
+                    << "the mark covers " << seen;
+            }
             game().Seconds(3);
         } else {
             Answer(true);
