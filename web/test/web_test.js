@@ -513,16 +513,18 @@ async function main() {
     await phone.tapText('2');
     await phone.waitScene('Game');
     await phone.waitText('[2-1]');
-    // A quick press, down and up within one frame: the game reads Back as held, so a key still
-    // down in the next scene's first frame would press Back there too.
-    await page.evaluate(() => {
-      for (const type of ['keydown', 'keyup'])
-        window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true }));
-    });
+    // A press as long as a person's (100 ms, several frames): still held when the menu starts,
+    // it must not press Back there too.
+    const key = (type) => page.evaluate((t) => window.dispatchEvent(
+      new KeyboardEvent(t, { key: 'Escape', code: 'Escape', bubbles: true })), type);
+    await key('keydown');
+    await page.waitForTimeout(100);
+    await key('keyup');
     await page.waitForFunction(() => Module.choseong.texts().scene !== 'Game', null, { timeout: 5000 });
     await page.waitForTimeout(300);
     figures.backFromGameTo = (await phone.drawn()).scene;
     await phone.shot('6-back-key');
+    expect(figures.backFromGameTo === 'Main', `Back led to ${figures.backFromGameTo}`);
     expect(!(await phone.hasText('종료하시겠습니까')), 'Back reached the next scene too');
   });
 
@@ -539,6 +541,7 @@ async function main() {
     expect(page.url().startsWith(url), `the page left for ${page.url()}`);
     await page.waitForTimeout(300);
     await phone.shot('7-back-gesture');
+    expect(figures.backFromGameTo === 'Main', `Back led to ${figures.backFromGameTo}`);
     expect(!(await phone.hasText('종료하시겠습니까')), 'Back reached the next scene too');
     // On Main, Back asks whether to quit, and a second back gesture still lands in the page.
     await page.evaluate(() => history.back());
