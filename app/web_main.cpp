@@ -14,6 +14,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "engine/ui/semantics.h"
 #include "engine/web/web_backend.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
@@ -112,8 +113,15 @@ EMSCRIPTEN_KEEPALIVE const char* choseong_web_texts() {
             sprites.push_back(std::move(t));
         }
     }
+    // What the keyboard's focus ring is on, by the name a reader hears.
+    std::string focused;
+    if (const engine::GameObject* f = g_game->engine->focusedElement())
+        for (const engine::SemanticNode& n :
+             engine::BuildSemantics(*g_game->engine, g_game->engine->displayList()))
+            if (n.object == f) focused = n.label;
     return Reply({{"scene", g_game->engine->sceneName()},
                   {"frame", g_game->engine->frameCount()},
+                  {"focused", focused},
                   {"texts", std::move(texts)},
                   {"sprites", std::move(sprites)}});
 }

@@ -28,15 +28,17 @@ void UtilController::Awake() {
 
 namespace {
 
-// Reads a table and checks the shape the game relies on: the columns it looks up and the rows it
-// indexes. A table that falls short is a packaging fault, reported as one line pointing into the
-// file, rather than a lookup that fails later in play.
 // What is wrong with one cell of a row, found by a table's own check.
 struct CellProblem {
     std::string column;
     std::string what;
 };
 using RowCheck = std::function<std::optional<CellProblem>(const CsvRow&)>;
+
+// Reads a table and checks the shape the game relies on: the columns it looks up, the rows it
+// indexes and, through `rowProblem`, what its cells must hold. A table that falls short is a
+// packaging fault, reported as one line pointing into the file, rather than a lookup that fails
+// later in play.
 
 CsvTable ReadTable(const std::string& file, const std::vector<std::string>& columns, size_t rows,
                    const RowCheck& rowProblem = {}) {
@@ -78,25 +80,18 @@ CsvTable ReadTable(const std::string& file, const std::vector<std::string>& colu
     return std::move(sheet.rows);
 }
 
-// A word puzzle's answer: one to MAX_WORD_SIZE Hangul syllables (U+AC00 to U+D7A3, three bytes
-// each in UTF-8), or the character that is not one. Play splits the word into slots and tiles and
-// reads each syllable's initial consonant; anything else has no tile to press.
+// A word puzzle's answer: one to MAX_WORD_SIZE Hangul syllables (U+AC00 to U+D7A3). Play splits
+// the word into slots and tiles and reads each syllable's initial consonant; anything else has no
+// tile to press.
 std::optional<CellProblem> WordProblem(const std::string& answer) {
     if (answer.empty()) return CellProblem{"answer", "a word puzzle's answer is empty"};
     size_t syllables = 0;
     for (size_t i = 0; i < answer.size(); ++syllables) {
-        const auto* b = reinterpret_cast<const unsigned char*>(answer.data() + i);
-        const size_t left = answer.size() - i;
-        const char32_t cp = left >= 3 && (b[0] & 0xF0) == 0xE0
-                                ? ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu)
-                                : 0;
-        if (cp < 0xAC00 || cp > 0xD7A3) {
-            // The offending character whole, as far as its lead byte tells.
-            const size_t n = b[0] < 0x80 ? 1 : b[0] >= 0xF0 ? 4 : b[0] >= 0xE0 ? 3 : 2;
-            return CellProblem{"answer", "\"" + answer + "\" holds \"" + answer.substr(i, std::min(n, left)) +
+        const engine::Utf8Char c = engine::DecodeUtf8(answer, i);
+        if (c.codePoint < 0xAC00 || c.codePoint > 0xD7A3)
+            return CellProblem{"answer", "\"" + answer + "\" holds \"" + answer.substr(i, c.length) +
                                              "\", which is not a Hangul syllable"};
-        }
-        i += 3;
+        i += c.length;
     }
     if (syllables > static_cast<size_t>(Globals::MAX_WORD_SIZE))
         return CellProblem{"answer", "\"" + answer + "\" has " + std::to_string(syllables) +

@@ -95,6 +95,8 @@ public:
     GameObject* HitTest(float x, float y) const;
     // Presses `element` as a tap released on it does (the keyboard's Enter, a shortcut key).
     void Press(GameObject* element);
+    // The element the keyboard's focus ring is on, or null.
+    const GameObject* focusedElement() const { return focus_->Focused(); }
     // Presses the shown modal overlay at a canvas point.
     void PressOverlay(float x, float y);
 

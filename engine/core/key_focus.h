@@ -11,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 class KeyFocus {
 public:
@@ -21,6 +22,8 @@ public:
     virtual void PointerUsed() = 0;
     // Appends the ring around the focused element, while it shows.
     virtual void Draw(DisplayList& list) = 0;
+    // The element the ring shows, or null (no ring, or an overlay's button).
+    virtual const GameObject* Focused() const = 0;
 };
 
 // The focus over buttons, in reading order (engine/ui/key_focus.cpp).

@@ -48,6 +48,8 @@ public:
 
     void PointerUsed() override { shown_ = false; }
 
+    const GameObject* Focused() const override { return shown_ && has_ ? object_ : nullptr; }
+
     void Draw(DisplayList& list) override {
         if (!shown_) return;
         const std::vector<SemanticNode> nodes = Pressables(engine_, list);

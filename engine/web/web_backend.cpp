@@ -44,6 +44,12 @@ EMSCRIPTEN_KEEPALIVE void choseong_web_share_done(int id, int copied) {
 EMSCRIPTEN_KEEPALIVE void choseong_web_key(int down) {
     if (engine::WebBackend* b = engine::WebBackend::Active()) b->KeyEvent(down != 0);
 }
+EMSCRIPTEN_KEEPALIVE void choseong_web_play_key(int id, int shift) {
+    if (engine::WebBackend* b = engine::WebBackend::Active()) b->PlayKeyEvent(id, shift != 0);
+}
+EMSCRIPTEN_KEEPALIVE void choseong_web_text(const char* text) {
+    if (engine::WebBackend* b = engine::WebBackend::Active()) b->TextEvent(text);
+}
 EMSCRIPTEN_KEEPALIVE void choseong_web_press_node(int index) {
     if (engine::WebBackend* b = engine::WebBackend::Active()) b->PressNode(index);
 }
@@ -119,6 +125,16 @@ void WebBackend::KeyEvent(bool down) {
     }
 }
 
+void WebBackend::PlayKeyEvent(int id, bool shift) {
+    // The order of web_canvas.js's PLAY_KEYS.
+    static constexpr Key kKeys[] = {Key::Up,     Key::Down,   Key::Left,   Key::Right, Key::Tab,
+                                    Key::Enter,  Key::Space,  Key::Backspace, Key::Digit1, Key::Digit2,
+                                    Key::Digit3, Key::Digit4, Key::O,      Key::X};
+    if (id >= 0 && static_cast<size_t>(id) < std::size(kKeys)) keys_.push_back({kKeys[id], shift});
+}
+
+void WebBackend::TextEvent(const std::string& text) { typed_ += text; }
+
 void WebBackend::PressNode(int index) {
     if (index < 0 || static_cast<size_t>(index) >= a11yRects_.size()) return;
     const Rect& r = a11yRects_[static_cast<size_t>(index)];
@@ -139,6 +155,10 @@ bool WebBackend::PollEvents(Input& input) {
             input.PointerUp(cx, cy);
     }
     pointers_.clear();
+    for (const KeyPress& k : keys_) input.Press(k.key, k.shift);
+    keys_.clear();
+    if (!typed_.empty()) input.Type(typed_);
+    typed_.clear();
     // Answers of the clipboard, in the frame loop like every other callback.
     for (const auto& [id, copied] : finishedShares_) {
         auto it = pendingShares_.find(id);

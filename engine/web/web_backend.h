@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/backend.h"
+#include "engine/core/input.h"
 #include "engine/present/presentation.h"
 
 namespace engine {
@@ -54,6 +55,10 @@ public:
     void KeyEvent(bool down);
     // The clipboard's answer to share `id`.
     void ShareDone(int id, bool copied);
+    // From the page: a key of keyboard play went down (its number in web_canvas.js's list, with
+    // Shift or not), and text the page's hidden text field took (an input method's syllables).
+    void PlayKeyEvent(int id, bool shift);
+    void TextEvent(const std::string& text);
     // From the page's accessibility layer: node `index` of the last layer was activated (a screen
     // reader's press), which presses at its centre as a tap does.
     void PressNode(int index);
@@ -103,6 +108,8 @@ public:
     int lastShare_ = 0;
     std::unordered_map<int, std::function<void(ShareResult)>> pendingShares_;
     std::vector<std::pair<int, bool>> finishedShares_;
+    std::vector<KeyPress> keys_;
+    std::string typed_;
     std::vector<Rect> a11yRects_;  // canvas units, by node index
     std::string a11ySignature_;
 };

@@ -64,7 +64,9 @@ mergeInto(LibraryManager.library, {
         if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
           e.preventDefault();
           if (!e.repeat) _choseong_web_key(1);
+          return;
         }
+        CW.playKey(e);
       });
       window.addEventListener('keyup', function (e) {
         if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
@@ -84,6 +86,58 @@ mergeInto(LibraryManager.library, {
         _choseong_web_key(0);
         history.pushState({ choseongGuard: true }, '');
       });
+    },
+
+    // --- keyboard play -------------------------------------------------------------------------
+    // The keys of keyboard play by their place on the keyboard (event.code), so O and X are the
+    // same keys under a Korean layout (ㅐ and ㅌ). The order is web_backend.cpp's.
+    PLAY_KEYS: [['ArrowUp'], ['ArrowDown'], ['ArrowLeft'], ['ArrowRight'], ['Tab'],
+                ['Enter', 'NumpadEnter'], ['Space'], ['Backspace'], ['Digit1', 'Numpad1'],
+                ['Digit2', 'Numpad2'], ['Digit3', 'Numpad3'], ['Digit4', 'Numpad4'], ['KeyO'], ['KeyX']],
+    // Keys an input method may be using while it composes a syllable.
+    IME_KEYS: { Backspace: 1, Enter: 1, NumpadEnter: 1, Space: 1, ArrowUp: 1, ArrowDown: 1,
+                ArrowLeft: 1, ArrowRight: 1 },
+    // Letter keys also type (ㅐ, ㅌ and the digits are parts of what a player may type).
+    TYPING_KEYS: { KeyO: 1, KeyX: 1, Digit1: 1, Digit2: 1, Digit3: 1, Digit4: 1, Numpad1: 1,
+                   Numpad2: 1, Numpad3: 1, Numpad4: 1 },
+    textField: null,
+    playKey: function (e) {
+      var composing = e.isComposing || e.keyCode === 229;
+      if (composing && CW.IME_KEYS[e.code]) return;
+      var id = -1;
+      for (var i = 0; i < CW.PLAY_KEYS.length && id < 0; ++i)
+        if (CW.PLAY_KEYS[i].indexOf(e.code) >= 0) id = i;
+      if (id < 0 || e.ctrlKey || e.altKey || e.metaKey) return;
+      // Syllables arrive through the hidden text field, which must hold the keyboard.
+      CW.focusTextField();
+      if (!CW.TYPING_KEYS[e.code]) e.preventDefault();
+      if (!e.repeat) _choseong_web_play_key(id, e.shiftKey ? 1 : 0);
+    },
+    // A field off the page that takes what the keyboard types, so an input method composes
+    // syllables in it; each finished text is handed to the game and the field is emptied.
+    makeTextField: function () {
+      var f = document.createElement('input');
+      f.type = 'text';
+      f.id = 'choseong-text';
+      f.setAttribute('autocomplete', 'off');
+      f.setAttribute('autocapitalize', 'off');
+      f.setAttribute('autocorrect', 'off');
+      f.setAttribute('spellcheck', 'false');
+      f.setAttribute('aria-hidden', 'true');
+      f.tabIndex = -1;
+      f.setAttribute('style', 'position:fixed;left:-1000px;top:0;width:10px;height:10px;opacity:0');
+      function take() {
+        if (f.value) Module['ccall']('choseong_web_text', null, ['string'], [f.value]);
+        f.value = '';
+      }
+      f.addEventListener('input', function (e) { if (!e.isComposing) take(); });
+      f.addEventListener('compositionend', take);
+      document.body.appendChild(f);
+      CW.textField = f;
+    },
+    focusTextField: function () {
+      var f = CW.textField;
+      if (f && document.activeElement !== f) f.focus({ preventScroll: true });
     },
 
     // --- accessibility -------------------------------------------------------------------------
@@ -400,6 +454,10 @@ mergeInto(LibraryManager.library, {
     CW.ctx = CW.canvas.getContext('2d', { alpha: false });
     CW.listen();
     CW.a11yInit();
+    CW.makeTextField();
+    // A page with a mouse and keyboard is ready for typing at once; on a touch screen the field
+    // waits for the first key, so no on-screen keyboard opens by itself.
+    if (window.matchMedia && window.matchMedia('(pointer: fine)').matches) CW.focusTextField();
     // For the page's tests: how often the accessibility layer was rebuilt.
     Module['choseongA11yBuilds'] = function () { return CW.a11y.builds || 0; };
     // For the page's tests: what plays.

@@ -45,43 +45,72 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
     game().Start("Main");
     game().Frames(1);
     EXPECT_EQ(Focused(), "") << "no ring before a key is used";
+    auto node = [&](const std::string& label) {
+        for (const engine::SemanticNode& n : engine::BuildSemantics(game().engine(), game().engine().displayList()))
+            if (n.label == label) return n;
+        ADD_FAILURE() << "no " << label;
+        return engine::SemanticNode{};
+    };
+    // One round of Tab visits every button once, row by row from the top.
     Press(Key::Tab);
-    EXPECT_EQ(Focused(), "종료");  // the top right button comes first
-    Press(Key::Tab);
-    EXPECT_EQ(Focused(), "게임 시작");
-    Press(Key::Down);
-    EXPECT_EQ(Focused(), "오늘의 초성");
-    Press(Key::Up);
-    EXPECT_EQ(Focused(), "게임 시작");
+    const std::string first = Focused();
+    EXPECT_EQ(first, "종료");  // the top right button comes first
+    std::vector<std::string> round;
+    for (int i = 0; i < 20 && (round.empty() || Focused() != first); ++i) {
+        round.push_back(Focused());
+        Press(Key::Tab);
+    }
+    size_t buttons = 0;
+    for (const engine::SemanticNode& n : engine::BuildSemantics(game().engine(), game().engine().displayList()))
+        buttons += n.role == engine::SemanticNode::Role::Button ? 1 : 0;
+    EXPECT_EQ(round.size(), buttons);
+    for (size_t i = 1; i < round.size(); ++i) {
+        const engine::Rect a = node(round[i - 1]).rect, b = node(round[i]).rect;
+        EXPECT_TRUE(b.CenterY() > a.CenterY() - a.h / 2 && (b.CenterY() > a.CenterY() + a.h / 2 || b.x > a.x))
+            << round[i - 1] << " before " << round[i];
+    }
+    // Shift+Tab goes back, past the first to the last.
     Press(Key::Tab, true);
-    EXPECT_EQ(Focused(), "종료");
-    Press(Key::Tab, true);  // backwards past the first: the last, bottom right
-    EXPECT_EQ(Focused(), "설정");
-    Press(Key::Left);
-    EXPECT_EQ(Focused(), "공유");
+    EXPECT_EQ(Focused(), round.back());
+    Press(Key::Tab);
+    EXPECT_EQ(Focused(), first);
+
+    // Down and Up move to the button straight below and back.
+    ASSERT_TRUE(TabTo("게임 시작"));
+    const engine::Rect start = node("게임 시작").rect;
+    Press(Key::Down);
+    const engine::Rect below = node(Focused()).rect;
+    EXPECT_EQ(below.x, start.x);
+    EXPECT_GT(below.y, start.y);
     Press(Key::Up);
-    EXPECT_EQ(Focused(), "만든 사람들");
+    EXPECT_EQ(Focused(), "게임 시작");
+    // Left from the bottom right corner goes left in its row; Right comes back.
+    ASSERT_TRUE(TabTo("설정"));
+    Press(Key::Left);
+    EXPECT_LT(node(Focused()).rect.x, node("설정").rect.x);
+    Press(Key::Right);
+    EXPECT_EQ(Focused(), "설정");
 
     // A tap hides the ring; the next key brings it back where it was.
     game().driver().TapAt(360, 330);
     EXPECT_EQ(Focused(), "");
     Press(Key::Right);
-    EXPECT_EQ(Focused(), "만든 사람들");
+    EXPECT_EQ(Focused(), "설정");
 
     // With the options window open, only its buttons are there, and Enter and Space press.
     ASSERT_TRUE(TabTo("설정"));
     Press(Key::Enter);
     ASSERT_TRUE(game().Find("Canvas/OptionWindow")->activeSelf());
     Press(Key::Tab);
-    const std::string first = Focused();
-    EXPECT_EQ(first, "배경음악 켜고 끄기");
-    std::vector<std::string> round;
-    for (int i = 0; i < 12 && (round.empty() || Focused() != first); ++i) {
-        round.push_back(Focused());
+    const std::string inWindow = Focused();
+    EXPECT_EQ(inWindow, "배경음악 켜고 끄기");
+    std::vector<std::string> windowRound;
+    for (int i = 0; i < 12 && (windowRound.empty() || Focused() != inWindow); ++i) {
+        windowRound.push_back(Focused());
         Press(Key::Tab);
     }
     // The debug window's control is there only in a debug run (--debug).
-    EXPECT_EQ(round, (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
+    EXPECT_EQ(windowRound, (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
                                                "큰 글씨 켜고 끄기", "닫기"}));
     ASSERT_TRUE(TabTo("닫기"));
     Press(Key::Space);

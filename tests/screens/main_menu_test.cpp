@@ -51,7 +51,8 @@ TEST_F(ScreensTest, OptionSwitchesToggleAndPersistAcrossARestart) {
 TEST_F(ScreensTest, VibrationAndLargerTextPersistAcrossARestartInThePreferencesAlone) {
     constexpr const char* kVibrate = "Canvas/OptionWindow/Panel/ButtonVibrate";
     constexpr const char* kTextSize = "Canvas/OptionWindow/Panel/ButtonTextSize";
-    auto& vibrations = game().backend().headlessPlatform().vibrations;
+    // Read through the game each time: a restart makes a new backend.
+    auto vibrations = [this] { return game().backend().headlessPlatform().vibrations; };
     auto drawnSize = [&](const std::string& label) {
         const engine::DrawCommand* c = game().driver().FindText(label);
         return c ? c->size : 0.0f;
@@ -65,7 +66,7 @@ TEST_F(ScreensTest, VibrationAndLargerTextPersistAcrossARestartInThePreferencesA
 
     ASSERT_TRUE(game().TapPath(kVibrate));
     EXPECT_EQ(SpriteAt(kVibrate), kOff);
-    EXPECT_EQ(vibrations, 0);  // switched off: nothing to feel
+    EXPECT_EQ(vibrations(), 0);  // switched off: nothing to feel
     ASSERT_TRUE(game().TapPath(kTextSize));
     EXPECT_EQ(SpriteAt(kTextSize), kOn);
     game().Frames(1);
@@ -87,7 +88,7 @@ TEST_F(ScreensTest, VibrationAndLargerTextPersistAcrossARestartInThePreferencesA
     EXPECT_EQ(record.find("Text"), std::string::npos);
 
     ASSERT_TRUE(game().TapPath(kVibrate));
-    EXPECT_EQ(vibrations, 1);  // switched on: felt at once
+    EXPECT_EQ(vibrations(), 1);  // switched on: felt at once
     ASSERT_TRUE(game().TapPath(kTextSize));
     game().Frames(1);
     EXPECT_FLOAT_EQ(drawnSize("게임 시작"), normal);
