@@ -17,6 +17,7 @@
 #include "screens/ending_window_controller.h"
 #include "screens/main_window_controller.h"
 #include "screens/motion_window_controller.h"
+#include "screens/other_games_window_controller.h"
 #include "sound/sound_manager.h"
 #include "screens/stage_window_controller.h"
 #include "screens/starter_controller.h"
@@ -30,6 +31,7 @@ void RegisterGameClasses(engine::Registry& registry) {
     FireBaseManager::Register(registry);
     StarterController::Register(registry);
     MainWindowController::Register(registry);
+    OtherGamesWindowController::Register(registry);
     StageWindowController::Register(registry);
     MotionWindowController::Register(registry);
     CharacterClick::Register(registry);

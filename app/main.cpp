@@ -15,6 +15,7 @@
 #include "engine/core/driver.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/services/folder_lock.h"
+#include "engine/services/log.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 #ifdef CHOSEONG_HAVE_SDL
@@ -31,7 +32,7 @@
 namespace fs = std::filesystem;
 
 static int Fail(const std::string& line) {
-    std::fprintf(stderr, "choseong-quiz: %s\n", line.c_str());
+    std::fprintf(stderr, "choseong-quiz: %s\n", engine::EscapeInvalidUtf8(line).c_str());
     return 1;
 }
 
@@ -47,6 +48,24 @@ static void OpenClosedStandardStreams() {
             ::close(opened);
         }
     }
+}
+
+// False (with the line said) when another copy of the game holds the folder.
+static bool LockDataFolder(engine::FolderLock& lock, const fs::path& folder) {
+    std::string error;
+    switch (lock.Take(folder, &error)) {
+        case engine::FolderLock::Result::Taken:
+            return true;
+        case engine::FolderLock::Result::Busy:
+            Fail("the game is already running with this data folder (" + folder.string() + ")");
+            return false;
+        case engine::FolderLock::Result::Unavailable:
+            // A folder that cannot even hold a lock file cannot hold a save either: the saves
+            // report that themselves, and play goes on.
+            std::fprintf(stderr, "choseong-quiz: warning: %s\n", engine::EscapeInvalidUtf8(error).c_str());
+            return true;
+    }
+    return true;
 }
 
 int main(int argc, char** argv) {
@@ -88,33 +107,26 @@ int main(int argc, char** argv) {
     // latency in game time and replay exactly.
     ads::SimulatedNetwork::settings.threaded = !opt.headless;
 
-    if (opt.soak) return Soak(opt, config);
+    // Held until the process ends, so a second copy on the same folder cannot write over this
+    // one's progress. (A soak in its own throwaway folder needs none.)
+    engine::FolderLock lock;
+    if (opt.soak) {
+        if (!opt.dataDir.empty() && !LockDataFolder(lock, config.dataFolder)) return 1;
+        return Soak(opt, config);
+    }
 
     ScratchFolder scratch(opt.autoplay && opt.dataDir.empty(), "autoplay");
     scratch.Use(config);
-
-    // Held until the process ends, so a second copy on the same folder cannot write over this
-    // one's progress.
-    engine::FolderLock lock;
-    std::string lockError;
-    switch (lock.Take(config.dataFolder, &lockError)) {
-        case engine::FolderLock::Result::Taken:
-            break;
-        case engine::FolderLock::Result::Busy:
-            return Fail("the game is already running with this data folder (" + config.dataFolder.string() + ")");
-        case engine::FolderLock::Result::Unavailable:
-            // A folder that cannot even hold a lock file cannot hold a save either: the saves
-            // report that themselves, and play goes on.
-            std::fprintf(stderr, "choseong-quiz: warning: %s\n", lockError.c_str());
-            break;
-    }
+    if (!LockDataFolder(lock, config.dataFolder)) return 1;
 
     std::unique_ptr<engine::Backend> backend;
 #ifdef CHOSEONG_HAVE_SDL
     if (!opt.headless) {
         std::string error;
-        backend = engine::MakeSdlBackend(opt.font, error);
-        if (!backend) return Fail(error);
+        auto window = engine::SdlBackend::Create(opt.font, error);
+        if (!window) return Fail(error);
+        if (opt.windowW > 0) window->SetWindowSize(opt.windowW, opt.windowH);
+        backend = std::move(window);
     }
 #else
     if (!opt.headless) std::fprintf(stderr, "choseong-quiz: built without a window; running headless\n");
@@ -139,7 +151,7 @@ int main(int argc, char** argv) {
         driver.Frames(1);
         std::string error;
         if (engine.running() && !driver.RunScript(script, error, screenshot)) {
-            std::fprintf(stderr, "choseong-quiz: %s\n", error.c_str());
+            Fail(error);
             status = 1;
         }
         engine.Quit();

@@ -19,10 +19,11 @@ const char* kUsage =
     "  --debug                the debug window's control on the menu, and the ad manager's\n"
     "                         test mode, whose events fill that window\n"
     "  --locale NAME          locale for numbers and dates, e.g. ko_KR\n"
-    "  --script FILE          run a line-per-command script (tap, tap-path, key, wait, frames,\n"
+    "  --script FILE          run a line-per-command script (tap, tap-path, key, type, wait, frames,\n"
     "                         expect-text, expect-scene, screenshot), then quit\n"
     "  --screenshot FILE      with --frames: write a PNG of the window after the last frame\n"
     "  --font FILE            the font for Korean text (default: found through fontconfig)\n"
+    "  --window WxH           the window's size in points (default 450x800)\n"
     "  --date YYYY-MM-DD      play the daily set of that date instead of today's\n"
     "  --ad-fill P            probability 0..1 that an ad request fills (default 1)\n"
     "  --ad-latency SECONDS   time an ad takes to load (default 0.5)\n"
@@ -119,6 +120,14 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.screenshot)) return "--screenshot needs a file";
         } else if (a == "--date") {
             if (!value(v) || !(o.date = daily::ParseDate(v))) return "--date needs a date YYYY-MM-DD";
+        } else if (a == "--window") {
+            if (!value(v)) return "--window needs a size such as 450x800";
+            const size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 180, 8192, w) || !ToInt(v.substr(x + 1), 320, 8192, h))
+                return Bad(a, v, "the size must be WIDTHxHEIGHT, at least 180x320 and at most 8192x8192");
+            o.windowW = static_cast<int>(w);
+            o.windowH = static_cast<int>(h);
         } else if (a == "--font") {
             if (!value(o.font)) return "--font needs a file";
         } else {

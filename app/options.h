@@ -26,6 +26,7 @@ struct Options {
     int stages = -1;
     bool soak = false;
     bool debug = false;
+    int windowW = 0, windowH = 0;  // 0: the default window
     bool seedGiven = false;
     std::optional<daily::Date> date;  // the daily set's date instead of today
 };

@@ -31,14 +31,18 @@ void DailyController::Start() {
     }
     rows_ = daily::RowsOfDay(date_, static_cast<int>(puzzles_.size()));
     store_ = daily::Store::Load(e.storage(), e.log());
-    if (const daily::DayResult* played = store_.record.Find(date_)) {
+    const daily::DayResult* played = store_.record.Find(date_);
+    if (played && played->Finished()) {
         marks_ = played->marks;
         ShowResult("이미 푼 날이에요. 내일 또 만나요!");
         return;
     }
+    // A set left part way goes on at its next puzzle: the ones behind were judged, and their
+    // answers shown.
+    marks_ = played ? played->marks : std::vector<bool>{};
     resultPanel->SetActive(false);
     playPanel->SetActive(true);
-    step_ = 0;
+    step_ = static_cast<int>(marks_.size());
     ShowPuzzle();
 }
 
@@ -92,6 +96,16 @@ void DailyController::Verdict(bool right) {
     resultObject->GetComponent<engine::Image>()->sprite = right ? "Images/Chan2D/Sign_Okay" : "Images/Chan2D/Sign_No";
     resultObject->SetActive(true);
     wait_ = right ? kRightWait : kWrongWait;
+    // Each answer is kept at once, so leaving the screen never gives a puzzle a second try; the
+    // last one settles the day (kept, then paid) before its verdict has been read.
+    Engine& e = Engine::Current();
+    store_.record.Add(date_, daily::DayResult{marks_});
+    if (marks_.size() < static_cast<size_t>(daily::kPuzzlesPerDay)) {
+        store_.Save(e.storage(), e.log());
+        return;
+    }
+    // The day is on disk before it pays, so a crash in between never pays a set twice.
+    rewardLine_ = store_.Save(e.storage(), e.log()) ? PayExperience() : "기록을 저장하지 못해 경험치를 받지 못했어요";
 }
 
 void DailyController::Update() {
@@ -107,17 +121,9 @@ void DailyController::Update() {
         ShowPuzzle();
     } else {
         answered_ = false;
-        Finish();
+        PlaySoundEffect(E_EFFECT::stageclear);
+        ShowResult(rewardLine_);
     }
-}
-
-void DailyController::Finish() {
-    Engine& e = Engine::Current();
-    store_.record.Add(date_, daily::DayResult{marks_});
-    // The day is on disk before it pays, so a crash in between never pays a set twice.
-    const bool kept = store_.Save(e.storage(), e.log());
-    PlaySoundEffect(E_EFFECT::stageclear);
-    ShowResult(kept ? PayExperience() : "기록을 저장하지 못해 경험치를 받지 못했어요");
 }
 
 std::string DailyController::PayExperience() {

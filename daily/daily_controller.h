@@ -76,7 +76,6 @@ private:
     WordBoard board();
     void ShowPuzzle();
     void Verdict(bool right);
-    void Finish();
     // Experience as one stage of the current stage pays, with the level-ups it brings; the line
     // the result shows about it.
     std::string PayExperience();
@@ -94,5 +93,6 @@ private:
     std::vector<engine::Color> tileLabelColours_;  // as the scene gives them
     std::vector<bool> marks_;
     bool answered_ = false;
+    std::string rewardLine_;  // what the last verdict of the day paid, shown with the result
     float wait_ = 0;
 };

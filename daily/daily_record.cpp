@@ -26,6 +26,7 @@ Statistics Record::StatisticsAt(const Date& date) const {
     long runStart = 0, previous = 0;
     bool first = true;
     for (const auto& [day, result] : days) {
+        if (!result.Finished()) continue;
         s.daysPlayed += 1;
         s.scores[static_cast<size_t>(std::clamp(result.Score(), 0, 5))] += 1;
         if (first || day != previous + 1) runStart = day;

@@ -17,10 +17,14 @@ class Log;
 
 namespace daily {
 
-// One played date: right or wrong for each of its puzzles, in order.
+inline constexpr int kPuzzlesPerDay = 5;
+
+// One date: right or wrong for each of its puzzles answered so far, in order. A date left before
+// its last puzzle is kept as far as it went, so that coming back goes on from there.
 struct DayResult {
     std::vector<bool> marks;
     int Score() const;
+    bool Finished() const { return marks.size() >= static_cast<size_t>(kPuzzlesPerDay); }
 
     friend bool operator==(const DayResult&, const DayResult&) = default;
 };
@@ -39,7 +43,8 @@ public:
 
     const DayResult* Find(const Date& date) const;
     void Add(const Date& date, DayResult result) { days[DayNumber(date)] = std::move(result); }
-    // Statistics as of `date`: a day missed before it ends the current streak.
+    // Statistics as of `date`, over the finished days: a day missed (or left unfinished) before it
+    // ends the current streak.
     Statistics StatisticsAt(const Date& date) const;
 
     // {"version":1,"days":{"2026-12-24":"11011",...}}: one digit per puzzle, 1 right.

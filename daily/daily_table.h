@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "daily/calendar.h"
+#include "daily/daily_record.h"
 #include "data/csv_reader.h"
 
 namespace daily {
@@ -18,7 +19,6 @@ struct Puzzle {
     std::string adhint;  // the hint a video reveals
 };
 
-inline constexpr int kPuzzlesPerDay = 5;
 inline constexpr const char* kTableResource = "Data/daily";
 
 // The rows of a read sheet as puzzles ("~" shown as "," in the texts, as in the quiz table).

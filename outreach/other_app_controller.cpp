@@ -40,11 +40,16 @@ void OtherAppController::Start() {
             info.google = ConfigValue<std::string>(j, at + "/google");
             info.ios = ConfigValue<std::string>(j, at + "/ios");
             info.bUseIOS = ConfigValue<bool>(j, at + "/bUseIOS");
+            info.title = ConfigValue<std::string>(j, at + "/title");
+            info.icon = ConfigValue<std::string>(j, at + "/icon");
             appInfoArray.push_back(info);
         }
         if (appInfoArray.size() != 15) throw std::runtime_error("expected 15 apps");
     });
     if (!read) appInfoArray.clear();
+    // A run may begin in any scene (a test, a link into play), so the catalogue knows this game
+    // before the menu has ever started; the menu still sets it as well.
+    setMyApp(APP_ID::APP_HARBOR);
 }
 
 void OtherAppController::GotoStore(APP_ID InAppNo) {

@@ -15,6 +15,9 @@ struct AppInfo {
     std::string google;
     std::string ios;
     bool bUseIOS = true;
+    // What the "다른 게임" list shows for the app: its name and the sprite of its icon.
+    std::string title;
+    std::string icon;
 };
 
 // Hands `text` to the device's share sheet or the clipboard; a copy is told on the screen it was
@@ -23,7 +26,7 @@ void ShareWithNotice(const std::string& text, const std::string& copied);
 
 class OtherAppController : public engine::SceneSingleton<OtherAppController> {
 public:
-    APP_ID myApp = APP_ID::APP_AMBER;
+    APP_ID myApp = APP_ID::APP_AMBER;  // this game's entry once the catalogue is built
     std::vector<AppInfo> appInfoArray;
     std::string store_android;
     std::string store_ios;

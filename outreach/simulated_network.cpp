@@ -36,7 +36,12 @@ struct SimulatedNetwork::Impl {
     std::vector<PendingLoad> pending;  // headless: counted in game time
 
     std::atomic<bool> stopping{false};
-    std::vector<std::thread> workers;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // A thread holds its stack until it is joined, so finished ones are joined as they are seen.
+    std::vector<Worker> workers;
 
     std::weak_ptr<BannerView> banner;
     bool bannerLoaded = false;
@@ -60,22 +65,37 @@ struct SimulatedNetwork::Impl {
             double latency = settings.latency;
             engine::Engine* e = engine;
             std::atomic<bool>* stop = &stopping;
-            workers.emplace_back([token, latency, filled, e, stop] {
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            JoinFinished();
+            std::thread thread([token, latency, filled, e, stop, done] {
                 auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(latency);
                 while (!*stop && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                if (*stop) return;
-                e->Post([token, filled] { (*token)(filled); });
+                if (!*stop) e->Post([token, filled] { (*token)(filled); });
+                *done = true;
             });
+            workers.push_back({std::move(thread), std::move(done)});
         } else {
             pending.push_back({std::move(finish), settings.latency, filled});
         }
     }
 
+    // Joins the workers that have posted their result; a finished thread joins at once.
+    void JoinFinished() {
+        for (auto it = workers.begin(); it != workers.end();) {
+            if (*it->done) {
+                it->thread.join();
+                it = workers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void Stop() {
         stopping = true;
-        for (auto& t : workers)
-            if (t.joinable()) t.join();
+        for (auto& w : workers)
+            if (w.thread.joinable()) w.thread.join();
         workers.clear();
     }
 };
@@ -294,7 +314,10 @@ void SimulatedNetwork::Back() {
     else if (ShowingVideo()) CloseEarly();
 }
 
+int SimulatedNetwork::workerThreads() const { return static_cast<int>(impl_->workers.size()); }
+
 void SimulatedNetwork::Advance(float dt) {
+    impl_->JoinFinished();
     if (!impl_->pending.empty()) {
         std::vector<Impl::PendingLoad> due;
         for (auto it = impl_->pending.begin(); it != impl_->pending.end();) {

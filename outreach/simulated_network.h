@@ -51,6 +51,8 @@ public:
     bool ShowingInterstitial() const;
     bool ShowingVideo() const;
     int loadsRequested() const { return loadsRequested_; }
+    // Worker threads not joined yet (windowed runs).
+    int workerThreads() const;
 
     struct Impl;
 

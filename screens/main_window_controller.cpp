@@ -24,6 +24,8 @@ void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, i
     engine::GameObject* button = UtilController::getChildObject(optionWindow, buttonName);
     if (auto* image = button ? button->GetComponent<engine::Image>() : nullptr)
         image->sprite = value != 0 ? kSwitchOn : kSwitchOff;
+    // A screen reader hears the state the picture shows.
+    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) b->switchState = value != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, i
 MainWindowController::MainWindowController() : motionTime(Globals::MOTION_TIME) {}
 
 void MainWindowController::Start() {
-    if (OtherAppController::instance) OtherAppController::instance->myApp = APP_ID::APP_HARBOR;
+    if (OtherAppController::instance) OtherAppController::instance->setMyApp(APP_ID::APP_HARBOR);
     if (SoundManager::Instance) SoundManager::Instance->PlayBGM(E_BGM::main);
 
     mainWindow->SetActive(true);

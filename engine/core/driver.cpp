@@ -1,5 +1,8 @@
 #include "engine/core/driver.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <sstream>
 
 namespace engine {
@@ -118,8 +121,23 @@ bool Driver::RunScript(const std::string& script, std::string& error,
             std::string key;
             int frames = 1;
             in >> key >> frames;
-            if (key != "escape") return fail("unknown key \"" + key + "\"");
-            HoldBack(frames);
+            // Escape is held for its frames; the keys of keyboard play are pressed once.
+            static const std::pair<const char*, Key> kPlayKeys[] = {
+                {"up", Key::Up},   {"down", Key::Down},       {"left", Key::Left}, {"right", Key::Right},
+                {"tab", Key::Tab}, {"enter", Key::Enter},     {"space", Key::Space},
+                {"backspace", Key::Backspace}, {"1", Key::Digit1}, {"2", Key::Digit2},
+                {"3", Key::Digit3}, {"4", Key::Digit4}, {"o", Key::O}, {"x", Key::X}};
+            const auto* play = std::find_if(std::begin(kPlayKeys), std::end(kPlayKeys),
+                                            [&](const auto& k) { return key == k.first; });
+            if (play != std::end(kPlayKeys)) {
+                PressKey(play->second);
+            } else if (key == "escape") {
+                HoldBack(frames);
+            } else {
+                return fail("unknown key \"" + key + "\"");
+            }
+        } else if (cmd == "type") {
+            Type(Rest(in));
         } else if (cmd == "wait") {
             double s = 0;
             in >> s;

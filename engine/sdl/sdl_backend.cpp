@@ -467,6 +467,17 @@ void SdlBackend::PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, c
 
 // --- screenshots --------------------------------------------------------------------------------
 
+void SdlBackend::SetWindowSize(int w, int h) {
+    SDL_SetWindowSize(window_, w, h);
+    for (int i = 0; i < 100; ++i) {
+        SDL_PumpEvents();
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww == w && wh == h) return;
+        SDL_Delay(10);
+    }
+}
+
 bool SdlBackend::ReadFrame(std::vector<uint32_t>& pixels, int& w, int& h) {
     if (!presented_ || !frame_) return false;
     pixels.resize(static_cast<size_t>(frameW_) * frameH_);

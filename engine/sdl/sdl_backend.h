@@ -46,6 +46,8 @@ class SdlBackend : public Backend, public Platform {
     Platform& platform() override { return *this; }
     AudioDevice& audio() override;
     bool Screenshot(const std::string& file) override;
+    // Resizes the window and waits until the window system has given it the new size.
+    void SetWindowSize(int w, int h);
     // The last presented frame as 0xAARRGGBB pixels, row by row; false before the first.
     bool ReadFrame(std::vector<uint32_t>& pixels, int& w, int& h);
     bool headless() const override { return false; }

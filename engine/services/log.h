@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// `text` with every byte that is not part of a well-formed UTF-8 sequence written as \xHH.
+std::string EscapeInvalidUtf8(const std::string& text);
+
 class Log {
 public:
     void Write(const std::string& line);

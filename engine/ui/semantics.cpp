@@ -41,7 +41,7 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
     for (const DrawCommand& c : list.commands) {
         if (modal || !c.source) {
             if (!modal || c.source || c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
-            SemanticNode n{SemanticNode::Role::Text, c.text, c.rect, true, nullptr};
+            SemanticNode n{SemanticNode::Role::Text, c.text, c.rect, true, -1, nullptr};
             for (const Rect& r : modal->PressableRects())
                 if (r.Contains(c.rect.CenterX(), c.rect.CenterY())) n.role = SemanticNode::Role::Button;
             nodes.push_back(std::move(n));
@@ -62,6 +62,7 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
                 n.object = owner;
                 const Button* b = owner->GetComponent<Button>();
                 n.enabled = b->interactable;
+                n.switchState = b->switchState;
                 it = buttonNode.emplace(owner, nodes.size()).first;
                 nodes.push_back(std::move(n));
             }
@@ -96,6 +97,7 @@ std::string SemanticsSignature(const std::vector<SemanticNode>& nodes) {
         s += n.role == SemanticNode::Role::Button ? "button|" : "text|";
         s += n.label;
         s += n.enabled ? "|1|" : "|0|";
+        s += std::to_string(n.switchState) + "|";
         for (float v : {n.rect.x, n.rect.y, n.rect.w, n.rect.h}) {
             s += std::to_string(std::lround(v));
             s += ',';

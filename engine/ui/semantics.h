@@ -19,6 +19,7 @@ struct SemanticNode {
     std::string label;
     Rect rect;  // canvas units
     bool enabled = true;
+    int switchState = -1;  // a switch: 1 on, 0 off; -1 otherwise
     // The button (Role::Button) or the text's object; valid until the next frame.
     const GameObject* object = nullptr;
 };

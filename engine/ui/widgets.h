@@ -48,6 +48,8 @@ public:
     // What a screen reader calls the button while no text is drawn inside it (a picture, an
     // empty slot).
     std::string accessibleName;
+    // A switch tells readers whether it is on: 1 on, 0 off; -1 for a plain button.
+    int switchState = -1;
 };
 
 // A bar whose descendant named "Fill" is drawn at `value` (0..1) of its own width.

@@ -385,6 +385,7 @@ void WebBackend::UpdateAccessibility(const DisplayList& list) {
         out.push_back({{"button", n.role == SemanticNode::Role::Button},
                        {"label", n.label},
                        {"enabled", n.enabled},
+                       {"switch", n.switchState},
                        {"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}});
         a11yRects_.push_back(n.rect);
     }

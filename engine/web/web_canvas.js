@@ -175,6 +175,7 @@ mergeInto(LibraryManager.library, {
           e.type = 'button';
           e.tabIndex = -1;
           if (!n.enabled) e.setAttribute('aria-disabled', 'true');
+          if (n['switch'] >= 0) e.setAttribute('aria-pressed', n['switch'] ? 'true' : 'false');
           e.addEventListener('click', function (ev) {
             ev.preventDefault();
             CW.unlockAudio();

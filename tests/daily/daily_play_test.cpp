@@ -173,6 +173,36 @@ TEST_F(DailyPlayTest, APlayedDateShowsItsResultAgainAndPaysOnlyOnce) {
     EXPECT_TRUE(std::filesystem::exists(game().dataFolder() / "daily.json"));
 }
 
+TEST_F(DailyPlayTest, ASetLeftPartWayGoesOnAtItsNextPuzzleWithNoSecondTry) {
+    OnDate("2026-12-24");
+    const auto rows = daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
+    const std::vector<daily::Puzzle> table = daily::PuzzlesOf(Sheet(), "daily.csv");
+    PlayFromMenu("10");  // the second one missed, its answer shown
+    game().driver().HoldBack(1);
+    game().Frames(2);
+    ASSERT_EQ(game().engine().sceneName(), "Main");
+
+    // The same day again: the third puzzle, not the missed one.
+    game().Restart("Main");
+    ASSERT_TRUE(game().Tap("오늘의 초성"));
+    game().Frames(2);
+    EXPECT_EQ(Shown().answer, table.at(static_cast<size_t>(rows[2])).answer);
+    EXPECT_TRUE(game().HasText("3/5"));
+    for (char m : std::string("111")) Answer(m == '1');
+    EXPECT_EQ(TextAt(std::string(kResult) + "Score"), "4/5");
+    ASSERT_TRUE(game().Tap("결과 공유"));
+    EXPECT_EQ(game().backend().headlessPlatform().shares.back(), "오늘의 초성 12월 24일 4/5\n🟩🟥🟩🟩🟩\n연속 1일");
+
+    // A day left unfinished is no day played: the next one starts a streak of its own.
+    OnDate("2026-12-26");
+    game().Restart("Main");
+    PlayFromMenu("1");
+    OnDate("2026-12-27");
+    game().Restart("Main");
+    PlayFromMenu("11111");
+    EXPECT_EQ(TextAt(std::string(kResult) + "Statistics"), "플레이 2일   연속 1일   최고 1일");
+}
+
 TEST_F(DailyPlayTest, AFullBarRaisesTheLevelAndTheMenuShowsItsMarker) {
     OnDate("2026-12-24");
     game().Start("Main");

@@ -98,10 +98,15 @@ TEST(DailyRecord, StreaksCountPlayedDaysInARowAndAMissedDayEndsThem) {
     EXPECT_EQ(s.currentStreak, 4);
     EXPECT_EQ(s.bestStreak, 4);
     // Across a year's end the days still follow one another.
-    r.Add(D("2026-12-28"), Marks("1"));
-    r.Add(D("2026-12-31"), Marks("1"));
-    r.Add(D("2027-01-01"), Marks("1"));
+    r.Add(D("2026-12-28"), Marks("11111"));
+    r.Add(D("2026-12-31"), Marks("11111"));
+    r.Add(D("2027-01-01"), Marks("11111"));
     EXPECT_EQ(r.StatisticsAt(D("2027-01-01")).currentStreak, 2);
+    // A day left part way counts for nothing: neither played nor in a streak.
+    r.Add(D("2027-01-02"), Marks("11"));
+    s = r.StatisticsAt(D("2027-01-02"));
+    EXPECT_EQ(s.daysPlayed, 7);
+    EXPECT_EQ(s.currentStreak, 0);
 }
 
 TEST(DailyRecord, ItsFileReadsBackAndABrokenOneIsRefusedWithAReason) {

@@ -26,9 +26,19 @@ TEST(CsvReader, HeadLinesAndSkippedLines) {
 }
 
 TEST(CsvReader, LineBreaksOfEveryKind) {
-    CsvTable t = Parse("h\r\nc\r\n1\n\r2\r3\n4");
-    ASSERT_EQ(t.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(TextOf(t[i].at("c")), std::to_string(i + 1));
+    // Each kind of break, also the one between the ignored line and the header: a break taken
+    // for two would make an empty header or an empty row there.
+    for (const char* text : {"h\r\nc\r\n1\n\r2\r3\n4", "h\n\rc\n\r1\n\r2\n\r3\n\r4",
+                             "h\rc\r1\r\n2\n3\r4"}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        CsvTable t = Parse(text);
+        ASSERT_EQ(t.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(TextOf(t[i].at("c")), std::to_string(i + 1));
+        const CsvSheet sheet = CSVReader::ParseSheet(text, English());
+        EXPECT_EQ(sheet.columns, std::vector<std::string>{"c"});
+    }
+    // Two breaks of the same character are two: an empty line, skipped.
+    EXPECT_EQ(CSVReader::SplitLines("a\n\nb\r\rc").size(), 5u);
 }
 
 TEST(CsvReader, FieldsAndValues) {

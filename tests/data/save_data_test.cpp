@@ -137,6 +137,8 @@ TEST_F(StartUp, LoadRules) {
         {"{\"level\":3,\"lastStep\":7}", 0, 3},
         {"{\"level\":3,\"lastStep\":-1}", 0, 3},
         {"{\"level\":3,\"lastStep\":4}", 4, 3},
+        {"{\"level\":3,\"lastStep\":5}", 0, 3},
+        {"{\"level\":3,\"lastStep\":0}", 0, 3},
         {"{\"level\":3}", 0, 3},
     };
     for (const Case& c : cases) {

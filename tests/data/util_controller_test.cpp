@@ -48,8 +48,10 @@ protected:
 };
 
 TEST_F(Service, StringsThousandsAndStageFormulas) {
-    util->stringList = CSVReader::Parse("h\nindex,Kor\n16,레벨업/n필요\n21,초롱이의\n", game().engine().locale());
+    util->stringList = CSVReader::Parse("h\nindex,Kor\n16,레벨업/n필요\n17,하나/n둘/n/n셋\n21,초롱이의\n",
+                                        game().engine().locale());
     EXPECT_EQ(util->GetString(E_STRING::RequireLevelUp), "레벨업\n필요");
+    EXPECT_EQ(util->GetString(E_STRING::HintAferAD), "하나\n둘\n\n셋");
     EXPECT_EQ(util->GetString(E_STRING::NickName), "초롱이의");
     EXPECT_EQ(util->GetString(E_STRING::Hint), "");
     EXPECT_EQ(UtilController::GetThousandCommaText(0), "0");

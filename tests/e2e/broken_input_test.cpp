@@ -163,6 +163,29 @@ TEST_F(BrokenInput, TheShippedResourcesRunCleanly) {
     EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
 }
 
+// Bytes of a broken save or of a command line reach the terminal spelled out, never raw.
+TEST_F(BrokenInput, BytesThatAreNotTextReachTheTerminalEscaped) {
+    struct Run {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        const char* names;  // a word the line carries beside the escaped byte
+    };
+    const Run runs[] = {
+        {"a UTF-16 save", {}, 0, "mySave.dat"},
+        {"an unknown option", {"--bogus\xFF"}, 1, "--bogus"},
+    };
+    WriteAll(folder_ / "data" / "mySave.dat", std::string("\xFF\xFE{\0\"\0l\0", 7));
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        const GameRun run = RunGame(r.args);
+        EXPECT_EQ(run.code, r.code) << run.output;
+        EXPECT_NE(run.output.find(r.names), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("\\xFF"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\xFF'), std::string::npos) << "a raw byte reached the terminal";
+    }
+}
+
 TEST_F(BrokenInput, TheDateOptionChoosesTheDailySetAndTakesOnlyRealDates) {
     WriteAll(folder_ / "script.txt", "expect-text 12월 24일\nexpect-text 1/5\n");
     GameRun run = RunGame({"--scene", "Daily", "--date", "2026-12-24", "--script", (folder_ / "script.txt").string()});

@@ -93,8 +93,13 @@ TEST_F(Launch, ASecondCopyOnTheSameDataFolderIsRefused) {
     const std::string before = e2e::ReadAll(data / "mySave.dat");
     const e2e::GameRun second =
         e2e::RunGame(folder_ / "out.txt", {"--data-dir", data.string(), "--scene", "Main", "--frames", "5"});
+    // A soak or a bot run on that folder is a second copy too.
+    const e2e::GameRun soak = e2e::RunGame(
+        folder_ / "soak.txt", {"--data-dir", data.string(), "--autoplay", "--soak", "--stages", "1"});
     ::kill(first, SIGKILL);
     ::waitpid(first, nullptr, 0);
+    EXPECT_EQ(soak.code, 1) << soak.output;
+    EXPECT_TRUE(soak.HasLine({"the game is already running with this data folder"})) << soak.output;
     EXPECT_EQ(second.code, 1) << second.output;
     EXPECT_TRUE(second.HasLine({"choseong-quiz: the game is already running with this data folder"}))
         << second.output;

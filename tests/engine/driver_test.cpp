@@ -59,6 +59,8 @@ TEST_F(ScriptTest, EachCommandActsAsAPlayerWould) {
     const long before = engine_->frameCount();
     EXPECT_EQ(Run("frames 5\nwait 0.5"), "");
     EXPECT_EQ(engine_->frameCount() - before, 5 + 30) << "the headless step is 1/60 s";
+    // The keyboard's focus: Tab shows it on the one button, Enter presses it.
+    EXPECT_EQ(Run("key tab\nkey enter\nexpect-text 4"), "");
     EXPECT_EQ(Run("expect-scene Counter\nkey escape 2\nexpect-scene Elsewhere\nexpect-text 다른"), "");
 }
 
@@ -70,7 +72,7 @@ TEST_F(ScriptTest, TheFirstFailingLineStopsTheScriptAndSaysWhy) {
     const Case cases[] = {
         {"tap 더하기\ntap 빼기", "script line 2: no drawn text \"빼기\"; drawn: 더하기 | "},
         {"tap-path Canvas/Minus", "script line 1: no object \"Canvas/Minus\""},
-        {"key enter", "script line 1: unknown key \"enter\""},
+        {"key f13", "script line 1: unknown key \"f13\""},
         {"expect-text 9", "script line 1: expected text \"9\"; drawn: 더하기 | "},
         {"\nexpect-scene Main", "script line 2: expected scene \"Main\"; the scene is \"Counter\""},
         {"screenshot shot.png", "script line 1: this backend cannot take a screenshot"},

@@ -58,6 +58,12 @@ TEST_F(Semantics, TheMenuReadsItsTextsAndButtonsAndAWindowHidesWhatLiesUnderIt) 
     EXPECT_FALSE(Has(buttons, "게임 시작"));
     EXPECT_FALSE(Has(Texts(), "초성 퀴즈"));
     EXPECT_TRUE(Has(Texts(), "배경음악"));
+    // A switch says whether it is on, as its picture does.
+    EXPECT_EQ(Button("배경음악 켜고 끄기")->switchState, 1);
+    EXPECT_EQ(Button("큰 글씨 켜고 끄기")->switchState, 0);
+    ASSERT_TRUE(game().TapPath("Canvas/OptionWindow/Panel/ButtonMusic"));
+    EXPECT_EQ(Button("배경음악 켜고 끄기")->switchState, 0);
+    EXPECT_EQ(Button("닫기")->switchState, -1);
 }
 
 TEST_F(Semantics, AnEmptySlotReadsAsOneAndAFilledOneByItsSyllable) {

@@ -2,6 +2,7 @@
 // win, what the chance and review offers lead to, and the last stage's way out to the ending.
 #include <gtest/gtest.h>
 
+#include "outreach/other_app_controller.h"
 #include "tests/support/play_fixture.h"
 
 namespace {
@@ -111,7 +112,8 @@ TEST_F(ResultOffers, AcceptingTheReviewOpensTheStorePageAndStartsStageFive) {
     ASSERT_TRUE(game().Tap("예"));
     EXPECT_FALSE(ResultShown());
     ASSERT_EQ(game().backend().headlessPlatform().urls.size(), urls + 1);
-    EXPECT_FALSE(game().backend().headlessPlatform().urls.back().empty());
+    const AppInfo& thisGame = OtherAppController::instance->appInfoArray.at(static_cast<size_t>(APP_ID::APP_HARBOR));
+    EXPECT_EQ(game().backend().headlessPlatform().urls.back(), "market://details?id=" + thisGame.google);
     EXPECT_FALSE(network().ShowingInterstitial());
     game().Frames(1);
     ExpectAtQuestion(5, 0);

@@ -6,6 +6,7 @@
 
 #include "data/player_settings.h"
 #include "outreach/ad_mob_manager.h"
+#include "outreach/other_app_controller.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -158,6 +159,13 @@ TEST_F(ScreensTest, MenuCharacterPlaysTheChosenMotionAndReplaysItAfterTheIdleTim
     EXPECT_EQ(MotionNo(kChar), 1);
     game().Frames(1);
     EXPECT_EQ(MotionNo(kChar), 4);
+}
+
+TEST_F(ScreensTest, TheMenuMakesThisGameTheCurrentApp) {
+    game().Start("Stage");
+    OtherAppController::instance->setMyApp(APP_ID::APP_ONYX);
+    Visit("Main");
+    EXPECT_EQ(OtherAppController::instance->myApp, APP_ID::APP_HARBOR);
 }
 
 TEST_F(ScreensTest, VersionTextAndShare) {

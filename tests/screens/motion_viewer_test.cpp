@@ -121,4 +121,27 @@ TEST_F(MotionViewerTest, ClosingKeepsTheFormerChoice) {
     EXPECT_EQ(save().motion, 2);
 }
 
+// An unlocked motion on show: after the idle time the character performs it again (the base
+// motion for a frame, then the motion on show), and again after the next idle time.
+TEST_F(MotionViewerTest, TheIdleReplayOfAnUnlockedMotionComesAfterTheIdleTime) {
+    Open(10, 4);
+    Next();
+    game().Frames(3);
+    ASSERT_EQ(Selected(), 5);
+    ASSERT_EQ(MotionNo(kChar), 5);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        game().Seconds(9.8);
+        EXPECT_EQ(MotionNo(kChar), 5);
+        bool sawBase = false;
+        for (int i = 0; i < 20 && !sawBase; ++i) {
+            game().Frames(1);
+            sawBase = MotionNo(kChar) == 1;
+        }
+        EXPECT_TRUE(sawBase);
+        game().Frames(1);
+        EXPECT_EQ(MotionNo(kChar), 5);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Plays the web build the way a phone's player does: Debian's Chromium, headless, a 390 x 844
 // touch screen on a slow mobile link. The first visit and a later day's launch are timed, the
 // game reaches Main, stage 1 is played through by taps to its result window, a reload keeps the
-// progress, the Back key and the browser's back gesture leave a stage, with the network gone the
+// progress, a date's daily five is played to its result and shared, the Back key and the browser's back gesture leave a stage, with the network gone the
 // stored build still plays, and a new build put on the server is taken at a later launch with the
 // save intact. A screenshot of each moment is written to the screenshot folder, and the build's
 // sizes and timings are reported.
@@ -55,6 +55,31 @@ function readQuestions() {
     byQuest.set(row.quest, [...(byQuest.get(row.quest) || []), row]);
   }
   return byQuest;
+}
+
+// The daily puzzles' answers, keyed by the clue the screen shows.
+function readDailyAnswers() {
+  const lines = fs.readFileSync(path.join(ROOT, 'resources', 'Data', 'daily.csv'), 'utf8')
+    .replace(/^\uFEFF/, '').split(/\r?\n/).filter((l) => l.length > 0);
+  const header = lines[1].split(',');
+  const byQuest = new Map();
+  for (const line of lines.slice(2)) {
+    const cells = line.split(',');
+    const row = Object.fromEntries(header.map((h, i) => [h, (cells[i] || '').replace(/~/g, ',')]));
+    byQuest.set(row.quest, row.answer);
+  }
+  return byQuest;
+}
+
+// Taps the syllables of `word` into the slots, each from the tiles below (the lowest match, since
+// a filled slot above may read the same syllable).
+async function tapWord(phone, word) {
+  for (const syllable of Array.from(word)) {
+    await phone.page.waitForFunction(
+      (s) => Module.choseong.texts().texts.some((t) => t.text === s), syllable, { polling: 50 });
+    await phone.tapText(syllable, (list) => list.reduce((a, b) => (b.y > a.y ? b : a)));
+    await phone.page.waitForTimeout(120);
+  }
 }
 
 // A 16-bit PCM WAV file's length and level (the synthesiser writes mono).
@@ -139,14 +164,7 @@ async function answerRight(phone, questions) {
   } else if (q.answer === '0' || q.answer === '1') {
     await phone.tapSprite(q.answer === '0' ? 'Images/UI/face_o' : 'Images/UI/face_x');
   } else {
-    // A word: each slot in turn, from the syllable tiles below the question (the lowest match,
-    // since a filled slot above may read the same syllable).
-    for (const syllable of Array.from(q.answer)) {
-      await phone.page.waitForFunction(
-        (s) => Module.choseong.texts().texts.some((t) => t.text === s), syllable, { polling: 50 });
-      await phone.tapText(syllable, (list) => list.reduce((a, b) => (b.y > a.y ? b : a)));
-      await phone.page.waitForTimeout(120);
-    }
+    await tapWord(phone, q.answer);
   }
   return q;
 }
@@ -532,6 +550,72 @@ async function main() {
     expect(page.url().startsWith(url), `the page left for ${page.url()}`);
   });
 
+  await check('오늘의 초성 is played from the menu by taps to its result, shared, and shown again once played', async () => {
+    const answers = readDailyAnswers();
+    await launch(url + '?date=2026-12-24');
+    await phone.tapText('오늘의 초성');
+    await phone.waitScene('Daily');
+    await phone.waitText('12월 24일');
+    await page.waitForTimeout(300);
+    await phone.shot('7c-daily');
+    for (let step = 0; step < 5; ++step) {
+      await phone.waitText(`${step + 1}/5`);
+      const { texts } = await phone.drawn();
+      const clue = texts.find((t) => answers.has(t.text));
+      if (!clue) throw new Error('no daily clue on screen');
+      const answer = answers.get(clue.text);
+      // The second one missed: its first syllable is another tile's.
+      if (step === 1) {
+        const first = Array.from(answer)[0];
+        const other = (await phone.drawn()).texts.find((t) => Array.from(t.text).length === 1 && t.text !== first &&
+                                                             t.y > clue.y + clue.h);
+        await phone.tapAt(other);
+        await page.waitForTimeout(120);
+        await tapWord(phone, Array.from(answer).slice(1).join(''));
+        await phone.waitText('정답: ' + answer);
+        await phone.shot('7d-daily-missed');
+        await page.waitForTimeout(2800);
+      } else {
+        await tapWord(phone, answer);
+        await page.waitForTimeout(SECOND_STEP_WAIT);
+      }
+    }
+    await phone.waitText('오늘의 결과');
+    await phone.waitText('4/5');
+    await page.waitForTimeout(300);
+    await phone.shot('7e-daily-result');
+    const expected = '오늘의 초성 12월 24일 4/5\n🟩🟥🟩🟩🟩\n연속 1일';
+    // Web Share where the browser has it, the clipboard where it has not.
+    await page.evaluate(() => {
+      window.sharedByTest = null;
+      Object.defineProperty(navigator, 'share', {
+        configurable: true, value: (data) => { window.sharedByTest = data.text; return Promise.resolve(); } });
+    });
+    await phone.tapText('결과 공유');
+    await page.waitForFunction(() => window.sharedByTest !== null, null, { timeout: 5000 });
+    const shared = await page.evaluate(() => window.sharedByTest);
+    expect(shared === expected, `the share sheet was handed ${JSON.stringify(shared)}`);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+    await page.evaluate(() => Object.defineProperty(navigator, 'share', { configurable: true, value: undefined }));
+    await phone.tapText('결과 공유');
+    await phone.waitText('결과를 복사했어요');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    expect(copied === expected, `the clipboard holds ${JSON.stringify(copied)}`);
+    // The day is kept in its own file, and the date shows its result instead of playing again.
+    await page.waitForFunction(() => Module.choseongStorage.syncs > 0 && !Module.choseongStorage.pending,
+                               null, { timeout: 5000 });
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    expect(files.includes('daily.json'), `no daily.json in /data: ${files.join(' ')}`);
+    await page.reload();
+    await phone.waitScene('Main');
+    await phone.tapText('오늘의 초성');
+    await phone.waitScene('Daily');
+    await phone.waitText('이미 푼 날이에요');
+    expect(await phone.hasText('4/5'), 'the played date shows another score');
+    await phone.tapText('메뉴로');
+    await phone.waitScene('Main');
+  });
+
   await check('the browser finds it installable: manifest, icons, service worker', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     const cdp = await context.newCDPSession(page);
@@ -715,7 +799,7 @@ async function main() {
       expect(view.live.startsWith(`[1-${step + 1}]`), `the live region says "${view.live}" at a new question`);
       await answerRightByName(rpage, questions);
       view = await waitForReader(rpage, (v) => v.live === '정답', 3000);
-      if (step === 0) await rpage.screenshot({ path: path.join(SHOTS, '10-reader-answered.png') });
+      if (step === 0) await rpage.screenshot({ path: path.join(SHOTS, 'reader-answered.png') });
     }
     view = await waitForReader(rpage, (v) => v.texts.includes('스테이지 클리어!'));
     // The window is all a reader meets: the play screen beneath cannot be pressed.
@@ -749,7 +833,7 @@ async function main() {
     };
     await focusOn('게임 시작');
     await kpage.waitForTimeout(200);
-    await keys.shot('11-focus-ring');
+    await keys.shot('keys-1-focus-ring');
     await kpage.keyboard.press('Enter');
     await keys.waitScene('Stage');
     await focusOn('1');
@@ -779,7 +863,10 @@ async function main() {
           f.value = syllable;
           f.dispatchEvent(new CompositionEvent('compositionend', { data: syllable }));
         }, first);
-        await kpage.waitForTimeout(100);
+        // The finished syllable went into the first slot on its own.
+        await kpage.waitForFunction(
+          () => !Array.from(document.querySelectorAll('#choseong-a11y button')).some((b) => b.textContent === '빈 칸 1'),
+          null, { timeout: 2000, polling: 50 });
         if (rest.length) await kpage.keyboard.insertText(rest.join(''));
       }
       await kpage.waitForFunction(() => !!document.querySelector('[aria-live]') &&
@@ -791,7 +878,7 @@ async function main() {
     await kpage.keyboard.press('Tab');
     await kpage.waitForTimeout(100);
     expect((await keys.drawn()).focused === '예', `the ring is on "${(await keys.drawn()).focused}"`);
-    await keys.shot('12-result-window-focus');
+    await keys.shot('keys-2-result-window');
     await kpage.keyboard.press('Enter');
     await kpage.waitForFunction(() => (document.querySelector('[aria-live]') || {}).textContent.startsWith('[2-1]'),
                                 null, { timeout: 5000 });

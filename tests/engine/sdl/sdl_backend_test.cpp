@@ -250,6 +250,21 @@ class SdlWindowTest : public ::testing::Test {
         return p;
     }
     CanvasOnScreen Canvas(const Picture& p) { return {p.Find(Hex(kBackground), 4)}; }
+    // Where the labels' (yellow) glyphs land after two frames; none when nothing was drawn.
+    struct Ink {
+        CanvasOnScreen canvas;
+        SDL_Rect pixels;
+        Rect units;
+    };
+    std::optional<Ink> LabelInk() {
+        Frames(2);
+        auto shot = Shot();
+        if (!shot->ok()) return std::nullopt;
+        Ink ink{Canvas(*shot), shot->Find(Hex(kYellow), 40), {}};
+        if (ink.pixels.w == 0) return std::nullopt;
+        ink.units = ink.canvas.Units(ink.pixels);
+        return ink;
+    }
     // Window coordinates of a screenshot pixel (the drawable may have more pixels than points).
     SDL_FPoint ToWindow(const Picture& p, int px, int py) {
         int ww = 0, wh = 0;
@@ -392,13 +407,9 @@ TEST_F(SdlWindowTest, TextIsAlignedInsideItsRectangle) {
                      << "halign " << static_cast<int>(c.h) << " valign " << static_cast<int>(c.v));
         text->align = c.h;
         text->valign = c.v;
-        Frames(2);
-        auto shot = Shot();
-        ASSERT_TRUE(shot->ok());
-        CanvasOnScreen canvas = Canvas(*shot);
-        SDL_Rect inkPx = shot->Find(Hex(kYellow), 40);
-        ASSERT_GT(inkPx.w, 0) << "no text drawn";
-        Rect ink = canvas.Units(inkPx);
+        const std::optional<Ink> drawn = LabelInk();
+        ASSERT_TRUE(drawn) << "no text drawn";
+        const Rect& ink = drawn->units;
         // Three syllables at 60 units are about 180 wide and 60 high.
         EXPECT_GT(ink.w, 120);
         EXPECT_LT(ink.w, 240);
@@ -450,13 +461,9 @@ TEST_F(SdlWindowTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
         SCOPED_TRACE(c.text);
         text->text = c.text;
         text->wrap = c.wrap;
-        Frames(2);
-        auto shot = Shot();
-        ASSERT_TRUE(shot->ok());
-        CanvasOnScreen canvas = Canvas(*shot);
-        SDL_Rect inkPx = shot->Find(Hex(kYellow), 40);
-        ASSERT_GT(inkPx.w, 0) << "no text drawn";
-        Rect ink = canvas.Units(inkPx);
+        const std::optional<Ink> drawn = LabelInk();
+        ASSERT_TRUE(drawn) << "no text drawn";
+        const Rect& ink = drawn->units;
         // A line of 40-unit text is about 40 high and the next starts about 46 lower.
         const float lines = (ink.h + 10) / 46.0f;
         EXPECT_GE(lines, c.minLines - 0.3f);
@@ -492,18 +499,15 @@ TEST_F(SdlWindowTest, TextShrinksToFitItsRectangleAndNeverLeavesIt) {
         text->text = c.text;
         text->wrap = c.wrap;
         text->minSize = c.minSize;
-        Frames(2);
-        auto shot = Shot();
-        ASSERT_TRUE(shot->ok());
-        CanvasOnScreen canvas = Canvas(*shot);
-        SDL_Rect inkPx = shot->Find(Hex(kYellow), 40);
-        ASSERT_GT(inkPx.w, 0) << "no text drawn";
-        const SDL_Rect boxPx = canvas.Pixels(box);
+        const std::optional<Ink> drawn = LabelInk();
+        ASSERT_TRUE(drawn) << "no text drawn";
+        const SDL_Rect& inkPx = drawn->pixels;
+        const SDL_Rect boxPx = drawn->canvas.Pixels(box);
         EXPECT_GE(inkPx.x, boxPx.x);
         EXPECT_GE(inkPx.y, boxPx.y);
         EXPECT_LE(inkPx.x + inkPx.w, boxPx.x + boxPx.w);
         EXPECT_LE(inkPx.y + inkPx.h, boxPx.y + boxPx.h);
-        const Rect ink = canvas.Units(inkPx);
+        const Rect& ink = drawn->units;
         EXPECT_GE(ink.h, c.inkAtLeast);
         EXPECT_LE(ink.h, c.inkAtMost);
     }

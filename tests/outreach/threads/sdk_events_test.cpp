@@ -127,4 +127,36 @@ TEST_F(SdkEventsFromWorkers, EveryEventRunsOnTheMainThread) {
     EXPECT_FALSE(game().engine().running());
 }
 
+TEST_F(SdkEventsFromWorkers, FinishedLoadThreadsAreJoinedWhileTheRunGoesOn) {
+    ads::NetworkSettings s;
+    s.latency = 0.01f;
+    s.threaded = true;
+    ads::SimulatedNetwork::settings = s;
+    game().Start("Game");
+    ADMobManager& admob = *ADMobManager::instance;
+    ads::SimulatedNetwork& net = ads::SimulatedNetwork::Current();
+
+    // Frames until every load has come back and its thread is gone, or the deadline passes.
+    auto settle = [&] {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < deadline &&
+               !(admob.isLoadInterstitial() && admob.isLoadReward() && net.workerThreads() == 0)) {
+            game().Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    settle();
+    ASSERT_TRUE(admob.isLoadInterstitial() && admob.isLoadReward()) << "the loads did not come back in time";
+    EXPECT_EQ(net.workerThreads(), 0);
+
+    // Interstitials shown and dismissed one after another: each one's reload thread goes too.
+    for (int i = 0; i < 6; ++i) {
+        settle();
+        ASSERT_TRUE(admob.ShowInterstitial(E_INTER::retry_by_inter));
+        net.CloseInterstitial();
+    }
+    settle();
+    EXPECT_EQ(net.workerThreads(), 0);
+}
+
 }  // namespace

@@ -1,0 +1,54 @@
+#include "screens/other_games_window_controller.h"
+
+#include <stdexcept>
+
+#include "data/util_controller.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/widgets.h"
+#include "outreach/other_app_controller.h"
+#include "sound/sound_manager.h"
+
+void OtherGamesWindowController::Start() {
+    otherGamesWindow->SetActive(false);
+    if (entryApps.size() != entries.size())
+        throw std::runtime_error("entryApps must name one app per entry");
+}
+
+OtherAppController* OtherGamesWindowController::catalogue() {
+    if (auto* own = gameObject()->GetComponent<OtherAppController>()) return own;
+    return OtherAppController::instance;
+}
+
+void OtherGamesWindowController::ClickOpenOtherGames() {
+    PlaySoundEffect(E_EFFECT::button);
+    otherGamesWindow->SetActive(true);
+    // Filled at each opening, from the catalogue the taps go to, so a name never stands beside
+    // another app's page.
+    OtherAppController* apps = catalogue();
+    if (!apps) return;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const AppInfo& app = apps->appInfoArray.at(static_cast<size_t>(entryApps.at(i)));
+        if (auto* name = UtilController::getChildObject(entries[i], "Name"))
+            UtilController::SetButtonText(name, app.title);
+        if (auto* icon = UtilController::getChildObject(entries[i], "Icon")) {
+            if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = app.icon;
+            if (auto* button = icon->GetComponent<engine::Button>())
+                button->accessibleName = app.title;
+        }
+    }
+}
+
+void OtherGamesWindowController::ClickCloseOtherGames() {
+    PlaySoundEffect(E_EFFECT::button);
+    otherGamesWindow->SetActive(false);
+}
+
+void OtherGamesWindowController::Register(engine::Registry& registry) {
+    using W = OtherGamesWindowController;
+    registry.Register<W>("OtherGamesWindowController")
+        .Field("otherGamesWindow", &W::otherGamesWindow)
+        .Field("entries", &W::entries)
+        .Field("entryApps", &W::entryApps)
+        .Handler("ClickOpenOtherGames", &W::ClickOpenOtherGames)
+        .Handler("ClickCloseOtherGames", &W::ClickCloseOtherGames);
+}
