@@ -92,7 +92,7 @@ Module['preRun'].push(function () {
   navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
     if (lock) return holdForever();
     state.otherTab = true;
-    notice('게임이 다른 탭에서 열려 있어요. 그 탭을 닫으면 여기서 이어서 할 수 있어요.');
+    notice('게임이 다른 탭에서 열려 있어요.\n그 탭을 닫으면 여기서 이어서 할 수 있어요.');
     // Waits in line; granted once the other tab is closed.
     navigator.locks.request(lockName, holdForever);
     return undefined;

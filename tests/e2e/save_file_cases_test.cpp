@@ -203,6 +203,16 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          {"save file mySave.dat is unreadable (larger than 16 MB); kept as"},
          Player::StartsAfresh,
          true},
+        {"a FIFO in place of the preferences: the start goes on, the pipe stays",
+         [](const fs::path& data, const fs::path&) {
+             Write(data / "mySave.dat", kProgress);
+             ASSERT_EQ(::mkfifo((data / "prefs.json").c_str(), 0644), 0);
+         },
+         {"prefs.json cannot be read (not a regular file but a pipe); the options start on"},
+         Player::KeepsProgress,
+         false,
+         {},
+         [](const fs::path& data, const fs::path&) { EXPECT_TRUE(fs::is_fifo(data / "prefs.json")); }},
         {"numbers beyond the fields' types and ranges",
          [outOfRange](const fs::path& data, const fs::path&) { Write(data / "mySave.dat", outOfRange); },
          {"save file mySave.dat: \"level\" 2147483648 is not a 32-bit whole number; kept 1"},
