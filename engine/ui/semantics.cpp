@@ -83,7 +83,7 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
         nodes.push_back(std::move(n));
     }
     for (SemanticNode& n : nodes)
-        if (n.role == SemanticNode::Role::Button && n.label.empty())
+        if (n.role == SemanticNode::Role::Button && n.label.empty() && n.object)
             n.label = n.object->GetComponent<Button>()->accessibleName;
     // A button that shows only a picture and has no name reads as nothing: it is left out of the
     // reader's list but stays pressable on the screen.
