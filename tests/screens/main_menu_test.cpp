@@ -146,12 +146,7 @@ TEST_F(ScreensTest, MenuCharacterPlaysTheChosenMotionAndReplaysItAfterTheIdleTim
     // The idle replay drops to the base motion for a frame, then plays the chosen one again.
     game().Seconds(9.9);
     EXPECT_EQ(MotionNo(kChar), 4);
-    bool sawBase = false;
-    for (int i = 0; i < 20 && !sawBase; ++i) {
-        game().Frames(1);
-        sawBase = MotionNo(kChar) == 1;
-    }
-    EXPECT_TRUE(sawBase);
+    EXPECT_TRUE(DropsToTheBaseMotion(kChar));
     game().Frames(1);
     EXPECT_EQ(MotionNo(kChar), 4);
     // A tap on the character does the same.

@@ -133,12 +133,7 @@ TEST_F(MotionViewerTest, TheIdleReplayOfAnUnlockedMotionComesAfterTheIdleTime) {
         SCOPED_TRACE(round);
         game().Seconds(9.8);
         EXPECT_EQ(MotionNo(kChar), 5);
-        bool sawBase = false;
-        for (int i = 0; i < 20 && !sawBase; ++i) {
-            game().Frames(1);
-            sawBase = MotionNo(kChar) == 1;
-        }
-        EXPECT_TRUE(sawBase);
+        EXPECT_TRUE(DropsToTheBaseMotion(kChar));
         game().Frames(1);
         EXPECT_EQ(MotionNo(kChar), 5);
     }

@@ -42,6 +42,15 @@ protected:
     int MotionNo(const std::string& characterPath) {
         return game().Find(characterPath)->GetComponent<engine::Animator>()->GetInteger("motionNo");
     }
+    // Frames (at most `frames`) until the character drops to the base motion, as a replay does
+    // for a frame; false when it never does.
+    bool DropsToTheBaseMotion(const std::string& characterPath, int frames = 20) {
+        for (int i = 0; i < frames; ++i) {
+            game().Frames(1);
+            if (MotionNo(characterPath) == 1) return true;
+        }
+        return false;
+    }
 
     // The save file as written on disk.
     nlohmann::json SavedRecord() { return game().SavedRecord(); }
