@@ -3,7 +3,8 @@
 # states a scene shows only after some play: a locked motion in the viewer (the character unlit),
 # the level-up window with the 3D character performing the newly unlocked motion, a question of
 # each kind (the choice kinds with a picture), a disabled hint button, a revealed hint, the
-# advertisement overlays, the menu's windows, the share notice, and a narrow and a tall window.
+# advertisement overlays, the menu's windows, the share notice, a narrow and a tall window, and
+# 오늘의 초성 from a puzzle to its result.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, /tmp/choseong-shots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -91,3 +92,30 @@ shot MainOptions Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonOption\
 shot MainQuit Main '{}' $'frames 30\nkey escape 6\nframes 5'
 shot MainShared Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonShare\nframes 5'
 shot MainDebug Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonOption\nframes 2\ntap-path Canvas/OptionWindow/Panel/ButtonDebug\nframes 5' --debug
+
+# 오늘의 초성 on a fixed date, from the menu: its first puzzle half filled, its second one missed
+# (the right answer shown), the result, and the first puzzle in a narrow and a tall window. The
+# date's five answers are read from the table, as the game picks them (day n from row 5n).
+date=2026-12-24
+mapfile -t daily < <(python3 - "$date" <<'PY'
+import datetime, sys
+rows = [l.split(",") for l in open("resources/Data/daily.csv", encoding="utf-8-sig").read().splitlines()[2:]
+        if l and not l.startswith(",")]
+day = (datetime.date.fromisoformat(sys.argv[1]) - datetime.date(1970, 1, 1)).days
+start = day % len(rows) * 5 % len(rows)
+for k in range(5):
+    print(rows[(start + k) % len(rows)][2])
+PY
+)
+# tap lines for each syllable of a word, each line ending in a line break.
+spell() { local w=$1 i; for ((i = 0; i < ${#w}; i++)); do printf 'tap %s\n' "${w:i:1}"; done; }
+open=$'frames 30\ntap 오늘의 초성\nframes 30\n'
+first="$(spell "${daily[0]}")"$'\nwait 2\n'
+# A miss: the last tile for the first syllable (the right one only if it sorts last), then the rest.
+missed=$'tap-path Canvas/PlayPanel/Tile14\n'"$(spell "${daily[1]:1}")"$'\n'
+shot DailyPuzzle Main '{}' "$open""tap ${daily[0]:0:1}"$'\nframes 5' --date "$date"
+shot DailyMissed Main '{}' "$open$first$missed"'frames 10' --date "$date"
+rest="$(spell "${daily[2]}")"$'\nwait 2\n'"$(spell "${daily[3]}")"$'\nwait 2\n'"$(spell "${daily[4]}")"$'\nwait 3'
+shot DailyResult Main '{}' "$open$first$missed"$'wait 3\n'"$rest" --date "$date"
+shot DailyNarrow Main '{}' "$open"'frames 5' --date "$date" --window 300x800
+shot DailyTall Main '{}' "$open"'frames 5' --date "$date" --window 450x1000

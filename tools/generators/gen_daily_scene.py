@@ -20,7 +20,9 @@ play = {"name": "PlayPanel", "rect": [0, 0, 720, 1180], "children": [
     {"name": "RightAnswer", "rect": [40, 520, 640, 80], "active": False,
      "text": text("", 40, color="#c0392b", bold=True, wrap=False)},
 ] + word_slots(D) + word_hints(D) + word_tiles(D) + [
-    {"name": "ResultMark", "rect": [210, 420, 300, 300], "active": False,
+    # The verdict's mark stands over the tiles, which have nothing more to offer, so that the
+    # slots and the right answer after a miss stay in sight.
+    {"name": "ResultMark", "rect": [220, 840, 280, 280], "active": False,
      "image": {"sprite": "Images/Chan2D/Sign_Okay", "blocks": False}},
 ]}
 
