@@ -208,7 +208,10 @@ engine::Routine DailyController::WaitAndMarkTile(float waitTime) {
 }
 
 engine::Routine DailyController::WaitAndShowHint(float waitTime) {
+    // The hint of the puzzle it was asked for: one that moved on in the meantime keeps its own.
+    const int step = step_;
     co_await engine::WaitForSeconds{waitTime};
+    if (step != step_ || showingResult()) co_return;
     UtilController::SetButtonText(buttonAdHint, puzzle_.adhint);
 }
 

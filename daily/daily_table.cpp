@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/globals.h"
-#include "play/game_window_controller.h"
+#include "engine/core/utf8.h"
 
 namespace daily {
 
@@ -15,12 +15,7 @@ std::string Tilde(std::string s) {
 }
 
 // U+AC00 to U+D7A3, the only characters the word board can draw tiles for.
-bool IsHangulSyllable(const std::string& s) {
-    if (s.size() != 3) return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-    const unsigned cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-    return (b[0] & 0xF0u) == 0xE0u && cp >= 0xAC00 && cp <= 0xD7A3;
-}
+bool IsHangulSyllable(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
 
 }  // namespace
 
@@ -33,7 +28,7 @@ std::vector<Puzzle> PuzzlesOf(const CsvSheet& sheet, const std::string& fileName
                 throw CsvResourceError(fileName + ":" + std::to_string(sheet.lines[r]) + ": no value for column \"" +
                                        column + "\"");
         const std::string answer = CellText(row, "answer");
-        const std::vector<std::string> syllables = SplitCharacters(answer);
+        const std::vector<char32_t> syllables = engine::Utf8CodePoints(answer);
         const bool word = !syllables.empty() && syllables.size() <= static_cast<size_t>(Globals::MAX_WORD_SIZE) &&
                           std::all_of(syllables.begin(), syllables.end(), IsHangulSyllable);
         if (!word)

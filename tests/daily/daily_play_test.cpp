@@ -9,6 +9,7 @@
 #include "data/util_controller.h"
 #include "engine/services/resources.h"
 #include "engine/ui/widgets.h"
+#include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
 #include "tests/support/game_fixture.h"
 
@@ -210,6 +211,49 @@ TEST_F(DailyPlayTest, ASetLeftPartWayGoesOnAtItsNextPuzzleWithNoSecondTry) {
     game().Restart("Main");
     PlayFromMenu("11111");
     EXPECT_EQ(TextAt(std::string(kResult) + "Statistics"), "플레이 2일   연속 1일   최고 1일");
+}
+
+TEST_F(DailyPlayTest, TheHintsShowThePuzzleOwnTextAndTileAndNeverLandOnTheNext) {
+    OnDate("2026-12-24");
+    PlayFromMenu("");
+    game().Seconds(3.1);  // the advert check finds what the network has loaded
+    const daily::Puzzle first = Shown();
+    auto& network = ads::SimulatedNetwork::Current();
+    ASSERT_TRUE(game().Tap("광고 보고 힌트"));
+    ASSERT_TRUE(network.ShowingInterstitial());
+    network.CloseInterstitial();
+    game().Seconds(1.1);
+    EXPECT_EQ(TextAt(std::string(kPlay) + "ButtonAdHint/Text"), first.adhint);
+    // The red tile is the focused slot's syllable.
+    ASSERT_TRUE(game().Tap("한 글자 힌트"));
+    ASSERT_TRUE(network.ShowingVideo());
+    network.WatchToEnd();
+    game().Seconds(1.1);
+    const std::string syllable = SplitCharacters(first.answer)[0];
+    int red = 0;
+    for (int i = 0; i < 15; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "%sTile%02d/Text", kPlay, i);
+        const engine::Text* label = game().Find(path)->GetComponent<engine::Text>();
+        if (label->color.r == 1 && label->color.g == 0) {
+            ++red;
+            EXPECT_EQ(label->text, syllable);
+        }
+    }
+    EXPECT_EQ(red, 1);
+    Answer(true);
+
+    // A hint asked for while the verdict is still shown is never handed to the next puzzle.
+    game().Seconds(3.1);
+    const daily::Puzzle second = Shown();
+    for (const std::string& s : SplitCharacters(second.answer)) TapTile(s);
+    game().Seconds(0.7);
+    ASSERT_TRUE(game().Tap("광고 보고 힌트"));
+    if (network.ShowingInterstitial()) network.CloseInterstitial();
+    game().Seconds(1.5);
+    const daily::Puzzle third = Shown();
+    ASSERT_NE(third.quest, second.quest);
+    EXPECT_NE(TextAt(std::string(kPlay) + "ButtonAdHint/Text"), third.adhint);
 }
 
 TEST_F(DailyPlayTest, AFullBarRaisesTheLevelAndTheMenuShowsItsMarker) {
