@@ -39,7 +39,6 @@ using RowCheck = std::function<std::optional<CellProblem>(const CsvRow&)>;
 // indexes and, through `rowProblem`, what its cells must hold. A table that falls short is a
 // packaging fault, reported as one line pointing into the file, rather than a lookup that fails
 // later in play.
-
 CsvTable ReadTable(const std::string& file, const std::vector<std::string>& columns, size_t rows,
                    const RowCheck& rowProblem = {}) {
     CsvSheet sheet = CSVReader::ReadSheet(file);

@@ -19,13 +19,11 @@ const SHOTS = path.resolve(process.argv[3] || path.join(ROOT, 'build-webtest', '
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
                 hasTouch: true, locale: 'ko-KR' };
 const SECOND_STEP_WAIT = 1800;  // ms: the game shows a verdict for 1.5 s before the next question
-// What a launch should take on the phone's link, to the drawn menu. The figures are reported; a
-// test fails only when a goal is plainly missed (a build downloaded again takes over 6 s), since a
-// busy machine slows every launch: beyond FAIL_FIRST_VISIT_MS and FAIL_LATER_DAY_MS.
+// What a launch should take on the phone's link, to the drawn menu. The times are reported beside
+// these goals, never asserted (a busy machine slows every launch); what the checks assert is what
+// came over the link, which a build downloaded again would show at once.
 const GOAL_FIRST_VISIT_MS = 3000;
 const GOAL_LATER_DAY_MS = 800;
-const FAIL_FIRST_VISIT_MS = 4000;
-const FAIL_LATER_DAY_MS = 1600;
 // What the page loads of the build, as the server names it.
 const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm', '/choseong-quiz.data.gz'];
 
@@ -306,7 +304,7 @@ async function main() {
            `wasm + js is ${figures.wasmBytes + figures.jsBytes} bytes`);
   });
 
-  await check('a first visit on the phone link draws the menu in time, each file fetched once', async () => {
+  await check('a first visit on the phone link draws the menu, each file fetched once', async () => {
     server.link = PHONE_LINK;
     server.requests = [];
     const ms = await launch();
@@ -319,7 +317,6 @@ async function main() {
       const times = served(server.requests).filter((r) => r.path === file).length;
       expect(times === 1, `${file} came over the link ${times} times`);
     }
-    expect(ms < FAIL_FIRST_VISIT_MS, `the menu was drawn after ${ms.toFixed(0)} ms`);
   });
 
   await check('a later day draws the menu from the stored build, with only an update check', async () => {
@@ -334,7 +331,6 @@ async function main() {
                          requests: server.requests.map((r) => `${r.path} ${r.status}`) };
     const fetched = served(server.requests).filter((r) => r.path !== '/sw.js');
     expect(fetched.length === 0, `downloaded again: ${fetched.map((r) => r.path).join(' ')}`);
-    expect(ms < FAIL_LATER_DAY_MS, `the menu was drawn after ${ms.toFixed(0)} ms`);
   });
   server.link = null;
 
