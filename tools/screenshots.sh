@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-/tmp/choseong-shots}
 mkdir -p "$out"
-for scene in Start Main Stage Motion Ending Enchant Creator; do
+for scene in Start Main Stage Game Motion Ending Enchant Creator; do
     data=$(mktemp -d)
     # The start-up scene moves on to the menu after half a second.
     frames=90
