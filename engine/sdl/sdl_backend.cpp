@@ -192,7 +192,7 @@ AudioDevice& SdlBackend::audio() { return *audio_; }
 
 size_t SdlBackend::cachedTexts() const { return texts_->size(); }
 size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
-const std::vector<std::string>& SdlBackend::spriteFailures() const { return sprites_->failures(); }
+const std::deque<std::string>& SdlBackend::spriteFailures() const { return sprites_->failures(); }
 
 // --- layout and input ---------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +68,8 @@ class SdlBackend : public Backend, public Platform {
     void SetCacheLifetime(uint64_t ms) { cacheLifetimeMs_ = ms; }
     size_t cachedTexts() const;
     size_t cachedSprites() const;
-    // Every sprite and pixel size that could not be drawn in this run, as "path WxH".
-    const std::vector<std::string>& spriteFailures() const;
+    // The latest sprites and pixel sizes that could not be drawn (a bounded number), as "path WxH".
+    const std::deque<std::string>& spriteFailures() const;
 
   private:
     SdlBackend() = default;

@@ -178,9 +178,15 @@ SDL_Texture* SpriteCache::Store(const Key& key, const std::string& path, SDL_Sur
     }
     if (!texture) {
         const std::string what = path + " " + std::to_string(w) + "x" + std::to_string(h);
-        failed_.insert(key);
-        failures_.push_back(what);
         if (log_) log_("error: sprite " + what + " could not be drawn: " + SDL_GetError());
+        failed_.insert(key);
+        failedInOrder_.push_back(key);
+        failures_.push_back(what);
+        if (failures_.size() > kMaxFailures) {
+            failed_.erase(failedInOrder_.front());
+            failedInOrder_.pop_front();
+            failures_.pop_front();
+        }
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -46,8 +47,11 @@ class SpriteCache {
     size_t size() const { return textures_.size(); }
     // Enough for every sprite of the busiest screen at two window sizes.
     static constexpr size_t kMaxTextures = 256;
-    // Every sprite and size that could not be drawn so far, as "path WxH".
-    const std::vector<std::string>& failures() const { return failures_; }
+    // The latest sprites and sizes that could not be drawn, as "path WxH", oldest first: a window
+    // resized again and again over a broken picture would otherwise add one with every size. Each
+    // failure is logged whether or not it is still kept here; one that dropped out is tried anew.
+    static constexpr size_t kMaxFailures = kMaxTextures;
+    const std::deque<std::string>& failures() const { return failures_; }
 
   private:
     struct Entry {
@@ -81,7 +85,8 @@ class SpriteCache {
     std::map<std::string, std::optional<std::filesystem::path>> resolved_;
     std::map<Key, Entry> textures_;
     std::set<Key> failed_;
-    std::vector<std::string> failures_;
+    std::deque<Key> failedInOrder_;  // failed_ by age, to drop the oldest past kMaxFailures
+    std::deque<std::string> failures_;
 };
 
 }  // namespace engine

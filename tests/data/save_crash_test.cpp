@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <atomic>
 #include <thread>
 
 #include "data/save_data.h"
@@ -23,31 +22,14 @@
 #include "engine/core/engine.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/services/folder_lock.h"
+#include "tests/data/save_records.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Record k differs from record k - 1 in size and in many places, so a mix of the two never reads
-// back as either.
-SaveData Record(int k) {
-    SaveData d;
-    d.LastGameTime = "저장 " + std::to_string(k) + std::string(static_cast<size_t>(k % 7), '+');
-    d.gold = k;
-    d.exp = static_cast<float>(k) * 0.5f;
-    d.nowStage = 1 + k % 100;
-    d.lastStage = d.nowStage;
-    d.bStageQuizData = true;
-    for (int s = 0; s < Globals::MAX_STAGE; ++s) {
-        d.stageArray[static_cast<size_t>(s)].getGold = (k + s) % 16;
-        d.stageArray[static_cast<size_t>(s)].clear = (k + s) % 2 == 0;
-        for (int b = 0; b < Globals::MAX_STEP; ++b)
-            d.stageArray[static_cast<size_t>(s)].quizIndexList[static_cast<size_t>(b)] =
-                (k * 31 + s * 5 + b) % 500;
-    }
-    return d;
-}
+using save_records::ReadAll;
+using save_records::Record;
 
 // The child: saves records from `first` on, telling the parent each number once its save returned.
 // A copy that finds the folder locked exits with this status, as the game refuses to start.
@@ -101,11 +83,6 @@ struct Child {
         }
     }
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
     const fs::path folder = testing_support::MakeTempFolder("killed-saves");
@@ -211,48 +188,6 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
         const auto left = Temporaries(folder);
         EXPECT_TRUE(left.empty()) << left.size() << " temporary files, the first " << left[0];
     }
-    fs::remove_all(folder);
-}
-
-// A reader that opens the file while saves replace it sees one whole record each time, never a
-// mix of two or a file cut short: each save is a new file renamed over the old name, so no reader
-// ever holds an inode that a later save writes into.
-TEST(CrashSafeSave, AReaderDuringAThousandSavesSeesOnlyWholeRecords) {
-    const fs::path folder = testing_support::MakeTempFolder("read-while-saving");
-    const fs::path file = folder / UtilController::identifier;
-    engine::HeadlessBackend backend;
-    engine::EngineConfig config;
-    config.dataFolder = folder;
-    config.locale = "en_US";
-    config.echoLog = false;
-    engine::Engine engine(backend, config);
-    engine::GameObject holder("UtilController");
-    UtilController* util = holder.AddComponent<UtilController>();
-    util->mySaveData = Record(0);
-    util->savePrefs();
-
-    std::atomic<bool> done{false};
-    int reads = 0, torn = 0;
-    std::string firstTorn;
-    std::thread reader([&] {
-        while (!done) {
-            const std::string bytes = ReadAll(file);
-            auto record = SaveDataFromFile(bytes);
-            ++reads;
-            if (!record || bytes != SaveDataToFile(Record(record->gold))) {
-                if (++torn == 1) firstTorn = std::to_string(bytes.size()) + " bytes";
-            }
-        }
-    });
-    for (int k = 1; k <= 1000; ++k) {
-        util->mySaveData = Record(k);
-        util->savePrefs();
-    }
-    done = true;
-    reader.join();
-    EXPECT_EQ(torn, 0) << "of " << reads << " reads; the first: " << firstTorn;
-    EXPECT_GT(reads, 0);
-    EXPECT_EQ(ReadAll(file), SaveDataToFile(Record(1000)));
     fs::remove_all(folder);
 }
 

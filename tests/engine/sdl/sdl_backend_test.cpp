@@ -1237,4 +1237,27 @@ TEST(SpriteCache, AFailedRasterIsLoggedOnceByNameAndSizeAndNeverCached) {
     EXPECT_EQ(cache.size(), 1u) << "a failed raster is kept among the textures";
 }
 
+// A window resized again and again over a broken picture fails at every size: each is logged, and
+// the cache keeps only the latest of them.
+TEST(SpriteCache, KeepsABoundedNumberOfFailuresAndLogsEach) {
+    OffscreenRenderer off;
+    ASSERT_NE(off.renderer, nullptr);
+    engine::Resources res;
+    res.AddRoot(fs::path(CHOSEONG_TEST_DATA) / "fixtures");
+    std::vector<std::string> lines;
+    engine::SpriteCache cache(off.renderer, [&](const std::string& l) { lines.push_back(l); });
+    const int sizes = static_cast<int>(engine::SpriteCache::kMaxFailures) + 50;
+    for (int w = 1; w <= sizes; ++w) EXPECT_EQ(cache.Get(res, "Images/broken", w, 10, static_cast<uint64_t>(w)), nullptr);
+    EXPECT_EQ(lines.size(), static_cast<size_t>(sizes));
+    ASSERT_EQ(cache.failures().size(), engine::SpriteCache::kMaxFailures);
+    EXPECT_EQ(cache.failures().front(), "Images/broken 51x10");
+    EXPECT_EQ(cache.failures().back(), "Images/broken " + std::to_string(sizes) + "x10");
+    // A size still kept is not tried again; one that dropped out is, and is logged again.
+    cache.Get(res, "Images/broken", sizes, 10, 0);
+    EXPECT_EQ(lines.size(), static_cast<size_t>(sizes));
+    cache.Get(res, "Images/broken", 1, 10, 0);
+    EXPECT_EQ(lines.size(), static_cast<size_t>(sizes) + 1);
+    EXPECT_EQ(cache.failures().size(), engine::SpriteCache::kMaxFailures);
+}
+
 }  // namespace
