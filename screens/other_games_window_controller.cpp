@@ -30,11 +30,10 @@ void OtherGamesWindowController::ClickOpenOtherGames() {
         const AppInfo& app = apps->appInfoArray.at(static_cast<size_t>(entryApps.at(i)));
         if (auto* name = UtilController::getChildObject(entries[i], "Name"))
             UtilController::SetButtonText(name, app.title);
-        if (auto* icon = UtilController::getChildObject(entries[i], "Icon")) {
+        // The picture stays unnamed, so the reader and the keyboard focus skip it: the name beside
+        // it does the same and is the entry's one stop.
+        if (auto* icon = UtilController::getChildObject(entries[i], "Icon"))
             if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = app.icon;
-            if (auto* button = icon->GetComponent<engine::Button>())
-                button->accessibleName = app.title;
-        }
     }
 }
 

@@ -6,8 +6,9 @@
 // Two rules keep a player's stored progress safe. The database is never written back when it
 // could not be read whole (IndexedDB refused to open, or a stored record has a shape IDBFS cannot
 // load): the game then plays from a new record in memory and the stored one stays as it was. And
-// only one tab of the game plays at a time (a Web Lock held for the page's life): a second tab
-// shows a notice and starts by itself once the first one is closed.
+// only one tab of the game plays at a time (a Web Lock held for the page's life, or where a
+// browser has no Web Locks, a BroadcastChannel the playing tab answers on): a second tab shows a
+// notice and starts by itself once the first one is closed.
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function () {
   var folder = '/data';
@@ -60,41 +61,108 @@ Module['preRun'].push(function () {
     var status = document.getElementById('status');
     if (status) status.textContent = text;
   }
+  // The player is told once, over the game, that this run is not saved; the first tap on the game
+  // takes the notice away (it never catches the tap itself).
+  function unsavedNotice() {
+    var box = document.createElement('div');
+    box.id = 'save-notice';
+    box.setAttribute('role', 'alert');
+    box.textContent = '저장된 기록을 읽지 못했어요.\n이번에는 진행 상황이 저장되지 않아요.';
+    box.style.cssText = 'position:fixed;left:12px;right:12px;top:calc(env(safe-area-inset-top) + 64px);' +
+        'z-index:1;padding:10px 14px;border-radius:10px;background:rgba(43,33,24,0.92);color:#fdf3e1;' +
+        'font:15px NanumGothic,"Noto Sans KR","Apple SD Gothic Neo",sans-serif;line-height:1.5;' +
+        'text-align:center;white-space:pre-line;word-break:keep-all;pointer-events:none;';
+    document.body.appendChild(box);
+    window.addEventListener('pointerdown', function gone() {
+      box.remove();
+      window.removeEventListener('pointerdown', gone, true);
+    }, true);
+  }
+  function unreadable(e) {
+    state.loadError = String(e);
+    err('the saved game cannot be read from this browser (' + state.loadError +
+        '); playing from a new record, the stored one is kept and not written over');
+    unsavedNotice();
+  }
   function load() {
     try {
       FS.syncfs(true, function (e) {
-        if (e) {
-          state.loadError = String(e);
-          err('the saved game cannot be read from this browser (' + state.loadError +
-              '); playing from a new record, the stored one is kept and not written over');
-        }
+        if (e) unreadable(e);
         removeRunDependency('choseong-data');
       });
     } catch (e) {
-      state.loadError = String(e);
-      err('the saved game cannot be read from this browser (' + state.loadError + ')');
+      unreadable(e);
       removeRunDependency('choseong-data');
     }
   }
 
   addRunDependency('choseong-data');
-  if (!navigator.locks) {
-    load();  // a browser without Web Locks plays as before
-    return;
-  }
-  // The lock is held until the page goes away (the promise never settles).
-  var holdForever = function () {
+  var otherTabNotice = '게임이 다른 탭에서 열려 있어요.\n그 탭을 닫으면 여기서 이어서 할 수 있어요.';
+  function play() {
     state.otherTab = false;
     notice('불러오는 중…');
     load();
-    return new Promise(function () {});
-  };
-  navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
-    if (lock) return holdForever();
+  }
+  function waitForTheOther() {
     state.otherTab = true;
-    notice('게임이 다른 탭에서 열려 있어요.\n그 탭을 닫으면 여기서 이어서 할 수 있어요.');
-    // Waits in line; granted once the other tab is closed.
-    navigator.locks.request(lockName, holdForever);
-    return undefined;
-  });
+    notice(otherTabNotice);
+  }
+  if (navigator.locks) {
+    // The lock is held until the page goes away (the promise never settles).
+    var holdForever = function () {
+      play();
+      return new Promise(function () {});
+    };
+    navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
+      if (lock) return holdForever();
+      waitForTheOther();
+      // Waits in line; granted once the other tab is closed.
+      navigator.locks.request(lockName, holdForever);
+      return undefined;
+    });
+  } else if (typeof BroadcastChannel === 'function') {
+    shareByChannel(new BroadcastChannel(lockName));
+  } else {
+    load();  // a browser with neither plays as before
+  }
+
+  // Without Web Locks: a tab asks on the channel whether one plays, and plays when no tab answers
+  // within a moment. Tabs asking at the same time tell each other their tickets, and the one with
+  // the lowest goes first. A waiting tab asks again when the playing one says it goes, and
+  // every few seconds in case that tab ended without a word.
+  function shareByChannel(channel) {
+    var ticket = Math.random();
+    var playing = false, asking = false, answered = false, retry = 0;
+    channel.onmessage = function (event) {
+      var m = event.data || {};
+      if (m.type === 'who') {
+        if (playing) channel.postMessage({ type: 'here' });
+        if (!asking) return;
+        channel.postMessage({ type: 'asking', ticket: ticket });
+        if (m.ticket < ticket) answered = true;
+      } else if (m.type === 'here' || (m.type === 'asking' && m.ticket < ticket)) {
+        answered = true;
+      } else if (m.type === 'gone' && !playing && !asking) {
+        ask();
+      }
+    };
+    function ask() {
+      clearTimeout(retry);
+      asking = true;
+      answered = false;
+      channel.postMessage({ type: 'who', ticket: ticket });
+      setTimeout(function () {
+        asking = false;
+        if (answered) {
+          if (!state.otherTab) waitForTheOther();
+          retry = setTimeout(ask, 3000);
+          return;
+        }
+        playing = true;
+        window.addEventListener('pagehide', function () { channel.postMessage({ type: 'gone' }); });
+        play();
+      }, 300);
+    }
+    ask();
+  }
 });

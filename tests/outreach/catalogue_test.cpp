@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/semantics.h"
 #include "engine/ui/widgets.h"
 #include "outreach/other_app_controller.h"
 #include "tests/support/game_fixture.h"
@@ -72,6 +73,13 @@ protected:
     static std::string IconOf(engine::GameObject* entry) {
         return entry->FindDescendant("Icon")->GetComponent<engine::Image>()->sprite;
     }
+    int ReaderButtonsNamed(const std::string& name) {
+        int n = 0;
+        for (const engine::SemanticNode& node :
+             engine::BuildSemantics(game().engine(), game().engine().displayList()))
+            n += node.role == engine::SemanticNode::Role::Button && node.label == name ? 1 : 0;
+        return n;
+    }
     void TapObject(engine::GameObject* o) {
         const engine::Rect r = o->CanvasRect();
         game().driver().TapAt(r.CenterX(), r.CenterY());
@@ -104,9 +112,8 @@ TEST_F(Catalogue, TheListShowsEveryOtherAppAndATapOnItsIconOrNameOpensThatAppsPa
             EXPECT_TRUE(listed.insert(name).second) << "listed twice";
             EXPECT_TRUE(game().HasText(name));
             EXPECT_EQ(IconOf(entry), (*app)["icon"].get<std::string>());
-            // A screen reader calls the picture by the app's name too.
-            EXPECT_EQ(entry->FindDescendant("Icon")->GetComponent<engine::Button>()->accessibleName,
-                      name);
+            // A screen reader meets each app once, as a button called by its name.
+            EXPECT_EQ(ReaderButtonsNamed(name), 1);
             EXPECT_TRUE(fs::exists(testing_support::SourceResources() / (IconOf(entry) + ".svg")));
 
             // Icon and name each open the page of the app they show, with the button sound.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/semantics.h"
+#include "engine/ui/widgets.h"
 #include "play/result_window_controller.h"
 #include "tests/support/play_fixture.h"
 
@@ -119,6 +120,33 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
     Press(Key::Enter);
     game().Frames(1);
     EXPECT_EQ(game().engine().sceneName(), "Stage");
+}
+
+// An app of the "다른 게임" list is one stop, though its picture and its name are both pressable.
+TEST_F(Keyboard, TheOtherGamesListIsOneStopPerAppThenItsCloseButton) {
+    game().Start("Main");
+    game().Frames(1);
+    ASSERT_TRUE(TabTo("다른 게임"));
+    Press(Key::Enter);
+    ASSERT_TRUE(game().Find("Canvas/OtherGamesWindow")->activeSelf());
+    std::vector<std::string> want;
+    for (auto& child : game().Find("Canvas/OtherGamesWindow/Panel")->children())
+        if (child->name().rfind("App", 0) == 0)
+            want.push_back(child->FindDescendant("Name")->FindDescendant("Text")->GetComponent<engine::Text>()->text);
+    ASSERT_EQ(want.size(), 14u);
+    want.push_back("닫기");
+    Press(Key::Tab);
+    const std::string first = Focused();
+    std::vector<std::string> round;
+    for (int i = 0; i < 40 && (round.empty() || Focused() != first); ++i) {
+        round.push_back(Focused());
+        Press(Key::Tab);
+    }
+    EXPECT_EQ(round, want);
+    // Enter on an app opens its page, as a tap on its name does.
+    const size_t pages = game().backend().headlessPlatform().urls.size();
+    Press(Key::Enter);
+    EXPECT_EQ(game().backend().headlessPlatform().urls.size(), pages + 1);
 }
 
 struct ShortcutCase {

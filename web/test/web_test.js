@@ -3,7 +3,8 @@
 // game reaches Main, stage 1 is played through by taps to its result window, a reload keeps the
 // progress, a date's daily five is played to its result and shared, the Back key and the browser's back gesture leave a stage, with the network gone the
 // stored build still plays, and a new build put on the server is taken at a later launch with the
-// save intact. A screenshot of each moment is written to the screenshot folder, and the build's
+// save intact. A second tab waits for the first, with Web Locks and without, and a store that
+// cannot be read is kept and the player told. A screenshot of each moment is written to the screenshot folder, and the build's
 // sizes and timings are reported.
 //   node web_test.js [BUILD_FOLDER] [SCREENSHOT_FOLDER]
 'use strict';
@@ -940,7 +941,38 @@ async function main() {
     // The first start saved its question order into /data, and nothing went to the database.
     expect(await p.evaluate(() => Module.FS.readdir('/data').includes('mySave.dat')), 'the first start did not save');
     expect(s.syncs === 0, `${s.syncs} write-backs over an unread database`);
+    // The player is told, in words, that this run is not saved.
+    const told = await p.evaluate(() => {
+      const box = document.getElementById('save-notice');
+      return box ? { text: box.textContent, shown: box.getBoundingClientRect().height > 0 } : null;
+    });
+    expect(told && told.shown && told.text.includes('읽지 못했어요') && told.text.includes('저장되지 않아요'),
+           `the page says ${JSON.stringify(told)}`);
+    await p.screenshot({ path: path.join(SHOTS, '9-save-unreadable.png') });
     await broken.close();
+  });
+  await check('without Web Locks, a second tab still waits for the first and plays once it is closed', async () => {
+    const bare = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    await bare.addInitScript(() => { delete Navigator.prototype.locks; });
+    const first = await bare.newPage();
+    await first.goto(url + '?scene=Main');
+    await first.waitForFunction(() => window.Module && Module.calledRun &&
+                                      Module.choseong.texts().scene === 'Main', null, { timeout: 20000 });
+    expect(await first.evaluate(() => !navigator.locks), 'the page still has Web Locks');
+    const second = await bare.newPage();
+    await second.goto(url + '?scene=Main');
+    await second.waitForFunction(() => window.Module && Module.choseongStorage &&
+                                       Module.choseongStorage.otherTab, null, { timeout: 15000 });
+    await second.waitForTimeout(500);
+    const waiting = await second.evaluate(() => ({
+      ran: !!Module.calledRun, notice: document.getElementById('status').textContent,
+    }));
+    expect(!waiting.ran, 'the second tab started the game over the first');
+    expect(waiting.notice.includes('다른 탭에서 열려 있어요'), `the second tab says "${waiting.notice}"`);
+    await first.close();
+    await second.waitForFunction(() => Module.calledRun && Module.choseong.texts().scene === 'Main',
+                                 null, { timeout: 20000 });
+    await bare.close();
   });
   await check('a stored record of another shape is kept; a record that is not a save is set aside', async () => {
     // Without the service worker, which would answer the editing page's address with the game.
@@ -985,6 +1017,7 @@ async function main() {
 
   await check('nothing went wrong on the way', async () => {
     expect(logged.length === 0, logged.slice(0, 3).join(' / '));
+    expect(!(await page.$('#save-notice')), 'a game that read its save says it could not');
   });
 
   await browser.close();
