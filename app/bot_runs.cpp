@@ -4,11 +4,11 @@
 #include <memory>
 #include <random>
 
+#include "app/autoplay/autoplay_bot.h"
+#include "app/autoplay/soak.h"
 #include "app/game_setup.h"
 #include "engine/headless/headless_backend.h"
 #include "outreach/simulated_network.h"
-#include "app/autoplay/autoplay_bot.h"
-#include "app/autoplay/soak.h"
 
 ScratchFolder::ScratchFolder(bool wanted, const std::string& tag) {
     if (!wanted) return;
@@ -72,8 +72,9 @@ int Soak(const Options& opt, engine::EngineConfig config) {
         std::fprintf(stderr, "choseong-quiz: %s\n", r.failure.c_str());
         return 1;
     }
-    std::printf("soak passed: %d stages, %d players, %d relaunches, %ld saves checked, no invariant broken (seed %llu)\n",
-                r.stages, r.players, r.relaunches, r.savesChecked, opt.seed);
+    std::printf(
+        "soak passed: %d stages, %d players, %d relaunches, %ld saves checked, no invariant broken "
+        "(seed %llu)\n",
+        r.stages, r.players, r.relaunches, r.savesChecked, opt.seed);
     return 0;
 }
-

@@ -2,6 +2,7 @@
 
 #include "daily/daily_controller.h"
 #include "data/util_controller.h"
+#include "engine/scene/registry.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "outreach/other_app_controller.h"
@@ -18,10 +19,9 @@
 #include "screens/main_window_controller.h"
 #include "screens/motion_window_controller.h"
 #include "screens/other_games_window_controller.h"
-#include "sound/sound_manager.h"
 #include "screens/stage_window_controller.h"
 #include "screens/starter_controller.h"
-#include "engine/scene/registry.h"
+#include "sound/sound_manager.h"
 
 void RegisterGameClasses(engine::Registry& registry) {
     UtilController::Register(registry);

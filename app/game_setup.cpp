@@ -1,8 +1,8 @@
 #include "app/game_setup.h"
 
+#include "app/game_classes.h"
 #include "engine/character/character_view.h"
 #include "engine/scene/scene_loader.h"
-#include "app/game_classes.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 

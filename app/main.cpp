@@ -62,7 +62,8 @@ static bool LockDataFolder(engine::FolderLock& lock, const fs::path& folder) {
         case engine::FolderLock::Result::Unavailable:
             // A folder that cannot even hold a lock file cannot hold a save either: the saves
             // report that themselves, and play goes on.
-            std::fprintf(stderr, "choseong-quiz: warning: %s\n", engine::EscapeInvalidUtf8(error).c_str());
+            std::fprintf(stderr, "choseong-quiz: warning: %s\n",
+                         engine::EscapeInvalidUtf8(error).c_str());
             return true;
     }
     return true;
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    fs::path resources = opt.resources.empty() ? fs::path(CHOSEONG_SOURCE_RESOURCES) : fs::path(opt.resources);
+    fs::path resources =
+        opt.resources.empty() ? fs::path(CHOSEONG_SOURCE_RESOURCES) : fs::path(opt.resources);
     std::error_code ec;
     if (!fs::is_directory(resources, ec))
         return Fail("resources folder " + resources.string() + " not found (use --resources DIR)");
@@ -94,8 +96,10 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.resourceRoots = {resources};
     // Generated clips live beside the build; a packaged install keeps them under resources/.
-    if (fs::is_directory(CHOSEONG_GENERATED_RESOURCES, ec)) config.resourceRoots.push_back(CHOSEONG_GENERATED_RESOURCES);
-    config.dataFolder = opt.dataDir.empty() ? engine::DefaultDataFolder("choseong-quiz") : fs::path(opt.dataDir);
+    if (fs::is_directory(CHOSEONG_GENERATED_RESOURCES, ec))
+        config.resourceRoots.push_back(CHOSEONG_GENERATED_RESOURCES);
+    config.dataFolder =
+        opt.dataDir.empty() ? engine::DefaultDataFolder("choseong-quiz") : fs::path(opt.dataDir);
     config.seed = opt.seed;
     config.locale = opt.locale;
     daily::SetTodayOverride(opt.date);
@@ -129,7 +133,8 @@ int main(int argc, char** argv) {
         backend = std::move(window);
     }
 #else
-    if (!opt.headless) std::fprintf(stderr, "choseong-quiz: built without a window; running headless\n");
+    if (!opt.headless)
+        std::fprintf(stderr, "choseong-quiz: built without a window; running headless\n");
 #endif
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
 

@@ -19,7 +19,8 @@ const char* kUsage =
     "  --debug                the debug window's control in the options window, and the ad\n"
     "                         manager's test mode, whose events fill that window\n"
     "  --locale NAME          locale for numbers and dates, e.g. ko_KR\n"
-    "  --script FILE          run a line-per-command script (tap, tap-path, key, type, wait, frames,\n"
+    "  --script FILE          run a line-per-command script (tap, tap-path, key, type, wait, "
+    "frames,\n"
     "                         expect-text, expect-scene, screenshot), then quit\n"
     "  --screenshot FILE      with --frames: write a PNG of the window after the last frame\n"
     "  --font FILE            the font for Korean text (default: found through fontconfig)\n"
@@ -73,38 +74,55 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         std::string v;
         long long n = 0;
         float f = 0;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--soak") o.soak = true;
-        else if (a == "--debug") o.debug = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--soak")
+            o.soak = true;
+        else if (a == "--debug")
+            o.debug = true;
         else if (a == "--frames") {
             if (!value(v)) return "--frames needs a number of frames";
-            if (!ToInt(v, 0, kIntMax, n)) return Bad(a, v, "the number of frames must be a whole number from 0 to " + std::to_string(kIntMax));
+            if (!ToInt(v, 0, kIntMax, n))
+                return Bad(a, v,
+                           "the number of frames must be a whole number from 0 to " +
+                               std::to_string(kIntMax));
             o.frames = static_cast<int>(n);
         } else if (a == "--stages") {
             if (!value(v)) return "--stages needs a number of stages";
-            if (!ToInt(v, 1, kIntMax, n)) return Bad(a, v, "the number of stages must be a whole number from 1 to " + std::to_string(kIntMax));
+            if (!ToInt(v, 1, kIntMax, n))
+                return Bad(a, v,
+                           "the number of stages must be a whole number from 1 to " +
+                               std::to_string(kIntMax));
             o.stages = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v)) return "--seed needs a non-negative number";
             if (!ToInt(v, 0, std::numeric_limits<long long>::max(), n))
-                return Bad(a, v, "the seed must be a whole number from 0 to " + std::to_string(std::numeric_limits<long long>::max()));
+                return Bad(a, v,
+                           "the seed must be a whole number from 0 to " +
+                               std::to_string(std::numeric_limits<long long>::max()));
             o.seed = static_cast<unsigned long long>(n);
             o.seedGiven = true;
         } else if (a == "--ad-fill") {
             if (!value(v)) return "--ad-fill needs a probability 0..1";
-            if (!ToFloat(v, 0, 1, f)) return Bad(a, v, "the fill must be a probability from 0 to 1");
+            if (!ToFloat(v, 0, 1, f))
+                return Bad(a, v, "the fill must be a probability from 0 to 1");
             o.adFill = f;
             o.adFillGiven = true;
         } else if (a == "--ad-latency") {
             if (!value(v)) return "--ad-latency needs seconds";
             if (!ToFloat(v, 0, kMaxLatency, f))
-                return Bad(a, v, "the latency must be a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxLatency)));
+                return Bad(a, v,
+                           "the latency must be a number of seconds from 0 to " +
+                               std::to_string(static_cast<int>(kMaxLatency)));
             o.adLatency = f;
         } else if (a == "--autoplay-accuracy") {
             if (!value(v)) return "--autoplay-accuracy needs a probability 0..1";
-            if (!ToFloat(v, 0, 1, f)) return Bad(a, v, "the accuracy must be a probability from 0 to 1");
+            if (!ToFloat(v, 0, 1, f))
+                return Bad(a, v, "the accuracy must be a probability from 0 to 1");
             o.autoplayAccuracy = f;
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
@@ -119,13 +137,16 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return "--screenshot needs a file";
         } else if (a == "--date") {
-            if (!value(v) || !(o.date = daily::ParseDate(v))) return "--date needs a date YYYY-MM-DD";
+            if (!value(v) || !(o.date = daily::ParseDate(v)))
+                return "--date needs a date YYYY-MM-DD";
         } else if (a == "--window") {
             if (!value(v)) return "--window needs a size such as 450x800";
             const size_t x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ToInt(v.substr(0, x), 180, 8192, w) || !ToInt(v.substr(x + 1), 320, 8192, h))
-                return Bad(a, v, "the size must be WIDTHxHEIGHT, at least 180x320 and at most 8192x8192");
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 180, 8192, w) ||
+                !ToInt(v.substr(x + 1), 320, 8192, h))
+                return Bad(a, v,
+                           "the size must be WIDTHxHEIGHT, at least 180x320 and at most 8192x8192");
             o.windowW = static_cast<int>(w);
             o.windowH = static_cast<int>(h);
         } else if (a == "--font") {

@@ -2,9 +2,9 @@
 // the frame loop driven by the browser's animation frames.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -143,7 +143,8 @@ EMSCRIPTEN_KEEPALIVE const char* choseong_web_stats() {
         std::vector<double> ms = s.recentMs;
         std::sort(ms.begin(), ms.end());
         auto at = [&ms](double q) {
-            return ms.empty() ? 0.0 : ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))];
+            return ms.empty() ? 0.0
+                              : ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))];
         };
         double total = 0;
         for (double m : ms) total += m;

@@ -16,7 +16,7 @@ constexpr const char* kCrowd = "Crowd";  // bench/fixtures/Scenes/Crowd.json: 30
 
 // Rewrites every card's score each frame, as a screen with running counters does.
 class ScoreTicker : public engine::Behaviour {
-  public:
+public:
     std::vector<engine::Text*> scores;
     void Update() override {
         ++frame_;
@@ -24,7 +24,7 @@ class ScoreTicker : public engine::Behaviour {
             scores[i]->text = std::to_string((frame_ + i * 37) % 1000) + "점";
     }
 
-  private:
+private:
     size_t frame_ = 0;
 };
 

@@ -15,14 +15,14 @@ namespace bench {
 
 // An empty folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
-  public:
+public:
     explicit TempFolder(const std::string& tag);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -33,7 +33,7 @@ std::vector<std::filesystem::path> ResourceRoots();
 // scenes are built from the scene files the way the program builds them; without, only the
 // engine's own widgets are known (plus whatever the caller registers in `registry()`).
 class HeadlessRun {
-  public:
+public:
     HeadlessRun(const std::filesystem::path& dataFolder, bool withGame);
     ~HeadlessRun();
 
@@ -46,7 +46,7 @@ class HeadlessRun {
     // Ends the run the way a player quits.
     void Quit();
 
-  private:
+private:
     engine::HeadlessBackend backend_;
     std::unique_ptr<engine::Registry> ownRegistry_;
     std::unique_ptr<engine::Engine> engine_;

@@ -28,7 +28,8 @@ std::optional<Date> ParseDate(const std::string& text) {
             parts[p] = parts[p] * 10 + (text[i] - '0');
         }
     Date d{parts[0], parts[1], parts[2]};
-    if (d.year < 1970 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysIn(d.year, d.month))
+    if (d.year < 1970 || d.month < 1 || d.month > 12 || d.day < 1 ||
+        d.day > DaysIn(d.year, d.month))
         return std::nullopt;
     return d;
 }

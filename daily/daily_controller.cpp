@@ -15,7 +15,9 @@
 
 using engine::Engine;
 
-WordBoard DailyController::board() { return WordBoard(buttonAnswers, buttonQuests, tileLabelColours_, puzzle_.answer, focus_); }
+WordBoard DailyController::board() {
+    return WordBoard(buttonAnswers, buttonQuests, tileLabelColours_, puzzle_.answer, focus_);
+}
 
 void DailyController::Start() {
     Engine& e = Engine::Current();
@@ -50,12 +52,14 @@ void DailyController::ShowPuzzle() {
     puzzle_ = puzzles_.at(static_cast<size_t>(rows_.at(static_cast<size_t>(step_))));
     focus_ = 0;
     answered_ = false;
-    const std::string step = std::to_string(step_ + 1) + "/" + std::to_string(daily::kPuzzlesPerDay);
+    const std::string step =
+        std::to_string(step_ + 1) + "/" + std::to_string(daily::kPuzzlesPerDay);
     textQuizTitle->text = puzzle_.title.empty() ? step : "[" + puzzle_.title + "퀴즈]  " + step;
     textQuest->text = puzzle_.quest;
     buttonAdHint->SetActive(!puzzle_.adhint.empty());
     if (!puzzle_.adhint.empty())
-        UtilController::SetButtonText(buttonAdHint, UtilController::instance->GetString(E_STRING::HintAferAD));
+        UtilController::SetButtonText(buttonAdHint,
+                                      UtilController::instance->GetString(E_STRING::HintAferAD));
     resultObject->SetActive(false);
     textRightAnswer->gameObject()->SetActive(false);
     adCheckTime_ = 0;  // the hints' availability is checked in the puzzle's first frame
@@ -109,7 +113,8 @@ void DailyController::Verdict(bool right) {
         textRightAnswer->text = "정답: " + puzzle_.answer;
         textRightAnswer->gameObject()->SetActive(true);
     }
-    resultObject->GetComponent<engine::Image>()->sprite = right ? "Images/Chan2D/Sign_Okay" : "Images/Chan2D/Sign_No";
+    resultObject->GetComponent<engine::Image>()->sprite =
+        right ? "Images/Chan2D/Sign_Okay" : "Images/Chan2D/Sign_No";
     resultObject->SetActive(true);
     wait_ = right ? kRightWait : kWrongWait;
     // Each answer is kept at once, so leaving the screen never gives a puzzle a second try; the
@@ -121,7 +126,8 @@ void DailyController::Verdict(bool right) {
         return;
     }
     // The day is on disk before it pays, so a crash in between never pays a set twice.
-    rewardLine_ = store_.Save(e.storage(), e.log()) ? PayExperience() : "기록을 저장하지 못해 경험치를 받지 못했어요";
+    rewardLine_ = store_.Save(e.storage(), e.log()) ? PayExperience()
+                                                    : "기록을 저장하지 못해 경험치를 받지 못했어요";
 }
 
 void DailyController::Update() {
@@ -173,17 +179,20 @@ void DailyController::ShowResult(const std::string& rewardLine) {
         squares[i]->SetActive(i < marks_.size());
         if (i >= marks_.size()) continue;
         squares[i]->GetComponent<engine::Image>()->color =
-            marks_[i] ? engine::Color{0.33f, 0.69f, 0.31f, 1} : engine::Color{0.86f, 0.27f, 0.22f, 1};
+            marks_[i] ? engine::Color{0.33f, 0.69f, 0.31f, 1}
+                      : engine::Color{0.86f, 0.27f, 0.22f, 1};
         // Not by colour alone: the mark tells the same to a player who cannot tell green from red.
         if (engine::GameObject* mark = UtilController::getChildObject(squares[i], "Mark"))
             mark->GetComponent<engine::Text>()->text = marks_[i] ? "O" : "X";
     }
     const daily::Statistics s = store_.record.StatisticsAt(date_);
-    textStatistics->text = "플레이 " + std::to_string(s.daysPlayed) + "일   연속 " + std::to_string(s.currentStreak) +
-                           "일   최고 " + std::to_string(s.bestStreak) + "일";
+    textStatistics->text = "플레이 " + std::to_string(s.daysPlayed) + "일   연속 " +
+                           std::to_string(s.currentStreak) + "일   최고 " +
+                           std::to_string(s.bestStreak) + "일";
     const int most = std::max(1, *std::max_element(s.scores.begin(), s.scores.end()));
     for (size_t k = 0; k < scoreBars.size() && k < s.scores.size(); ++k) {
-        scoreBars[k]->GetComponent<engine::Slider>()->value = static_cast<float>(s.scores[k]) / static_cast<float>(most);
+        scoreBars[k]->GetComponent<engine::Slider>()->value =
+            static_cast<float>(s.scores[k]) / static_cast<float>(most);
         if (engine::GameObject* count = UtilController::getChildObject(scoreBars[k], "Count"))
             count->GetComponent<engine::Text>()->text = std::to_string(s.scores[k]);
     }
@@ -191,7 +200,8 @@ void DailyController::ShowResult(const std::string& rewardLine) {
 }
 
 std::string DailyController::shareText() const {
-    return daily::ShareText(date_, daily::DayResult{marks_}, store_.record.StatisticsAt(date_).currentStreak);
+    return daily::ShareText(date_, daily::DayResult{marks_},
+                            store_.record.StatisticsAt(date_).currentStreak);
 }
 
 void DailyController::ClickShare() {

@@ -61,7 +61,9 @@ public:
     void stageClearByAD(bool) override {}
     void InitStage() override {}
     void StartWaitAndReward(float waitTime) override { StartCoroutine(WaitAndMarkTile(waitTime)); }
-    void StartWaitAndRewardHintByAD(float waitTime) override { StartCoroutine(WaitAndShowHint(waitTime)); }
+    void StartWaitAndRewardHintByAD(float waitTime) override {
+        StartCoroutine(WaitAndShowHint(waitTime));
+    }
 
     // The date being shown and its answers so far.
     const daily::Date& date() const { return date_; }

@@ -58,7 +58,8 @@ std::optional<Record> Record::FromJson(const std::string& text, std::string* err
     };
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return fail("not JSON");
-    if (!j.is_object() || !j.contains("days") || !j["days"].is_object()) return fail("no \"days\" object");
+    if (!j.is_object() || !j.contains("days") || !j["days"].is_object())
+        return fail("no \"days\" object");
     Record r;
     for (const auto& [key, value] : j["days"].items()) {
         const std::optional<Date> date = ParseDate(key);
@@ -66,7 +67,8 @@ std::optional<Record> Record::FromJson(const std::string& text, std::string* err
         if (!value.is_string()) return fail("the result of " + key + " is not a text");
         DayResult result;
         for (char c : value.get<std::string>()) {
-            if (c != '0' && c != '1') return fail("the result of " + key + " holds \"" + std::string(1, c) + "\"");
+            if (c != '0' && c != '1')
+                return fail("the result of " + key + " holds \"" + std::string(1, c) + "\"");
             result.marks.push_back(c == '1');
         }
         r.Add(*date, std::move(result));
@@ -93,7 +95,8 @@ Store Store::Load(engine::SaveStorage& storage, engine::Log& log) {
     const std::optional<std::string> text = storage.Read(kIdentifier);
     if (!text) {
         store.writable = false;
-        log.Write(std::string(kIdentifier) + " exists but cannot be read; today's result will not be kept");
+        log.Write(std::string(kIdentifier) +
+                  " exists but cannot be read; today's result will not be kept");
         return store;
     }
     std::string error;

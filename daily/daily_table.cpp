@@ -25,21 +25,24 @@ std::vector<Puzzle> PuzzlesOf(const CsvSheet& sheet, const std::string& fileName
         const CsvRow& row = sheet.rows[r];
         for (const char* column : {"title", "quest", "answer", "adhint"})
             if (!row.count(column))
-                throw CsvResourceError(fileName + ":" + std::to_string(sheet.lines[r]) + ": no value for column \"" +
-                                       column + "\"");
+                throw CsvResourceError(fileName + ":" + std::to_string(sheet.lines[r]) +
+                                       ": no value for column \"" + column + "\"");
         const std::string answer = CellText(row, "answer");
         const std::vector<char32_t> syllables = engine::Utf8CodePoints(answer);
-        const bool word = !syllables.empty() && syllables.size() <= static_cast<size_t>(Globals::MAX_WORD_SIZE) &&
+        const bool word = !syllables.empty() &&
+                          syllables.size() <= static_cast<size_t>(Globals::MAX_WORD_SIZE) &&
                           std::all_of(syllables.begin(), syllables.end(), IsHangulSyllable);
         if (!word)
-            throw CsvResourceError(fileName + ":" + std::to_string(sheet.lines[r]) + ": column \"answer\": \"" + answer +
-                                   "\" is not a word of 1 to " + std::to_string(Globals::MAX_WORD_SIZE) +
-                                   " Hangul syllables");
-        out.push_back({CellText(row, "title"), Tilde(CellText(row, "quest")), answer, Tilde(CellText(row, "adhint"))});
+            throw CsvResourceError(fileName + ":" + std::to_string(sheet.lines[r]) +
+                                   ": column \"answer\": \"" + answer +
+                                   "\" is not a word of 1 to " +
+                                   std::to_string(Globals::MAX_WORD_SIZE) + " Hangul syllables");
+        out.push_back({CellText(row, "title"), Tilde(CellText(row, "quest")), answer,
+                       Tilde(CellText(row, "adhint"))});
     }
     if (out.size() < static_cast<size_t>(kPuzzlesPerDay))
-        throw CsvResourceError(fileName + ": " + std::to_string(out.size()) + " puzzles, a day needs " +
-                               std::to_string(kPuzzlesPerDay));
+        throw CsvResourceError(fileName + ": " + std::to_string(out.size()) +
+                               " puzzles, a day needs " + std::to_string(kPuzzlesPerDay));
     return out;
 }
 
@@ -51,7 +54,8 @@ std::array<int, kPuzzlesPerDay> RowsOfDay(const Date& date, int tableSize) {
     const long n = tableSize;
     const long start = ((DayNumber(date) % n) * kPuzzlesPerDay % n + n) % n;
     std::array<int, kPuzzlesPerDay> rows{};
-    for (int k = 0; k < kPuzzlesPerDay; ++k) rows[static_cast<size_t>(k)] = static_cast<int>((start + k) % n);
+    for (int k = 0; k < kPuzzlesPerDay; ++k)
+        rows[static_cast<size_t>(k)] = static_cast<int>((start + k) % n);
     return rows;
 }
 

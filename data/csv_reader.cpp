@@ -32,7 +32,8 @@ std::vector<std::string> CSVReader::SplitLines(const std::string& text) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
             // CR LF and LF CR are one break each; a lone CR or LF is one break.
-            if (i + 1 < text.size() && text[i + 1] != c && (text[i + 1] == '\r' || text[i + 1] == '\n'))
+            if (i + 1 < text.size() && text[i + 1] != c &&
+                (text[i + 1] == '\r' || text[i + 1] == '\n'))
                 ++i;
             lines.push_back(std::move(current));
             current.clear();

@@ -18,7 +18,9 @@ void ToggleLargeText() {
     ApplyTextSize();
 }
 
-void ApplyTextSize() { engine::Engine::Current().SetTextScale(LargeText() ? kLargeTextScale : 1.0f); }
+void ApplyTextSize() {
+    engine::Engine::Current().SetTextScale(LargeText() ? kLargeTextScale : 1.0f);
+}
 
 void Vibrate() {
     if (VibrationOn()) engine::Engine::Current().platform().Vibrate();

@@ -6,7 +6,8 @@
 namespace player_settings {
 
 inline constexpr const char* kVibrationKey = "OptionVibrate";  // 1 on (also when missing), 0 off
-inline constexpr const char* kLargeTextKey = "OptionLargeText";  // 1 larger text, 0 (or missing) not
+inline constexpr const char* kLargeTextKey =
+    "OptionLargeText";  // 1 larger text, 0 (or missing) not
 // How much larger texts are drawn; each text's best fit keeps it inside its rectangle.
 inline constexpr float kLargeTextScale = 1.25f;
 

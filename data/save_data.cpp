@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -44,16 +44,35 @@ std::string EscapeSaveString(const std::string& utf8) {
         const char32_t cp = ch.codePoint;
         i += ch.length;
         switch (cp) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\a': out += "\\a"; continue;
-            case '\b': out += "\\b"; continue;
-            case '\f': out += "\\f"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            case 0: out += "\\0"; continue;
-            default: break;
+            case '"':
+                out += "\\\"";
+                continue;
+            case '\\':
+                out += "\\\\";
+                continue;
+            case '\a':
+                out += "\\a";
+                continue;
+            case '\b':
+                out += "\\b";
+                continue;
+            case '\f':
+                out += "\\f";
+                continue;
+            case '\n':
+                out += "\\n";
+                continue;
+            case '\r':
+                out += "\\r";
+                continue;
+            case '\t':
+                out += "\\t";
+                continue;
+            case 0:
+                out += "\\0";
+                continue;
+            default:
+                break;
         }
         if (cp > 0xFFFF) {
             char32_t v = cp - 0x10000;
@@ -75,7 +94,8 @@ std::string FormatSaveFloat(float value) {
     // largest float of its sign, and a NaN as 0. Every finite value keeps its bytes.
     double d = value;
     if (std::isnan(d)) d = 0;
-    if (std::isinf(d)) d = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    if (std::isinf(d))
+        d = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
     // printf's %.15G, without the printf machinery.
     char buf[40];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
@@ -85,7 +105,6 @@ std::string FormatSaveFloat(float value) {
     if (s.find('.') == std::string::npos && s.find('E') == std::string::npos) s += ".0";
     return s;
 }
-
 
 namespace {
 
@@ -140,10 +159,11 @@ std::string SaveDataToFile(const SaveData& d) {
     FileText out(48 * 1024);
     out << "\xEF\xBB\xBF{"
         << "\"LastGameTime\":" << EscapeSaveString(d.LastGameTime) << ",\"level\":" << d.level
-        << ",\"motion\":" << d.motion << ",\"gold\":" << d.gold << ",\"exp\":" << FormatSaveFloat(d.exp)
-        << ",\"nowStage\":" << d.nowStage << ",\"lastStage\":" << d.lastStage
-        << ",\"enchatExpLevel\":" << d.enchatExpLevel << ",\"levelUpNotice\":" << d.levelUpNotice
-        << ",\"bStageQuizData\":" << d.bStageQuizData << ",\"stageArray\":[";
+        << ",\"motion\":" << d.motion << ",\"gold\":" << d.gold
+        << ",\"exp\":" << FormatSaveFloat(d.exp) << ",\"nowStage\":" << d.nowStage
+        << ",\"lastStage\":" << d.lastStage << ",\"enchatExpLevel\":" << d.enchatExpLevel
+        << ",\"levelUpNotice\":" << d.levelUpNotice << ",\"bStageQuizData\":" << d.bStageQuizData
+        << ",\"stageArray\":[";
     for (size_t i = 0; i < d.stageArray.size(); ++i) {
         const Stage& s = d.stageArray[i];
         if (i) out << ',';
@@ -177,9 +197,14 @@ std::string ToStandardJson(const std::string& text) {
         }
         if (c == '\\' && i + 1 < text.size()) {
             char n = text[i + 1];
-            if (n == 'a') out += "\\u0007";
-            else if (n == '0') out += "\\u0000";
-            else { out += c; out += n; }
+            if (n == 'a')
+                out += "\\u0007";
+            else if (n == '0')
+                out += "\\u0000";
+            else {
+                out += c;
+                out += n;
+            }
             ++i;
             continue;
         }
@@ -210,13 +235,15 @@ public:
             if (std::abs(it->get<double>()) < 0x1.ffffffp127)
                 field = it->get<float>();
             else
-                Note(where + key, it->dump() + " is beyond the float range; kept " + FormatSaveFloat(field));
+                Note(where + key,
+                     it->dump() + " is beyond the float range; kept " + FormatSaveFloat(field));
         } else {
             if (!it->is_number_integer()) return;
             if (Fits(*it))
                 field = it->get<T>();
             else
-                Note(where + key, it->dump() + " is not a 32-bit whole number; kept " + std::to_string(field));
+                Note(where + key,
+                     it->dump() + " is not a 32-bit whole number; kept " + std::to_string(field));
         }
     }
 
@@ -262,15 +289,19 @@ void Bound(Reader& reader, const char* name, T& field, T lo, T hi) {
     const T was = field;
     field = std::clamp(field, lo, hi);
     auto text = [](T v) {
-        if constexpr (std::is_same_v<T, float>) return FormatSaveFloat(v);
-        else return std::to_string(v);
+        if constexpr (std::is_same_v<T, float>)
+            return FormatSaveFloat(v);
+        else
+            return std::to_string(v);
     };
-    reader.Note(name, text(was) + " is outside " + text(lo) + ".." + text(hi) + "; now " + text(field));
+    reader.Note(name,
+                text(was) + " is outside " + text(lo) + ".." + text(hi) + "; now " + text(field));
 }
 
 // Per-stage fields are noted once for all the stages that held a value out of range.
 template <class T, class Get>
-void BoundStages(Reader& reader, const char* name, std::vector<Stage>& stages, T lo, T hi, Get get) {
+void BoundStages(Reader& reader, const char* name, std::vector<Stage>& stages, T lo, T hi,
+                 Get get) {
     int moved = 0;
     for (Stage& s : stages) {
         T& field = get(s);
@@ -279,8 +310,9 @@ void BoundStages(Reader& reader, const char* name, std::vector<Stage>& stages, T
         ++moved;
     }
     if (moved)
-        reader.Note(std::string("stageArray/*/") + name,
-                    "was outside its range in " + std::to_string(moved) + " stages; brought into it");
+        reader.Note(
+            std::string("stageArray/*/") + name,
+            "was outside its range in " + std::to_string(moved) + " stages; brought into it");
 }
 
 void BringIntoRange(Reader& r, SaveData& d) {
@@ -299,13 +331,14 @@ void BringIntoRange(Reader& r, SaveData& d) {
         d.lastStep = 0;
     }
     if (d.stageArray.size() > static_cast<size_t>(Globals::MAX_STAGE)) {
-        r.Note("stageArray", "holds " + std::to_string(d.stageArray.size()) + " stages; kept the first " +
-                                 std::to_string(Globals::MAX_STAGE));
+        r.Note("stageArray", "holds " + std::to_string(d.stageArray.size()) +
+                                 " stages; kept the first " + std::to_string(Globals::MAX_STAGE));
         d.stageArray.resize(Globals::MAX_STAGE);
     }
     BoundStages(r, "getGold", d.stageArray, 0, Globals::MAX_STEP * Globals::STEP_GOLD,
                 [](Stage& s) -> int& { return s.getGold; });
-    BoundStages(r, "getExp", d.stageArray, 0.0f, maxFloat, [](Stage& s) -> float& { return s.getExp; });
+    BoundStages(r, "getExp", d.stageArray, 0.0f, maxFloat,
+                [](Stage& s) -> float& { return s.getExp; });
     int lists = 0;
     for (Stage& s : d.stageArray) {
         bool moved = s.quizIndexList.size() > static_cast<size_t>(Globals::MAX_STAGE);
@@ -319,7 +352,8 @@ void BringIntoRange(Reader& r, SaveData& d) {
     }
     if (lists)
         r.Note("stageArray/*/quizIndexList", "held entries beyond the question table in " +
-                                                 std::to_string(lists) + " stages; they are -1 now");
+                                                 std::to_string(lists) +
+                                                 " stages; they are -1 now");
 }
 
 }  // namespace

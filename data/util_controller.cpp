@@ -67,7 +67,8 @@ CsvTable ReadTable(const std::string& file, const std::vector<std::string>& colu
     if (rowProblem)
         for (size_t r = 0; r < sheet.rows.size(); ++r)
             if (auto problem = rowProblem(sheet.rows[r])) {
-                const auto at = std::find(sheet.columns.begin(), sheet.columns.end(), problem->column);
+                const auto at =
+                    std::find(sheet.columns.begin(), sheet.columns.end(), problem->column);
                 throw CsvResourceError(name + ":" + std::to_string(sheet.lines[r]) + ": column " +
                                        std::to_string(at - sheet.columns.begin() + 1) + " (\"" +
                                        problem->column + "\"): " + problem->what);
@@ -88,7 +89,8 @@ std::optional<CellProblem> WordProblem(const std::string& answer) {
     for (size_t i = 0; i < answer.size(); ++syllables) {
         const engine::Utf8Char c = engine::DecodeUtf8(answer, i);
         if (c.codePoint < 0xAC00 || c.codePoint > 0xD7A3)
-            return CellProblem{"answer", "\"" + answer + "\" holds \"" + answer.substr(i, c.length) +
+            return CellProblem{"answer", "\"" + answer + "\" holds \"" +
+                                             answer.substr(i, c.length) +
                                              "\", which is not a Hangul syllable"};
         i += c.length;
     }
@@ -112,44 +114,48 @@ bool UtilController::readCSV() {
         quizData = ReadTable(
             "Data/quizdata_onset",
             {"title", "image", "quest", "answer", "adhint", "incorr1", "incorr2", "incorr3"},
-            Globals::MAX_STAGE * Globals::MAX_STEP, [](const CsvRow& row) -> std::optional<CellProblem> {
+            Globals::MAX_STAGE * Globals::MAX_STEP,
+            [](const CsvRow& row) -> std::optional<CellProblem> {
                 const std::string answer = CellText(row, "answer");
                 // The kinds as play tells them apart: four choices, two choices, a word puzzle.
                 if (!CellText(row, "incorr1").empty()) {
-                    if (answer.empty()) return CellProblem{"answer", "a four-choice question's answer is empty"};
+                    if (answer.empty())
+                        return CellProblem{"answer", "a four-choice question's answer is empty"};
                 } else if (answer != "0" && answer != "1") {
                     if (auto problem = WordProblem(answer)) return problem;
                 }
                 const std::string image = CellText(row, "image");
                 if (image.empty()) return std::nullopt;
                 const std::string sprite = "Images/QuizData/" + image;
-                if (std::string problem = engine::PictureProblem(Engine::Current().resources(), sprite);
+                if (std::string problem =
+                        engine::PictureProblem(Engine::Current().resources(), sprite);
                     !problem.empty())
                     return CellProblem{"image", problem};
                 return std::nullopt;
             });
-        stringList =
-            ReadTable("Data/stringinfo", {"index", "Kor"},
-                      static_cast<size_t>(E_STRING::NickName) + 1, [](const CsvRow& row) -> std::optional<CellProblem> {
-                          int32_t n = 0;
-                          const std::string index = CellText(row, "index");
-                          if (Engine::Current().locale().ParseInt32(index, n)) return std::nullopt;
-                          return CellProblem{"index", "not a whole number: \"" + index + "\""};
-                      });
+        stringList = ReadTable(
+            "Data/stringinfo", {"index", "Kor"}, static_cast<size_t>(E_STRING::NickName) + 1,
+            [](const CsvRow& row) -> std::optional<CellProblem> {
+                int32_t n = 0;
+                const std::string index = CellText(row, "index");
+                if (Engine::Current().locale().ParseInt32(index, n)) return std::nullopt;
+                return CellProblem{"index", "not a whole number: \"" + index + "\""};
+            });
         popupWindowList = ReadTable("Data/popupwindow",
                                     {"Box Type", "Button Type", "Title", "Text0", "Text1", "Text2"},
                                     static_cast<size_t>(E_POPUPWIN::hint_by_adview) + 1);
         // A level-up past MAX_LEVEL shows the name of motion MAX_LEVEL + 1, so one row more.
         motionInfoList = ReadTable("Data/motionInfo", {"cont 1"}, Globals::MAX_LEVEL + 1);
         const std::vector<std::string> consonants = Numbered("data", 19);
-        hangulList = ReadTable("Data/hangul", consonants, Globals::MAX_CHECK_ONSET,
-                               [&consonants](const CsvRow& row) -> std::optional<CellProblem> {
-                                   // An empty cell would be drawn as a tile no answer needs.
-                                   for (const std::string& c : consonants)
-                                       if (CellText(row, c).empty())
-                                           return CellProblem{c, "empty; every cell holds a syllable for a tile"};
-                                   return std::nullopt;
-                               });
+        hangulList = ReadTable(
+            "Data/hangul", consonants, Globals::MAX_CHECK_ONSET,
+            [&consonants](const CsvRow& row) -> std::optional<CellProblem> {
+                // An empty cell would be drawn as a tile no answer needs.
+                for (const std::string& c : consonants)
+                    if (CellText(row, c).empty())
+                        return CellProblem{c, "empty; every cell holds a syllable for a tile"};
+                return std::nullopt;
+            });
     } catch (const CsvResourceError& e) {
         // The game cannot run without its tables: say which one and stop the run.
         Engine::Current().Fail(e.what());
@@ -199,10 +205,10 @@ engine::Color UtilController::GetColorByString(const std::string& InColor) {
         engine::Color color;
     };
     static const Named colors[] = {
-        {"blue", {0, 0, 1, 1}},         {"black", {0, 0, 0, 1}},
-        {"white", {1, 1, 1, 1}},        {"yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
-        {"red", {1, 0, 0, 1}},          {"green", {0, 1, 0, 1}},
-        {"clear", {0, 0, 0, 0}},        {"cyan", {0, 1, 1, 1}},
+        {"blue", {0, 0, 1, 1}},          {"black", {0, 0, 0, 1}},
+        {"white", {1, 1, 1, 1}},         {"yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},
+        {"clear", {0, 0, 0, 0}},         {"cyan", {0, 1, 1, 1}},
         {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"magenta", {1, 0, 1, 1}},
     };
     for (const Named& n : colors)
@@ -248,12 +254,14 @@ void UtilController::loadPrefs() {
     };
     switch (file.status) {
         case engine::StoredFile::Status::Missing:
-            e.log().Write("warning: no save file " + identifier + " yet; starting from a new record");
+            e.log().Write("warning: no save file " + identifier +
+                          " yet; starting from a new record");
             break;
         case engine::StoredFile::Status::Unopened:
             // It may read again at the next start (a passing I/O fault, a permission put back).
-            e.log().Write("save file " + identifier + " cannot be read (" + file.reason +
-                          "); playing from a new record, the file is kept and not written over in this run");
+            e.log().Write(
+                "save file " + identifier + " cannot be read (" + file.reason +
+                "); playing from a new record, the file is kept and not written over in this run");
             break;
         case engine::StoredFile::Status::Refused:
             keepAside(file.reason);
@@ -263,7 +271,8 @@ void UtilController::loadPrefs() {
             std::vector<std::string> notes;
             if (auto loaded = SaveDataFromFile(file.bytes, &error, &notes)) {
                 mySaveData = std::move(*loaded);
-                for (const std::string& note : notes) e.log().Write("save file " + identifier + ": " + note);
+                for (const std::string& note : notes)
+                    e.log().Write("save file " + identifier + ": " + note);
             } else {
                 keepAside(error);
             }
@@ -280,7 +289,8 @@ void UtilController::savePrefs() {
     Engine& e = Engine::Current();
     std::string error;
     // A held file was reported once at start; each save of the run failing on it says nothing new.
-    if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error) && !e.storage().Held(identifier))
+    if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error) &&
+        !e.storage().Held(identifier))
         e.log().Write("save failed, the previous file is kept: " + error);
     e.prefs().SetInt("OptionMusic", Globals::nOptionMusic);
     e.prefs().SetInt("OptionEffect", Globals::nOptionEffect);
@@ -314,9 +324,11 @@ int UtilController::calcNeedGold(int InLevel) {
 }
 
 float UtilController::getLevelExp() const {
-    const float base =
-        (Globals::STAGE_ADD_EXP_VALUE * static_cast<float>(mySaveData.level - 1) + Globals::MAX_STEP) * 10.0f;
-    return base + base * (Globals::ENCHANT_ADD_EXP_VALUE * static_cast<float>(mySaveData.enchatExpLevel - 1));
+    const float base = (Globals::STAGE_ADD_EXP_VALUE * static_cast<float>(mySaveData.level - 1) +
+                        Globals::MAX_STEP) *
+                       10.0f;
+    return base + base * (Globals::ENCHANT_ADD_EXP_VALUE *
+                          static_cast<float>(mySaveData.enchatExpLevel - 1));
 }
 
 int UtilController::getLevelGold() const { return Globals::MAX_STEP * Globals::STEP_GOLD; }

@@ -39,7 +39,8 @@ public:
     bool readCSV();
     std::string GetString(E_STRING index) const;
     static int getOnset(const std::string& hanChar);
-    static engine::GameObject* getChildObject(engine::GameObject* parent, const std::string& withName);
+    static engine::GameObject* getChildObject(engine::GameObject* parent,
+                                              const std::string& withName);
     static void SetButtonText(engine::GameObject* button, const std::string& str);
     static engine::Color GetColorByString(const std::string& InColor);
     static std::string GetThousandCommaText(int data);

@@ -114,8 +114,8 @@ ads::AdRequest ADMobManager::CreateAdRequest() const {
 
 void ADMobManager::RequestBanner() {
     if (bannerView) bannerView->Destroy();
-    bannerView = Sdk().CreateBanner(admobBannerID, ads::AdSize::SmartBanner,
-                                                               ads::AdPosition::Bottom);
+    bannerView =
+        Sdk().CreateBanner(admobBannerID, ads::AdSize::SmartBanner, ads::AdPosition::Bottom);
     auto& b = *bannerView;
     bannerTokens_ = {
         b.OnAdLoaded.Subscribe([this] { HandleAdLoaded(); }),
@@ -174,9 +174,14 @@ void ADMobManager::ShowInterResult() {
     AdRewardReceiver* play = AdRewardReceiver::live();
     if (!play) return;
     switch (interType) {
-        case E_INTER::hint_by_inter: play->StartWaitAndRewardHintByAD(1.0f); break;
-        case E_INTER::oneword_by_inter: play->StartWaitAndReward(1.0f); break;
-        default: break;
+        case E_INTER::hint_by_inter:
+            play->StartWaitAndRewardHintByAD(1.0f);
+            break;
+        case E_INTER::oneword_by_inter:
+            play->StartWaitAndReward(1.0f);
+            break;
+        default:
+            break;
     }
 }
 
@@ -184,11 +189,20 @@ void ADMobManager::ShowRewardResult(bool bSuccess) {
     AdRewardReceiver* play = AdRewardReceiver::live();
     if (!play) return;
     switch (rewardType) {
-        case E_REWARD::oneword_by_reward: play->rewardOneWordByAD(bSuccess); break;
-        case E_REWARD::viewhint_by_reward: play->rewardHintByAD(bSuccess); break;
-        case E_REWARD::double_exp_by_reward: play->rewardDoubleExpByAD(bSuccess); break;
-        case E_REWARD::stage_clear_by_reward: play->stageClearByAD(bSuccess); break;
-        default: break;
+        case E_REWARD::oneword_by_reward:
+            play->rewardOneWordByAD(bSuccess);
+            break;
+        case E_REWARD::viewhint_by_reward:
+            play->rewardHintByAD(bSuccess);
+            break;
+        case E_REWARD::double_exp_by_reward:
+            play->rewardDoubleExpByAD(bSuccess);
+            break;
+        case E_REWARD::stage_clear_by_reward:
+            play->stageClearByAD(bSuccess);
+            break;
+        default:
+            break;
     }
 }
 
@@ -219,4 +233,6 @@ void ADMobManager::HandleRewardBasedVideoClosed() {
     RequestRewardBasedVideo();
 }
 
-void ADMobManager::Register(engine::Registry& registry) { registry.Register<ADMobManager>("ADMobManager"); }
+void ADMobManager::Register(engine::Registry& registry) {
+    registry.Register<ADMobManager>("ADMobManager");
+}

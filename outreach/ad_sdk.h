@@ -80,7 +80,8 @@ public:
 class AdSdk {
 public:
     virtual ~AdSdk() = default;
-    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize, AdPosition) = 0;
+    virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize,
+                                                     AdPosition) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
     // The one shared rewarded-video object of the run.
     virtual RewardBasedVideoAd& RewardVideo() = 0;

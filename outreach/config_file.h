@@ -8,7 +8,8 @@
 
 // Reads Config/<name>.json and hands it to `apply`. A missing file, invalid JSON or a member
 // `apply` cannot find ends the run with one line naming the file; returns false then.
-bool ReadConfigFile(const std::string& name, const std::function<void(const nlohmann::json&)>& apply);
+bool ReadConfigFile(const std::string& name,
+                    const std::function<void(const nlohmann::json&)>& apply);
 
 // The member at `pointer` ("/ios/appId") as a T; a missing member or one of another type throws
 // an error whose message starts with the pointer.

@@ -21,7 +21,8 @@ void ShareWithNotice(const std::string& text, const std::string& copied) {
     const long scene = engine.sceneLoads();
     engine.platform().Share(text, [scene, copied](engine::Platform::ShareResult result) {
         Engine* e = Engine::CurrentOrNull();
-        if (!e || e->sceneLoads() != scene || result == engine::Platform::ShareResult::Sheet) return;
+        if (!e || e->sceneLoads() != scene || result == engine::Platform::ShareResult::Sheet)
+            return;
         e->ShowNotice(result == engine::Platform::ShareResult::Copied ? copied : kNotCopied);
     });
 }
@@ -30,7 +31,8 @@ void ShareWithNotice(const std::string& text, const std::string& copied) {
 void OtherAppController::Start() {
     appInfoArray.clear();
     const bool read = ReadConfigFile("apps", [this](const nlohmann::json& j) {
-        store_android = "https://" + ConfigValue<std::string>(j, "/androidStoreHost") + "/store/apps/details?id=";
+        store_android = "https://" + ConfigValue<std::string>(j, "/androidStoreHost") +
+                        "/store/apps/details?id=";
         store_ios = "itms-apps://" + ConfigValue<std::string>(j, "/iosStoreHost") + "/app/id";
         review_ios = store_ios;
         const size_t count = ConfigValue<nlohmann::json::array_t>(j, "/apps").size();

@@ -68,7 +68,8 @@ struct SimulatedNetwork::Impl {
             auto done = std::make_shared<std::atomic<bool>>(false);
             JoinFinished();
             std::thread thread([token, latency, filled, e, stop, done] {
-                auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(latency);
+                auto until =
+                    std::chrono::steady_clock::now() + std::chrono::duration<double>(latency);
                 while (!*stop && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 if (!*stop) e->Post([token, filled] { (*token)(filled); });
@@ -124,7 +125,8 @@ private:
     bool destroyed_ = false;
 };
 
-class SimInterstitial : public InterstitialAd, public std::enable_shared_from_this<SimInterstitial> {
+class SimInterstitial : public InterstitialAd,
+                        public std::enable_shared_from_this<SimInterstitial> {
 public:
     SimInterstitial(SimulatedNetwork::Impl& net) : net_(net) {}
     void LoadAd(const AdRequest&) override {
@@ -207,7 +209,8 @@ SimulatedNetwork& SimulatedNetwork::Current() {
         e.AddShutdownHook([] {
             if (g_network) {
                 g_network->impl_->Stop();
-                if (auto* eng = engine::Engine::CurrentOrNull()) eng->RemoveOverlay(g_network.get());
+                if (auto* eng = engine::Engine::CurrentOrNull())
+                    eng->RemoveOverlay(g_network.get());
                 g_retired = std::move(g_network);
             }
         });
@@ -232,7 +235,8 @@ bool SimulatedNetwork::ShowingInterstitial() const { return impl_->showingInter 
 bool SimulatedNetwork::ShowingVideo() const { return impl_->videoShowing; }
 
 bool SimulatedNetwork::Visible() const {
-    return ShowingInterstitial() || ShowingVideo() || (impl_->bannerLoaded && !impl_->banner.expired());
+    return ShowingInterstitial() || ShowingVideo() ||
+           (impl_->bannerLoaded && !impl_->banner.expired());
 }
 bool SimulatedNetwork::Modal() const { return ShowingInterstitial() || ShowingVideo(); }
 bool SimulatedNetwork::Covers(float x, float y) const {
@@ -291,7 +295,8 @@ void SimulatedNetwork::Draw(engine::DisplayList& list, const engine::Screen& scr
             Label(list, closeButton, "닫기", 40, white);
         } else {
             const int left = static_cast<int>(std::ceil(impl_->videoLeft));
-            Label(list, {60, 620, 600, 100}, std::to_string(left) + "초 후 보상", 40, {0.8f, 0.8f, 0.85f, 1});
+            Label(list, {60, 620, 600, 100}, std::to_string(left) + "초 후 보상", 40,
+                  {0.8f, 0.8f, 0.85f, 1});
             Fill(list, closeButton, {0.35f, 0.35f, 0.4f, 1});
             Label(list, closeButton, "건너뛰기", 36, white);
         }
@@ -300,8 +305,10 @@ void SimulatedNetwork::Draw(engine::DisplayList& list, const engine::Screen& scr
 
 void SimulatedNetwork::Press(float x, float y) {
     if (!CloseButtonRect().Contains(x, y)) return;
-    if (ShowingInterstitial()) CloseInterstitial();
-    else if (ShowingVideo()) CloseEarly();
+    if (ShowingInterstitial())
+        CloseInterstitial();
+    else if (ShowingVideo())
+        CloseEarly();
 }
 
 std::vector<engine::Rect> SimulatedNetwork::PressableRects() const {
@@ -310,8 +317,10 @@ std::vector<engine::Rect> SimulatedNetwork::PressableRects() const {
 }
 
 void SimulatedNetwork::Back() {
-    if (ShowingInterstitial()) CloseInterstitial();
-    else if (ShowingVideo()) CloseEarly();
+    if (ShowingInterstitial())
+        CloseInterstitial();
+    else if (ShowingVideo())
+        CloseEarly();
 }
 
 int SimulatedNetwork::workerThreads() const { return static_cast<int>(impl_->workers.size()); }

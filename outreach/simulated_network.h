@@ -28,7 +28,8 @@ public:
     static SimulatedNetwork& Current();
     static inline NetworkSettings settings;
 
-    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize, AdPosition) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize,
+                                             AdPosition) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     RewardBasedVideoAd& RewardVideo() override;
 

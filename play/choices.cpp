@@ -39,13 +39,16 @@ void GameWindowController::makeQuest1() {
     for (int p = 0; p < Globals::BUTTON_COUNT1; ++p) {
         const int j = engine::Engine::Current().random().Range(0, static_cast<int>(work.size()));
         if (j == 0 && NowQuestData.AnswerNo == -1) NowQuestData.AnswerNo = p;
-        UtilController::SetButtonText(buttonQuests1.at(static_cast<size_t>(p)),
-                                      std::to_string(p + 1) + ". " + work.at(static_cast<size_t>(j)));
+        UtilController::SetButtonText(
+            buttonQuests1.at(static_cast<size_t>(p)),
+            std::to_string(p + 1) + ". " + work.at(static_cast<size_t>(j)));
         work.erase(work.begin() + j);
     }
 }
 
-void GameWindowController::makeQuest2() { ShowChoiceCommon(imageQuest2, textQuest2, buttonAdHint2); }
+void GameWindowController::makeQuest2() {
+    ShowChoiceCommon(imageQuest2, textQuest2, buttonAdHint2);
+}
 
 void GameWindowController::ButtonClickQuest1(int inIndex) {
     if (bAnswer) return;

@@ -20,7 +20,8 @@ class WordBoard;
 // The characters of UTF-8 text, one string each (one syllable of an answer word).
 std::vector<std::string> SplitCharacters(const std::string& text);
 
-class GameWindowController : public engine::SceneSingleton<GameWindowController>, public AdRewardReceiver {
+class GameWindowController : public engine::SceneSingleton<GameWindowController>,
+                             public AdRewardReceiver {
 public:
     // Scene references.
     engine::GameObject* GameType0 = nullptr;
@@ -137,7 +138,8 @@ private:
     std::vector<engine::Color> tileLabelColours_;
     void makeQuest1();
     void makeQuest2();
-    void ShowChoiceCommon(engine::GameObject* image, engine::Text* text, engine::GameObject* adHint);
+    void ShowChoiceCommon(engine::GameObject* image, engine::Text* text,
+                          engine::GameObject* adHint);
 
     engine::Routine WaitAndRewardHintByAD(float waitTime);
     engine::Routine WaitAndReward(float waitTime);

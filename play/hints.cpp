@@ -7,9 +7,7 @@
 #include "sound/sound_manager.h"
 
 namespace {
-void ButtonSound() {
-    PlaySoundEffect(E_EFFECT::button);
-}
+void ButtonSound() { PlaySoundEffect(E_EFFECT::button); }
 }  // namespace
 
 void GameWindowController::ButtonClickHint0() {

@@ -10,16 +10,19 @@
 
 void PopupWindowController::Start() {
     for (int i = 0; i < MAX_TEXT; ++i)
-        PopupText.at(static_cast<size_t>(i)) = UtilController::getChildObject(popupWindow, "Text" + std::to_string(i));
+        PopupText.at(static_cast<size_t>(i)) =
+            UtilController::getChildObject(popupWindow, "Text" + std::to_string(i));
 }
 
 void PopupWindowController::SetPopupWindow(E_POPUPWIN index) {
     PopupKind = static_cast<int>(index);
     popupWindow->SetActive(true);
-    const CsvRow& row = UtilController::instance->popupWindowList.at(static_cast<size_t>(PopupKind));
+    const CsvRow& row =
+        UtilController::instance->popupWindowList.at(static_cast<size_t>(PopupKind));
     engine::Locale& locale = engine::Engine::Current().locale();
     int32_t box = 0, buttons = 0;
-    if (!locale.ParseInt32(CellText(row, "Box Type"), box)) throw std::runtime_error("\"Box Type\" is not an integer");
+    if (!locale.ParseInt32(CellText(row, "Box Type"), box))
+        throw std::runtime_error("\"Box Type\" is not an integer");
     if (!locale.ParseInt32(CellText(row, "Button Type"), buttons))
         throw std::runtime_error("\"Button Type\" is not an integer");
     (void)CellText(row, "Title");
@@ -29,7 +32,9 @@ void PopupWindowController::SetPopupWindow(E_POPUPWIN index) {
         line->SetActive(true);
         line->GetComponent<engine::Text>()->text = CellText(row, "Text" + std::to_string(j));
     }
-    auto button = [this](const char* name) { return UtilController::getChildObject(popupWindow, name); };
+    auto button = [this](const char* name) {
+        return UtilController::getChildObject(popupWindow, name);
+    };
     button("ButtonYes")->SetActive(false);
     button("ButtonNo")->SetActive(false);
     button("ButtonOK")->SetActive(false);
@@ -41,9 +46,7 @@ void PopupWindowController::SetPopupWindow(E_POPUPWIN index) {
     }
 }
 
-static void ButtonSound() {
-    PlaySoundEffect(E_EFFECT::button);
-}
+static void ButtonSound() { PlaySoundEffect(E_EFFECT::button); }
 
 void PopupWindowController::ClickOK() {
     ButtonSound();

@@ -28,7 +28,8 @@ void ResultWindowController::SetResultWindow(E_RESULT InResult) {
         char name[16];
         std::snprintf(name, sizeof name, "%03d", p);
         const std::string path = std::string("Images/Character/charimg_") + name;
-        auto* image = UtilController::getChildObject(resultWin, "ImageStageClear0")->GetComponent<engine::Image>();
+        auto* image = UtilController::getChildObject(resultWin, "ImageStageClear0")
+                          ->GetComponent<engine::Image>();
         image->sprite = engine::Engine::Current().resources().FindSprite(path) ? path : "";
         NextStage();
     }
@@ -58,7 +59,8 @@ void ResultWindowController::ClickYes() {
                 resultWindow->SetActive(false);
                 SetResultWindow(E_RESULT::review);
             } else {
-                if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::clearstage_by_inter);
+                if (ADMobManager::instance)
+                    ADMobManager::instance->ShowInterstitial(E_INTER::clearstage_by_inter);
                 resultWindow->SetActive(false);
                 play->InitStage();
             }
@@ -66,7 +68,8 @@ void ResultWindowController::ClickYes() {
         }
         case E_RESULT::chance:
             resultWindow->SetActive(false);
-            if (ADMobManager::instance) ADMobManager::instance->ShowReward(E_REWARD::double_exp_by_reward);
+            if (ADMobManager::instance)
+                ADMobManager::instance->ShowReward(E_REWARD::double_exp_by_reward);
             if (FireBaseManager::Instance) FireBaseManager::Instance->ViewDoubleExp();
             break;
         case E_RESULT::review:
@@ -78,7 +81,8 @@ void ResultWindowController::ClickYes() {
             const int before = play->loseCount;
             play->loseCount += 1;
             if (before >= 2) {
-                if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::retry_by_inter);
+                if (ADMobManager::instance)
+                    ADMobManager::instance->ShowInterstitial(E_INTER::retry_by_inter);
                 play->loseCount = 0;
             }
             resultWindow->SetActive(false);

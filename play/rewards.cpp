@@ -41,7 +41,9 @@ void GameWindowController::addGoldExp() {
         flyExp();
     }
     if (addGold >= 1) {
-        UtilController::getChildObject(goldImageTween, "TextGold")->GetComponent<engine::Text>()->text = "";
+        UtilController::getChildObject(goldImageTween, "TextGold")
+            ->GetComponent<engine::Text>()
+            ->text = "";
         flyGold();
     }
 }
@@ -54,8 +56,8 @@ void GameWindowController::flyExp() {
 
 void GameWindowController::flyGold() {
     goldImageTween->SetActive(true);
-    Engine::Current().MoveLocal(goldImageTween, {goldFirstPos.x - 280, goldFirstPos.y + 270, 0}, 1.0f,
-                                engine::Ease::CubicIn, [this] { EndGoldAction(); });
+    Engine::Current().MoveLocal(goldImageTween, {goldFirstPos.x - 280, goldFirstPos.y + 270, 0},
+                                1.0f, engine::Ease::CubicIn, [this] { EndGoldAction(); });
 }
 
 void GameWindowController::EndExpAction() {
@@ -94,8 +96,10 @@ bool GameWindowController::LevelUp() {
     levelUpChar->SetActive(true);
     util->savePrefs();
     PlaySoundEffect(E_EFFECT::levelup);
-    const std::string name = CellText(util->motionInfoList.at(static_cast<size_t>(save.level - 1)), "cont 1");
-    textLevelup->text = "[" + std::to_string(save.level) + "]" + util->GetString(E_STRING::NickName) + " " + name;
+    const std::string name =
+        CellText(util->motionInfoList.at(static_cast<size_t>(save.level - 1)), "cont 1");
+    textLevelup->text =
+        "[" + std::to_string(save.level) + "]" + util->GetString(E_STRING::NickName) + " " + name;
     if (newAnimator) newAnimator->SetInteger("motionNo", save.level);
     return true;
 }

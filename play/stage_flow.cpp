@@ -10,9 +10,9 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
-#include "play/word_board.h"
 #include "play/popup_window_controller.h"
 #include "play/result_window_controller.h"
+#include "play/word_board.h"
 #include "sound/sound_manager.h"
 
 using engine::Engine;
@@ -24,7 +24,6 @@ std::string Tilde(std::string s) {
     return s;
 }
 
-
 bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 }  // namespace
@@ -34,8 +33,10 @@ std::vector<std::string> SplitCharacters(const std::string& s) { return engine::
 void GameWindowController::Awake() { RegisterInstance(); }
 
 void GameWindowController::Start() {
-    if (PopupWindowController::instance) PopupWindowController::instance->popupWindow->SetActive(false);
-    if (ResultWindowController::instance) ResultWindowController::instance->resultWindow->SetActive(false);
+    if (PopupWindowController::instance)
+        PopupWindowController::instance->popupWindow->SetActive(false);
+    if (ResultWindowController::instance)
+        ResultWindowController::instance->resultWindow->SetActive(false);
     remainTimerBar = UtilController::getChildObject(sliderTimer, "Fill");
     newAnimator = levelUpChar->GetComponent<engine::Animator>();
     expFirstPos = expImageTween->localPosition();
@@ -53,9 +54,12 @@ StageQuizData GameWindowController::BuildQuestion(int row) const {
     q.Quest = Tilde(CellText(r, "quest"));
     q.Answer = CellText(r, "answer");
     q.AdHint = Tilde(CellText(r, "adhint"));
-    if (!CellText(r, "incorr1").empty()) q.Type = 1;
-    else if (q.Answer == "0" || q.Answer == "1") q.Type = 2;
-    else q.Type = 0;
+    if (!CellText(r, "incorr1").empty())
+        q.Type = 1;
+    else if (q.Answer == "0" || q.Answer == "1")
+        q.Type = 2;
+    else
+        q.Type = 0;
     q.questButtonList.clear();
     q.questButtonList.push_back(Tilde(CellText(r, "answer")));
     for (int i = 1; i < Globals::BUTTON_COUNT1; ++i)
@@ -70,7 +74,8 @@ void GameWindowController::InitStage() {
     addGold = 0;
     stageQuizList.clear();
     const int s = std::max(UtilController::instance->mySaveData.nowStage - 1, 0);
-    for (int k = 0; k < Globals::MAX_STEP; ++k) stageQuizList.push_back(BuildQuestion(s * Globals::MAX_STEP + k));
+    for (int k = 0; k < Globals::MAX_STEP; ++k)
+        stageQuizList.push_back(BuildQuestion(s * Globals::MAX_STEP + k));
     const bool timer = s >= Globals::LOWLEVEL_STAGE;
     sliderTimer->SetActive(timer);
     imageTimer->SetActive(timer);
@@ -81,7 +86,8 @@ void GameWindowController::ShowExpBar() {
     const SaveData& save = UtilController::instance->mySaveData;
     expSlider->GetComponent<engine::Slider>()->value = save.exp / ExpMax;
     UtilController::getChildObject(expSlider, "TextValue")->GetComponent<engine::Text>()->text =
-        std::to_string(static_cast<int>(save.exp)) + " / " + std::to_string(static_cast<int>(ExpMax));
+        std::to_string(static_cast<int>(save.exp)) + " / " +
+        std::to_string(static_cast<int>(ExpMax));
 }
 
 void GameWindowController::InitStep() {
@@ -104,7 +110,8 @@ void GameWindowController::InitStep() {
     bAnswer = false;
     hintAble = {false, false};
     resultTime = 1.5f;
-    remainTimerBar->GetComponent<engine::Image>()->sprite = "Images/SliderBar/slider_horizontal_foreground_theme10";
+    remainTimerBar->GetComponent<engine::Image>()->sprite =
+        "Images/SliderBar/slider_horizontal_foreground_theme10";
     goldImageTween->SetActive(false);
     expImageTween->SetActive(false);
     goldText->text = std::to_string(save.gold);
@@ -143,7 +150,8 @@ void GameWindowController::Update() {
     if (!bStart) return;
     checkBackButton();
     checkAD();
-    if ((ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow)) ||
+    if ((ResultWindowController::instance &&
+         Shown(ResultWindowController::instance->resultWindow)) ||
         (PopupWindowController::instance && Shown(PopupWindowController::instance->popupWindow)))
         return;
     if (bAnswer) {
@@ -162,7 +170,8 @@ void GameWindowController::NextStep() {
     if (!bWin) {
         bWin = true;
         if (FireBaseManager::Instance) FireBaseManager::Instance->StepBad(save.nowStage);
-        if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::retry_by_inter);
+        if (ADMobManager::instance)
+            ADMobManager::instance->ShowInterstitial(E_INTER::retry_by_inter);
         if (instance) instance->RetryStep();
         return;
     }
@@ -197,11 +206,13 @@ void GameWindowController::RetryStep() {
 }
 
 void GameWindowController::OnGUI() {
-    if (ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow)) return;
+    if (ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow))
+        return;
     const SaveData& save = UtilController::instance->mySaveData;
     goldLevelUp->SetActive(save.gold > UtilController::calcNeedGold(save.enchatExpLevel));
     if (gameStep > Globals::MAX_STEP) return;
-    stageText->text = "[" + std::to_string(save.nowStage) + "-" + std::to_string(gameStep + 1) + "]";
+    stageText->text =
+        "[" + std::to_string(save.nowStage) + "-" + std::to_string(gameStep + 1) + "]";
 }
 
 void GameWindowController::checkAD() {

@@ -22,14 +22,17 @@ const char* const kSlotPlain = "Images/buttons/tileYellow_25";
 
 engine::Text* Label(engine::GameObject* button) {
     engine::GameObject* t = UtilController::getChildObject(button, "Text");
-    if (!t || !t->GetComponent<engine::Text>()) throw std::runtime_error("button has no \"Text\" label");
+    if (!t || !t->GetComponent<engine::Text>())
+        throw std::runtime_error("button has no \"Text\" label");
     return t->GetComponent<engine::Text>();
 }
 
 }  // namespace
 
-WordBoard::WordBoard(const std::vector<engine::GameObject*>& slots, const std::vector<engine::GameObject*>& tiles,
-                     const std::vector<engine::Color>& labelColours, const std::string& answer, int& focus)
+WordBoard::WordBoard(const std::vector<engine::GameObject*>& slots,
+                     const std::vector<engine::GameObject*>& tiles,
+                     const std::vector<engine::Color>& labelColours, const std::string& answer,
+                     int& focus)
     : slots_(slots), tiles_(tiles), labelColours_(labelColours), answer_(answer), focus_(focus) {}
 
 std::vector<engine::Color> WordBoard::LabelColours(const std::vector<engine::GameObject*>& tiles) {
@@ -77,13 +80,19 @@ void WordBoard::Fill() const {
 
     // With fewer than fourteen usable cells the draw could never finish: top the list up from the
     // other consonants' cells, and say so.
-    auto usable = [&] { return std::count_if(candidates.begin(), candidates.end(), [&](auto& c) { return c != s; }); };
+    auto usable = [&] {
+        return std::count_if(candidates.begin(), candidates.end(), [&](auto& c) { return c != s; });
+    };
     if (usable() < Globals::BUTTON_COUNT0 - 1) {
-        e.log().Write("warning: too few tile candidates for \"" + s + "\"; using other consonants' syllables");
+        e.log().Write("warning: too few tile candidates for \"" + s +
+                      "\"; using other consonants' syllables");
         for (int col = 0; col < 19 && usable() < Globals::BUTTON_COUNT0 - 1; ++col)
-            for (int r = 0; r < Globals::MAX_CHECK_ONSET && usable() < Globals::BUTTON_COUNT0 - 1; ++r) {
-                std::string extra = CellText(util->hangulList.at(static_cast<size_t>(r)), "data" + std::to_string(col));
-                if (extra != s && std::find(candidates.begin(), candidates.end(), extra) == candidates.end())
+            for (int r = 0; r < Globals::MAX_CHECK_ONSET && usable() < Globals::BUTTON_COUNT0 - 1;
+                 ++r) {
+                std::string extra = CellText(util->hangulList.at(static_cast<size_t>(r)),
+                                             "data" + std::to_string(col));
+                if (extra != s &&
+                    std::find(candidates.begin(), candidates.end(), extra) == candidates.end())
                     candidates.push_back(extra);
             }
     }
@@ -102,12 +111,14 @@ void WordBoard::Fill() const {
     }
     std::sort(labels.begin(), labels.end());
     for (int i = 0; i < Globals::BUTTON_COUNT0; ++i)
-        UtilController::SetButtonText(tiles_.at(static_cast<size_t>(i)), labels[static_cast<size_t>(i)]);
+        UtilController::SetButtonText(tiles_.at(static_cast<size_t>(i)),
+                                      labels[static_cast<size_t>(i)]);
 }
 
 WordBoard::Placed WordBoard::Place(int tile) const {
     const int length = static_cast<int>(SplitCharacters(answer_).size());
-    UtilController::SetButtonText(slots_.at(static_cast<size_t>(focus_)), LabelOf(tiles_.at(static_cast<size_t>(tile))));
+    UtilController::SetButtonText(slots_.at(static_cast<size_t>(focus_)),
+                                  LabelOf(tiles_.at(static_cast<size_t>(tile))));
     auto empty = [&](int i) { return LabelOf(slots_.at(static_cast<size_t>(i))).empty(); };
     int next = -1;
     for (int i = focus_ + 1; i < length && next < 0; ++i)
@@ -135,18 +146,21 @@ void WordBoard::Clear(int slot) const {
 }
 
 void WordBoard::ShowNoFocus() const {
-    for (engine::GameObject* slot : slots_) slot->GetComponent<engine::Image>()->sprite = kSlotPlain;
+    for (engine::GameObject* slot : slots_)
+        slot->GetComponent<engine::Image>()->sprite = kSlotPlain;
 }
 
 void WordBoard::ShowAnswer() const {
     const std::vector<std::string> syllables = SplitCharacters(answer_);
-    for (size_t i = 0; i < syllables.size() && i < slots_.size(); ++i) UtilController::SetButtonText(slots_[i], syllables[i]);
+    for (size_t i = 0; i < syllables.size() && i < slots_.size(); ++i)
+        UtilController::SetButtonText(slots_[i], syllables[i]);
 }
 
 // The red label alone would rest on colour: the tile also shows its mark, whose dark face keeps
 // the red syllable readable.
 static void ShowHintMark(engine::GameObject* tile, bool shown) {
-    if (engine::GameObject* mark = UtilController::getChildObject(tile, "HintMark")) mark->SetActive(shown);
+    if (engine::GameObject* mark = UtilController::getChildObject(tile, "HintMark"))
+        mark->SetActive(shown);
 }
 
 void WordBoard::ResetColours() const {

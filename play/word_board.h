@@ -13,8 +13,10 @@ class WordBoard {
 public:
     // `slots` and `tiles` are the buttons of the scene, `labelColours` the tiles' label colours
     // as the scene gives them (LabelColours), `focus` the owner's focused slot.
-    WordBoard(const std::vector<engine::GameObject*>& slots, const std::vector<engine::GameObject*>& tiles,
-              const std::vector<engine::Color>& labelColours, const std::string& answer, int& focus);
+    WordBoard(const std::vector<engine::GameObject*>& slots,
+              const std::vector<engine::GameObject*>& tiles,
+              const std::vector<engine::Color>& labelColours, const std::string& answer,
+              int& focus);
     // The label colour of each tile, to be taken when the scene starts.
     static std::vector<engine::Color> LabelColours(const std::vector<engine::GameObject*>& tiles);
 

@@ -8,10 +8,13 @@
 #include "sound/sound_manager.h"
 
 WordBoard GameWindowController::board() {
-    return WordBoard(buttonAnswers0, buttonQuests0, tileLabelColours_, NowQuestData.Answer, focusAnswerIndex);
+    return WordBoard(buttonAnswers0, buttonQuests0, tileLabelColours_, NowQuestData.Answer,
+                     focusAnswerIndex);
 }
 
-std::string GameWindowController::LabelOf(engine::GameObject* button) const { return WordBoard::LabelOf(button); }
+std::string GameWindowController::LabelOf(engine::GameObject* button) const {
+    return WordBoard::LabelOf(button);
+}
 
 void GameWindowController::makeQuest0() {
     UtilController* util = UtilController::instance;
@@ -19,9 +22,9 @@ void GameWindowController::makeQuest0() {
     ExpMax = UtilController::calcLevelExp(std::max(save.level, 1));
     focusAnswerIndex = 0;
     textStageInfo->text = "[" + std::to_string(save.nowStage) + "판]";
-    textQuizTitle->text = !NowQuestData.Title.empty()
-                              ? "[" + NowQuestData.Title + "퀴즈]  " + std::to_string(gameStep + 1) + "/5"
-                              : std::to_string(gameStep + 1) + "/5       ";
+    textQuizTitle->text = !NowQuestData.Title.empty() ? "[" + NowQuestData.Title + "퀴즈]  " +
+                                                            std::to_string(gameStep + 1) + "/5"
+                                                      : std::to_string(gameStep + 1) + "/5       ";
     textQuest0->text = NowQuestData.Quest;
     if (!NowQuestData.AdHint.empty()) {
         buttonAdHint0->SetActive(true);

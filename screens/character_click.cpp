@@ -21,5 +21,6 @@ engine::Routine CharacterClick::SetMotion(int motion) {
 }
 
 void CharacterClick::Register(engine::Registry& registry) {
-    registry.Register<CharacterClick>("CharacterClick").Field("newAnimator", &CharacterClick::newAnimator);
+    registry.Register<CharacterClick>("CharacterClick")
+        .Field("newAnimator", &CharacterClick::newAnimator);
 }

@@ -14,8 +14,10 @@ void EnchantInfo::Start() {
     if (!UtilController::instance) return;
     const int level = UtilController::instance->mySaveData.enchatExpLevel;
     SetText(textLevel, "강화 레벨 " + std::to_string(level));
-    SetText(textCost, "다음 강화 비용: " + UtilController::GetThousandCommaText(UtilController::calcNeedGold(level)) +
-                          " 골드");
+    SetText(textCost,
+            "다음 강화 비용: " +
+                UtilController::GetThousandCommaText(UtilController::calcNeedGold(level)) +
+                " 골드");
 }
 
 void EnchantInfo::Register(engine::Registry& registry) {

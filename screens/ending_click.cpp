@@ -9,4 +9,6 @@ void EndingClick::OnTap() {
     engine.LoadScene("Main");
 }
 
-void EndingClick::Register(engine::Registry& registry) { registry.Register<EndingClick>("EndingClick"); }
+void EndingClick::Register(engine::Registry& registry) {
+    registry.Register<EndingClick>("EndingClick");
+}

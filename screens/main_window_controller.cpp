@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kSwitchOn = "Images/Option/switch_btn";
 constexpr const char* kSwitchOff = "Images/Option/switch_btn_disabled";
 
-
 // Reads an option switch, 1 (on) when it was never stored.
 int ReadSwitch(const char* key) { return engine::Engine::Current().prefs().GetInt(key, 1); }
 
@@ -25,7 +24,8 @@ void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, i
     if (auto* image = button ? button->GetComponent<engine::Image>() : nullptr)
         image->sprite = value != 0 ? kSwitchOn : kSwitchOff;
     // A screen reader hears the state the picture shows.
-    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) b->switchState = value != 0 ? 1 : 0;
+    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr)
+        b->switchState = value != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ void MainWindowController::Start() {
         imagePointLevelUp->SetActive(UtilController::instance->mySaveData.levelUpNotice);
 
     newAnimator = myChar ? myChar->GetComponent<engine::Animator>() : nullptr;
-    if (UtilController::instance && UtilController::instance->mySaveData.motion > 1) StartCoroutine(SetMotion());
+    if (UtilController::instance && UtilController::instance->mySaveData.motion > 1)
+        StartCoroutine(SetMotion());
 
     if (auto* text = txtAppVersion ? txtAppVersion->GetComponent<engine::Text>() : nullptr) {
         const bool testMode = ADMobManager::instance && ADMobManager::instance->isADTestMode();
@@ -65,7 +66,8 @@ void MainWindowController::Update() {
     motionTime -= engine::Engine::Current().deltaTime();
     if (motionTime < 0) {
         motionTime = Globals::MOTION_TIME;
-        if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr) click->ReplayMotion();
+        if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr)
+            click->ReplayMotion();
     }
 }
 
@@ -76,7 +78,8 @@ void MainWindowController::checkBackButton() {
 
 void MainWindowController::OnApplicationQuit() {
     if (!UtilController::instance) return;
-    UtilController::instance->mySaveData.LastGameTime = engine::Engine::Current().locale().NowText();
+    UtilController::instance->mySaveData.LastGameTime =
+        engine::Engine::Current().locale().NowText();
     UtilController::instance->savePrefs();
 }
 

@@ -50,7 +50,8 @@ void MotionWindowController::SetMotionText(int InMotion) {
         label += util->GetString(E_STRING::RequireLevelUp);
     else
         label += util->GetString(E_STRING::NickName) + " " + name;
-    if (auto* text = TextMotion0 ? TextMotion0->GetComponent<engine::Text>() : nullptr) text->text = label;
+    if (auto* text = TextMotion0 ? TextMotion0->GetComponent<engine::Text>() : nullptr)
+        text->text = label;
     motionTime = Globals::MOTION_TIME;
 }
 
@@ -102,7 +103,8 @@ void MotionWindowController::Update() {
     motionTime -= engine::Engine::Current().deltaTime();
     if (motionTime < 0) {
         motionTime = Globals::MOTION_TIME;
-        if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr) click->ReplayMotion();
+        if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr)
+            click->ReplayMotion();
     }
 }
 

@@ -41,7 +41,8 @@ void StageWindowController::Start() {
     for (int i = 0; i < Globals::MAX_PAGE_PER_STAGE; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "ButtonStage%02d", i);
-        StageInfoButton.at(static_cast<size_t>(i)) = UtilController::getChildObject(stageWindow, name);
+        StageInfoButton.at(static_cast<size_t>(i)) =
+            UtilController::getChildObject(stageWindow, name);
     }
     SetStageInfo();
 }
@@ -68,7 +69,8 @@ void StageWindowController::SetStageInfo() {
 }
 
 void StageWindowController::StageSelectBtn(int inStageNo) {
-    UtilController::instance->mySaveData.nowStage = inStageNo + Globals::MAX_PAGE_PER_STAGE * NowPage + 1;
+    UtilController::instance->mySaveData.nowStage =
+        inStageNo + Globals::MAX_PAGE_PER_STAGE * NowPage + 1;
     UtilController::instance->savePrefs();
     PlaySoundEffect(E_EFFECT::stageselect);
     engine::Engine::Current().LoadScene("Game");

@@ -8,9 +8,9 @@
 #include "engine/ui/widgets.h"
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
-#include "screens/main_window_controller.h"
 #include "play/popup_window_controller.h"
 #include "play/result_window_controller.h"
+#include "screens/main_window_controller.h"
 #include "screens/stage_window_controller.h"
 
 namespace autoplay {
@@ -35,8 +35,8 @@ bool Pressable(engine::GameObject* button) {
 
 std::string ProgressLine(const Progress& p) {
     char line[96];
-    std::snprintf(line, sizeof line, "stage %d/%d  level %d  exp %d/%d", p.stage, Globals::MAX_STAGE, p.level,
-                  p.exp, p.expMax);
+    std::snprintf(line, sizeof line, "stage %d/%d  level %d  exp %d/%d", p.stage,
+                  Globals::MAX_STAGE, p.level, p.exp, p.expMax);
     return line;
 }
 
@@ -68,7 +68,8 @@ std::string Bot::Signature() const {
         s += "|" + std::to_string(save.nowStage) + "|" + std::to_string(save.level);
     }
     if (auto* g = GameWindowController::instance) {
-        s += "|" + std::to_string(g->gameStep) + (g->bAnswer ? "a" : "q") + std::to_string(g->focusAnswerIndex);
+        s += "|" + std::to_string(g->gameStep) + (g->bAnswer ? "a" : "q") +
+             std::to_string(g->focusAnswerIndex);
         s += Shown(g->levelUpPanel) ? "L" : "";
         for (auto* slot : g->buttonAnswers0) s += LabelOf(slot);
     }
@@ -105,7 +106,8 @@ Bot::State Bot::Step() {
         lastChange_ = engine_->time();
     } else if (engine_->time() - lastChange_ > settings_.stallSeconds) {
         char why[160];
-        std::snprintf(why, sizeof why, "play stalled: nothing changed for %.0f s of game time in scene %s",
+        std::snprintf(why, sizeof why,
+                      "play stalled: nothing changed for %.0f s of game time in scene %s",
                       settings_.stallSeconds, engine_->sceneName().c_str());
         stallReason_ = why;
         return state_ = State::Stalled;
@@ -126,17 +128,22 @@ Bot::State Bot::Step() {
     const std::string& scene = engine_->sceneName();
     bool acted = ActOnAdverts();
     if (!acted) {
-        if (scene == "Main") acted = ActInMain();
-        else if (scene == "Stage") acted = ActInStage();
-        else if (scene == "Game") acted = ActInGame();
+        if (scene == "Main")
+            acted = ActInMain();
+        else if (scene == "Stage")
+            acted = ActInStage();
+        else if (scene == "Game")
+            acted = ActInGame();
         else if (scene != "Start" && !scene.empty()) {
             // A screen the bot has no business on: Back leads to the menu.
             driver_->HoldBack(2);
             acted = true;
         }
     }
-    if (!acted) driver_->Frames(1);
-    else if (cooldown_ <= 0) Wait(0.05f, 0.2f);  // a player takes a moment between presses
+    if (!acted)
+        driver_->Frames(1);
+    else if (cooldown_ <= 0)
+        Wait(0.05f, 0.2f);  // a player takes a moment between presses
     return state_;
 }
 
@@ -172,7 +179,8 @@ bool Bot::ActInStage() {
     if (stages->NowPage < page) return TapPath("Canvas/ButtonNext");
     if (stages->NowPage > page) return TapPath("Canvas/ButtonPrev");
     char path[64];
-    std::snprintf(path, sizeof path, "Canvas/StageWindow/ButtonStage%02d", index % Globals::MAX_PAGE_PER_STAGE);
+    std::snprintf(path, sizeof path, "Canvas/StageWindow/ButtonStage%02d",
+                  index % Globals::MAX_PAGE_PER_STAGE);
     return TapPath(path);
 }
 
@@ -186,10 +194,12 @@ bool Bot::ActInGame() {
         const bool leave = settings_.mischief && Chance(0.5f);
         return TapPath(leave ? "PopupWindow/Window/ButtonYes" : "PopupWindow/Window/ButtonNo");
     }
-    if (Shown(g->levelUpPanel)) return TapObject(UtilController::getChildObject(g->levelUpPanel, "ButtonClose"));
+    if (Shown(g->levelUpPanel))
+        return TapObject(UtilController::getChildObject(g->levelUpPanel, "ButtonClose"));
 
     if (auto* result = ResultWindowController::instance; result && Shown(result->resultWindow)) {
-        const std::string yes = "ResultWindow/Window/ButtonYes", no = "ResultWindow/Window/ButtonNo";
+        const std::string yes = "ResultWindow/Window/ButtonYes",
+                          no = "ResultWindow/Window/ButtonNo";
         switch (result->stageResult) {
             case E_RESULT::win:
                 Report(UtilController::instance->mySaveData.nowStage - 1);
@@ -231,20 +241,26 @@ bool Bot::ActOnQuestion() {
     }
     if (!hintTaken_) {
         hintTaken_ = true;
-        engine::GameObject* panel = q.Type == 2 ? g->GameType2 : q.Type == 1 ? g->GameType1 : g->GameType0;
-        engine::GameObject* hint = q.Type == 0 && Chance(0.5f) ? g->buttonHintOneWord0
-                                                               : UtilController::getChildObject(panel, "ButtonAdHint");
+        engine::GameObject* panel = q.Type == 2   ? g->GameType2
+                                    : q.Type == 1 ? g->GameType1
+                                                  : g->GameType0;
+        engine::GameObject* hint = q.Type == 0 && Chance(0.5f)
+                                       ? g->buttonHintOneWord0
+                                       : UtilController::getChildObject(panel, "ButtonAdHint");
         if (Pressable(hint)) {
             TapObject(hint);
             // Leaving while the hint is on its way must lose nothing.
-            if (settings_.mischief && Chance(0.2f)) driver_->HoldBack(2);
-            else Wait(1.2f, 1.5f);  // the hint arrives a moment after its advert
+            if (settings_.mischief && Chance(0.2f))
+                driver_->HoldBack(2);
+            else
+                Wait(1.2f, 1.5f);  // the hint arrives a moment after its advert
             return true;
         }
     }
     if (q.Type == 0) return AnswerWordPuzzle();
     if (q.Type == 1) {
-        const int target = answerRight_ ? q.AnswerNo : (q.AnswerNo + 1 + static_cast<int>(rng_() % 3)) % 4;
+        const int target =
+            answerRight_ ? q.AnswerNo : (q.AnswerNo + 1 + static_cast<int>(rng_() % 3)) % 4;
         return TapObject(g->buttonQuests1.at(static_cast<size_t>(target)));
     }
     const int target = std::stoi(q.Answer);

@@ -59,7 +59,9 @@ public:
 
 private:
     bool Chance(float p) { return std::uniform_real_distribution<float>(0, 1)(rng_) < p; }
-    void Wait(float lo, float hi) { cooldown_ = std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    void Wait(float lo, float hi) {
+        cooldown_ = std::uniform_real_distribution<float>(lo, hi)(rng_);
+    }
     bool TapObject(engine::GameObject* object);
     bool TapPath(const std::string& path);
     std::string Signature() const;

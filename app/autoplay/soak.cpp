@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <random>
 
+#include "app/autoplay/autoplay_bot.h"
 #include "data/globals.h"
 #include "data/save_data.h"
 #include "data/util_controller.h"
 #include "engine/services/save_storage.h"
 #include "outreach/simulated_network.h"
-#include "app/autoplay/autoplay_bot.h"
 
 namespace autoplay {
 
@@ -40,7 +40,8 @@ public:
                        std::to_string(s.lastStage);
             for (size_t i = 0; i < s.stageArray.size(); ++i)
                 if (last_->stageArray[i].clear && !s.stageArray[i].clear)
-                    return "the clear flag of stage " + std::to_string(i + 1) + " went from true to false";
+                    return "the clear flag of stage " + std::to_string(i + 1) +
+                           " went from true to false";
         }
         last_ = s;
         return {};
@@ -57,7 +58,8 @@ SoakResult RunSoak(const SoakSettings& settings, const Launcher& launch,
     SoakResult result;
     std::mt19937_64 rng(settings.seed);
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
-    const std::string replay = " (replay: --autoplay --soak --seed " + std::to_string(settings.seed) + ")";
+    const std::string replay =
+        " (replay: --autoplay --soak --seed " + std::to_string(settings.seed) + ")";
 
     ads::SimulatedNetwork::settings.fill = settings.adFill;
     SaveChecker checker;
@@ -99,7 +101,8 @@ SoakResult RunSoak(const SoakSettings& settings, const Launcher& launch,
         result.stages = bot.stagesCleared();
         if (!broken.empty()) {
             result.ok = false;
-            result.failure = "invariant broken after " + std::to_string(result.stages) + " stages: " + broken + replay;
+            result.failure = "invariant broken after " + std::to_string(result.stages) +
+                             " stages: " + broken + replay;
             break;
         }
         if (!run.engine->fatalError().empty()) {
@@ -109,14 +112,17 @@ SoakResult RunSoak(const SoakSettings& settings, const Launcher& launch,
         }
         if (state == Bot::State::Stalled) {
             result.ok = false;
-            result.failure = bot.stallReason() + " after " + std::to_string(result.stages) + " stages" + replay;
+            result.failure =
+                bot.stallReason() + " after " + std::to_string(result.stages) + " stages" + replay;
             break;
         }
         if (result.stages / settings.reportEvery > reported) {
             reported = result.stages / settings.reportEvery;
             char line[128];
-            std::snprintf(line, sizeof line, "soak: %d/%d stages  %d players  %d relaunches  %ld saves checked",
-                          result.stages, settings.stages, result.players, result.relaunches, result.savesChecked);
+            std::snprintf(line, sizeof line,
+                          "soak: %d/%d stages  %d players  %d relaunches  %ld saves checked",
+                          result.stages, settings.stages, result.players, result.relaunches,
+                          result.savesChecked);
             say(line);
         }
         if (result.stages >= settings.stages) break;

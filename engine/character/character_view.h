@@ -17,7 +17,7 @@ class Resources;
 namespace engine::character {
 
 class CharacterView : public Drawable {
-  public:
+public:
     // How far the shipped mascot's motions reach, in rest-pose heights from the point between
     // its feet: the highest jump tops out at 1.26, the widest pose spreads 0.48 to a side, and a
     // landing dips 0.06 under the ground. The view fits that whole envelope into its rectangle.

@@ -80,7 +80,7 @@ float Smoothstep(float u) { return u * u * (3 - 2 * u); }
 // ---- loading ----
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
@@ -156,7 +156,7 @@ class Reader {
         mesh.b = static_cast<uint8_t>(d[4] * 16 + d[5]);
     }
 
-  private:
+private:
     std::string source_;
 };
 

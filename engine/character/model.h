@@ -76,7 +76,7 @@ struct BonePose {
 }  // namespace detail
 
 class Model {
-  public:
+public:
     // Reads and validates a model file. Throws std::runtime_error whose message starts with the
     // path and names the JSON location of the fault ("bones[3].shapes[0].size: ...").
     static Model LoadFromFile(const std::string& path);
@@ -101,7 +101,7 @@ class Model {
 
     static constexpr float kSettleSeconds = 0.3f;
 
-  private:
+private:
     std::vector<detail::BonePose> RestPose() const;
     void Sample(int motionNo, float t, std::vector<detail::BonePose>& pose) const;
     void Draw(const std::vector<detail::BonePose>& pose, bool lightOn, float cx, float cyBottom,

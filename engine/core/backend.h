@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/services/platform.h"
 #include "engine/core/display_list.h"
+#include "engine/services/platform.h"
 
 namespace engine {
 

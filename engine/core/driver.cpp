@@ -24,7 +24,8 @@ void Driver::TapAt(float x, float y) {
 
 const DrawCommand* Driver::FindText(const std::string& label) const {
     const DrawCommand* partial = nullptr;
-    for (auto it = engine_.displayList().commands.rbegin(); it != engine_.displayList().commands.rend(); ++it) {
+    for (auto it = engine_.displayList().commands.rbegin();
+         it != engine_.displayList().commands.rend(); ++it) {
         if (it->kind != DrawCommand::Kind::Text) continue;
         if (it->text == label) return &*it;
         if (!partial && it->text.find(label) != std::string::npos) partial = &*it;
@@ -72,7 +73,8 @@ std::vector<std::string> Driver::Texts() const {
 
 bool Driver::HasText(const std::string& fragment) const {
     for (auto& c : engine_.displayList().commands)
-        if (c.kind == DrawCommand::Kind::Text && c.text.find(fragment) != std::string::npos) return true;
+        if (c.kind == DrawCommand::Kind::Text && c.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 
@@ -123,10 +125,13 @@ bool Driver::RunScript(const std::string& script, std::string& error,
             in >> key >> frames;
             // Escape is held for its frames; the keys of keyboard play are pressed once.
             static const std::pair<const char*, Key> kPlayKeys[] = {
-                {"up", Key::Up},   {"down", Key::Down},       {"left", Key::Left}, {"right", Key::Right},
-                {"tab", Key::Tab}, {"enter", Key::Enter},     {"space", Key::Space},
-                {"backspace", Key::Backspace}, {"1", Key::Digit1}, {"2", Key::Digit2},
-                {"3", Key::Digit3}, {"4", Key::Digit4}, {"o", Key::O}, {"x", Key::X}};
+                {"up", Key::Up},       {"down", Key::Down},
+                {"left", Key::Left},   {"right", Key::Right},
+                {"tab", Key::Tab},     {"enter", Key::Enter},
+                {"space", Key::Space}, {"backspace", Key::Backspace},
+                {"1", Key::Digit1},    {"2", Key::Digit2},
+                {"3", Key::Digit3},    {"4", Key::Digit4},
+                {"o", Key::O},         {"x", Key::X}};
             const auto* play = std::find_if(std::begin(kPlayKeys), std::end(kPlayKeys),
                                             [&](const auto& k) { return key == k.first; });
             if (play != std::end(kPlayKeys)) {
@@ -156,10 +161,12 @@ bool Driver::RunScript(const std::string& script, std::string& error,
         } else if (cmd == "expect-scene") {
             std::string name = Rest(in);
             if (engine_.sceneName() != name)
-                return fail("expected scene \"" + name + "\"; the scene is \"" + engine_.sceneName() + "\"");
+                return fail("expected scene \"" + name + "\"; the scene is \"" +
+                            engine_.sceneName() + "\"");
         } else if (cmd == "screenshot") {
             std::string file = Rest(in);
-            if (!screenshot || !screenshot(file)) return fail("this backend cannot take a screenshot");
+            if (!screenshot || !screenshot(file))
+                return fail("this backend cannot take a screenshot");
         } else {
             return fail("unknown command \"" + cmd + "\"");
         }

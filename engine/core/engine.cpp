@@ -12,7 +12,7 @@ Engine* g_current = nullptr;
 constexpr double kNoticeSeconds = 2.0;
 constexpr double kNoticeFadeSeconds = 0.3;
 constexpr Rect kNoticeRect{110, 1005, 500, 90};  // centred, low on the canvas
-}
+}  // namespace
 
 long CurrentFrameNumber() { return g_current ? g_current->frameCount() : 0; }
 
@@ -30,7 +30,10 @@ void Behaviour::StartCoroutine(Routine routine) {
 }
 
 Engine::Engine(Backend& backend, const EngineConfig& config)
-    : backend_(backend), view_(MakeWidgetView()), focus_(MakeKeyFocus(*this)), random_(config.seed) {
+    : backend_(backend),
+      view_(MakeWidgetView()),
+      focus_(MakeKeyFocus(*this)),
+      random_(config.seed) {
     for (auto& root : config.resourceRoots) resources_.AddRoot(root);
     storage_ = std::make_unique<SaveStorage>(config.dataFolder);
     prefs_ = std::make_unique<Prefs>(*storage_);
@@ -61,11 +64,11 @@ void Engine::Guard(const GameObject* object, const std::string& callback,
     try {
         f();
     } catch (const std::exception& e) {
-        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " + callback +
-                   ": " + e.what());
+        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " +
+                   callback + ": " + e.what());
     } catch (...) {
-        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " + callback +
-                   ": unknown exception");
+        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " +
+                   callback + ": unknown exception");
     }
 }
 
@@ -164,14 +167,21 @@ GameObject* Engine::FindByPath(const std::string& path) const {
     GameObject* current = nullptr;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         GameObject* next = nullptr;
         if (!current) {
             for (auto& r : roots_)
-                if (!r->dead() && r->name() == part) { next = r.get(); break; }
+                if (!r->dead() && r->name() == part) {
+                    next = r.get();
+                    break;
+                }
         } else {
             for (auto& c : current->children())
-                if (!c->dead() && c->name() == part) { next = c.get(); break; }
+                if (!c->dead() && c->name() == part) {
+                    next = c.get();
+                    break;
+                }
         }
         if (!next) return nullptr;
         current = next;
@@ -190,8 +200,8 @@ void Engine::MoveLocal(GameObject* object, Vec3 target, float duration, Ease eas
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [object](const Tween& t) { return t.object == object; }),
                   tweens_.end());
-    tweens_.push_back(Tween{object, object->localPosition(), target, duration, 0, ease,
-                            std::move(done), frame_});
+    tweens_.push_back(
+        Tween{object, object->localPosition(), target, duration, 0, ease, std::move(done), frame_});
 }
 
 // --- the frame --------------------------------------------------------------------------------
@@ -346,7 +356,9 @@ void Engine::AdvanceRoutinesTweensAnimators() {
             continue;
         }
         t.elapsed += deltaTime_;
-        float f = t.duration <= 0 || t.elapsed + 1e-6 >= t.duration ? 1.0f : static_cast<float>(t.elapsed / t.duration);
+        float f = t.duration <= 0 || t.elapsed + 1e-6 >= t.duration
+                      ? 1.0f
+                      : static_cast<float>(t.elapsed / t.duration);
         float e = t.ease == Ease::CubicIn ? f * f * f : f;
         t.object->SetLocalPosition({t.from.x + (t.to.x - t.from.x) * e,
                                     t.from.y + (t.to.y - t.from.y) * e,
@@ -381,14 +393,17 @@ static Overlay* TopModal(const std::vector<Overlay*>& overlays) {
 
 const Overlay* Engine::ModalOverlay() const { return TopModal(overlays_); }
 
-GameObject* Engine::HitTest(float x, float y) const { return view_->HitTest(roots_, screen_, x, y); }
+GameObject* Engine::HitTest(float x, float y) const {
+    return view_->HitTest(roots_, screen_, x, y);
+}
 
 void Engine::Press(GameObject* element) {
     if (element && !element->dead()) Release(element, element);
 }
 
 void Engine::PressOverlay(float x, float y) {
-    if (Overlay* modal = TopModal(overlays_)) Guard(nullptr, "overlay press", [&] { modal->Press(x, y); });
+    if (Overlay* modal = TopModal(overlays_))
+        Guard(nullptr, "overlay press", [&] { modal->Press(x, y); });
 }
 
 void Engine::HandleInput() {
@@ -424,7 +439,10 @@ void Engine::HandleInput() {
                 continue;
             }
             for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
-                if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) { pressedOverlay_ = *it; break; }
+                if ((*it)->Visible() && (*it)->Covers(p.x, p.y)) {
+                    pressedOverlay_ = *it;
+                    break;
+                }
             if (!pressedOverlay_) pressed_ = HitTest(p.x, p.y);
         } else {
             if (pressedOverlay_) {
@@ -475,7 +493,8 @@ void Engine::BuildDisplayList() {
         return;
     }
     // A dark pill with white bold text, fading out over its last moments.
-    const float fade = left < kNoticeFadeSeconds ? static_cast<float>(left / kNoticeFadeSeconds) : 1.0f;
+    const float fade =
+        left < kNoticeFadeSeconds ? static_cast<float>(left / kNoticeFadeSeconds) : 1.0f;
     DrawCommand pill;
     pill.kind = DrawCommand::Kind::Fill;
     pill.rect = kNoticeRect;

@@ -111,7 +111,8 @@ public:
     // Called when the run quits, before objects are destroyed (stops worker threads).
     void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
     // Runs `f`, logging an escaping exception as one line naming the object and callback.
-    void Guard(const GameObject* object, const std::string& callback, const std::function<void()>& f);
+    void Guard(const GameObject* object, const std::string& callback,
+               const std::function<void()>& f);
 
     // --- notices -----------------------------------------------------------------------------
     // A short line low on the canvas for two seconds, above everything the scene draws. It takes

@@ -24,9 +24,7 @@ GameObject* GameObject::FindDescendant(const std::string& name) {
     return nullptr;
 }
 
-std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 Rect GameObject::CanvasRect(const Screen& screen) const {
     return Place(parent_ ? parent_->CanvasRect(screen) : Rect{}, screen);

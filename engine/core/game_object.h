@@ -53,7 +53,10 @@ public:
     void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
     float width() const { return width_; }
     float height() const { return height_; }
-    void SetSize(float w, float h) { width_ = w; height_ = h; }
+    void SetSize(float w, float h) {
+        width_ = w;
+        height_ = h;
+    }
     // Sets position and size from a top-left rectangle in the parent's space, y down.
     void SetRect(const Rect& r) {
         localPosition_ = {r.x, -r.y, localPosition_.z};

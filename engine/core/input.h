@@ -9,7 +9,23 @@ namespace engine {
 
 // Escape is the Back key, read as held. The others are read as presses: each key-down once, a
 // held key's repeats left out.
-enum class Key { Escape, Up, Down, Left, Right, Tab, Enter, Space, Backspace, Digit1, Digit2, Digit3, Digit4, O, X };
+enum class Key {
+    Escape,
+    Up,
+    Down,
+    Left,
+    Right,
+    Tab,
+    Enter,
+    Space,
+    Backspace,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    O,
+    X
+};
 
 struct KeyPress {
     Key key;
@@ -24,7 +40,10 @@ public:
     };
 
     // A key counts as held in a frame if it was down at any moment since the previous frame.
-    void KeyDown(Key) { escapeDown_ = true; escapeSeen_ = true; }
+    void KeyDown(Key) {
+        escapeDown_ = true;
+        escapeSeen_ = true;
+    }
     void KeyUp(Key) { escapeDown_ = false; }
     bool Held(Key) const { return escapeHeldThisFrame_; }
     // Whether the key is down right now (Held also counts a press released since the last frame).
@@ -37,7 +56,8 @@ public:
     // This frame's presses and typed text, as left by the engine once keyboard focus took its keys.
     const std::vector<KeyPress>& Presses() const { return presses_; }
     bool Pressed(Key key) const {
-        return std::any_of(presses_.begin(), presses_.end(), [key](const KeyPress& p) { return p.key == key; });
+        return std::any_of(presses_.begin(), presses_.end(),
+                           [key](const KeyPress& p) { return p.key == key; });
     }
     const std::string& Typed() const { return typed_; }
     // Takes a press out of this frame's (the engine's keyboard focus used it).

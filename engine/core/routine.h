@@ -25,8 +25,8 @@ namespace engine {
 // What a suspended routine is waiting for.
 struct RoutineWait {
     enum class Kind { None, Seconds, Frame } kind = Kind::None;
-    double seconds = 0.0;   // Seconds: how long to wait
-    double elapsed = 0.0;   // Seconds: game time counted so far (later frames only)
+    double seconds = 0.0;  // Seconds: how long to wait
+    double elapsed = 0.0;  // Seconds: game time counted so far (later frames only)
     long registeredFrame = 0;
 };
 

@@ -53,8 +53,6 @@ Rect CoverScreen(const Screen& screen) {
     return {a.CenterX() - w / 2, a.CenterY() - h / 2, w, h};
 }
 
-bool IsWholeCanvas(const Rect& r) {
-    return r == Rect{0, 0, kCanvasWidth, kCanvasHeight};
-}
+bool IsWholeCanvas(const Rect& r) { return r == Rect{0, 0, kCanvasWidth, kCanvasHeight}; }
 
 }  // namespace engine

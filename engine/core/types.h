@@ -14,7 +14,9 @@ struct Vec3 {
 // A rectangle on the canvas: top-left corner, y pointing down, in canvas units.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool Contains(float px, float py) const {
+        return px >= x && py >= y && px < x + w && py < y + h;
+    }
     float CenterX() const { return x + w / 2; }
     float CenterY() const { return y + h / 2; }
     friend bool operator==(const Rect&, const Rect&) = default;

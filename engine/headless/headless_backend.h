@@ -51,7 +51,9 @@ public:
         Record({"stop", source, "", false, 0});
         playing.erase(source);
     }
-    void SetVolume(int source, float volume) override { Record({"volume", source, "", false, volume}); }
+    void SetVolume(int source, float volume) override {
+        Record({"volume", source, "", false, volume});
+    }
     bool IsPlaying(int source) const override { return playing.count(source) != 0; }
     // Clips played among the calls kept, in order.
     std::vector<std::string> Played() const {
@@ -66,7 +68,8 @@ public:
 
 private:
     void Record(Call call) {
-        if (calls.size() >= 2 * kKeptCalls) calls.erase(calls.begin(), calls.begin() + static_cast<long>(kKeptCalls));
+        if (calls.size() >= 2 * kKeptCalls)
+            calls.erase(calls.begin(), calls.begin() + static_cast<long>(kKeptCalls));
         calls.push_back(std::move(call));
     }
 };

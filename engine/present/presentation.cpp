@@ -36,8 +36,8 @@ TextPlacement PlaceText(const DrawCommand& cmd, const PixelRect& box, int w, int
     if (cmd.align == HAlign::Right) p.x += box.w - w;
     if (cmd.valign == VAlign::Middle) p.y += (box.h - h) / 2;
     if (cmd.valign == VAlign::Bottom) p.y += box.h - h;
-    p.overflows = !fits || p.x < box.x || p.y < box.y || p.x + w > box.x + box.w ||
-                  p.y + h > box.y + box.h;
+    p.overflows =
+        !fits || p.x < box.x || p.y < box.y || p.x + w > box.x + box.w || p.y + h > box.y + box.h;
     return p;
 }
 

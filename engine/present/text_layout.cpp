@@ -81,7 +81,8 @@ FittedText FitText(const std::string& text, int boxW, int boxH, int maxSize, int
         auto width = [&](const std::string& s) { return s.empty() ? 0 : measure.width(s, size); };
         f.lines = BreakLines(text, wrap ? std::max(boxW, 1) : 0, width);
         for (const std::string& line : f.lines) f.width = std::max(f.width, width(line));
-        f.height = static_cast<int>(f.lines.size() - 1) * measure.lineSkip(size) + measure.height(size);
+        f.height =
+            static_cast<int>(f.lines.size() - 1) * measure.lineSkip(size) + measure.height(size);
         f.fits = f.width <= boxW && f.height <= boxH;
         return f;
     };

@@ -53,11 +53,14 @@ T BindOne(const nlohmann::json& value, const PathResolver& resolve) {
         return resolve(value.get<std::string>());
     } else if constexpr (std::is_pointer_v<T>) {
         using C = std::remove_pointer_t<T>;
-        static_assert(std::is_base_of_v<Component, C>, "bindable pointers are objects or components");
+        static_assert(std::is_base_of_v<Component, C>,
+                      "bindable pointers are objects or components");
         if (!value.is_string()) throw std::runtime_error("expected an object path");
         GameObject* o = resolve(value.get<std::string>());
         C* c = o->GetComponent<C>();
-        if (!c) throw std::runtime_error("object '" + value.get<std::string>() + "' has no such component");
+        if (!c)
+            throw std::runtime_error("object '" + value.get<std::string>() +
+                                     "' has no such component");
         return c;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) throw std::runtime_error("expected a string");
@@ -99,7 +102,8 @@ public:
     }
 
     ClassBuilder& Handler(const std::string& name, void (C::*method)()) {
-        info_.handlers[name] = {false, [method](Behaviour& b, int) { (static_cast<C&>(b).*method)(); }};
+        info_.handlers[name] = {false,
+                                [method](Behaviour& b, int) { (static_cast<C&>(b).*method)(); }};
         return *this;
     }
 

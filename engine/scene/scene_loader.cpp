@@ -71,13 +71,15 @@ private:
 
     // Flattens the scene's objects, and those of the files it includes, into flat_ in file order.
     void Expand(const std::string& name) {
-        if (including_.count(name)) throw std::runtime_error("Scenes/" + name + ".json: includes itself");
+        if (including_.count(name))
+            throw std::runtime_error("Scenes/" + name + ".json: includes itself");
         including_.insert(name);
         const json& doc = ReadScene(name);
         const std::string file = "Scenes/" + name + ".json";
         for (const json& entry : doc["objects"]) {
             if (entry.is_object() && entry.contains("include")) {
-                if (!entry["include"].is_string()) Fail(file, "", "\"include\" must name a scene file");
+                if (!entry["include"].is_string())
+                    Fail(file, "", "\"include\" must name a scene file");
                 Expand(entry["include"].get<std::string>());
             } else {
                 flat_.push_back({&entry, file});
@@ -111,7 +113,8 @@ private:
         // Every walk of the tree (drawing, lookups, destruction) recurses through it: a bound
         // here keeps a runaway file from overflowing the stack anywhere later.
         if (depth >= kMaxDepth)
-            Fail(file, parentPath, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
+            Fail(file, parentPath,
+                 "objects nested more than " + std::to_string(kMaxDepth) + " deep");
         try {
             return MakeObjectChecked(entry, file, parentPath, depth);
         } catch (const json::exception& e) {
@@ -127,15 +130,16 @@ private:
     std::unique_ptr<GameObject> MakeObjectChecked(const json& entry, const std::string& file,
                                                   const std::string& parentPath, int depth) {
         if (!entry.is_object()) Fail(file, parentPath, "an object entry must be a JSON object");
-        if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
+        if (!entry.contains("name") || !entry["name"].is_string() ||
+            entry["name"].get<std::string>().empty())
             Fail(file, parentPath, "object without a \"name\"");
         const std::string name = entry["name"].get<std::string>();
         const std::string path = JoinPath(parentPath, name);
         auto object = std::make_unique<GameObject>(name);
 
         static const std::set<std::string> known = {
-            "name", "active", "rect", "anchor", "z", "image", "fill", "text", "button", "slider",
-            "animator", "audio", "light", "behaviours", "children", "comment"};
+            "name",   "active", "rect",     "anchor", "z",     "image",      "fill",     "text",
+            "button", "slider", "animator", "audio",  "light", "behaviours", "children", "comment"};
         for (auto& [key, value] : entry.items()) {
             if (!known.count(key) && !registry_.FindComponent(key))
                 Fail(file, path, "unknown key \"" + key + "\"");
@@ -151,7 +155,8 @@ private:
                 Fail(file, path, "\"rect\" must be [x, y, width, height]");
             for (auto& v : r)
                 if (!v.is_number()) Fail(file, path, "\"rect\" must hold four numbers");
-            object->SetRect({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
+            object->SetRect(
+                {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
         }
         if (entry.contains("anchor")) {
             const json& a = entry["anchor"];
@@ -198,17 +203,25 @@ private:
             if (s.contains("color")) t->color = ReadColor(s["color"], file, path);
             if (s.contains("align")) {
                 std::string a = s["align"].get<std::string>();
-                if (a == "left") t->align = HAlign::Left;
-                else if (a == "center") t->align = HAlign::Center;
-                else if (a == "right") t->align = HAlign::Right;
-                else Fail(file, path, "\"align\" must be left, center or right");
+                if (a == "left")
+                    t->align = HAlign::Left;
+                else if (a == "center")
+                    t->align = HAlign::Center;
+                else if (a == "right")
+                    t->align = HAlign::Right;
+                else
+                    Fail(file, path, "\"align\" must be left, center or right");
             }
             if (s.contains("valign")) {
                 std::string a = s["valign"].get<std::string>();
-                if (a == "top") t->valign = VAlign::Top;
-                else if (a == "middle") t->valign = VAlign::Middle;
-                else if (a == "bottom") t->valign = VAlign::Bottom;
-                else Fail(file, path, "\"valign\" must be top, middle or bottom");
+                if (a == "top")
+                    t->valign = VAlign::Top;
+                else if (a == "middle")
+                    t->valign = VAlign::Middle;
+                else if (a == "bottom")
+                    t->valign = VAlign::Bottom;
+                else
+                    Fail(file, path, "\"valign\" must be top, middle or bottom");
             }
             if (s.contains("wrap")) t->wrap = s["wrap"].get<bool>();
             if (s.contains("bold")) t->bold = s["bold"].get<bool>();
@@ -232,7 +245,8 @@ private:
         }
         if (entry.contains("light")) {
             auto* l = object->AddComponent<Light>();
-            if (entry["light"].contains("enabled")) l->enabled = entry["light"]["enabled"].get<bool>();
+            if (entry["light"].contains("enabled"))
+                l->enabled = entry["light"]["enabled"].get<bool>();
         }
         if (entry.contains("button")) {
             auto* b = object->AddComponent<Button>();
@@ -240,7 +254,8 @@ private:
             if (!s.is_object()) Fail(file, path, "\"button\" must be an object");
             if (s.contains("interactable")) b->interactable = s["interactable"].get<bool>();
             if (s.contains("label")) {
-                if (!s["label"].is_string()) Fail(file, path, "a button's \"label\" must be a text");
+                if (!s["label"].is_string())
+                    Fail(file, path, "a button's \"label\" must be a text");
                 b->accessibleName = s["label"].get<std::string>();
             }
             pendingButtons_.push_back({b, &s, file, path});
@@ -268,7 +283,8 @@ private:
         }
         if (entry.contains("children")) {
             if (!entry["children"].is_array()) Fail(file, path, "\"children\" must be a list");
-            for (const json& child : entry["children"]) object->AddChild(MakeObject(child, file, path, depth + 1));
+            for (const json& child : entry["children"])
+                object->AddChild(MakeObject(child, file, path, depth + 1));
         }
         return object;
     }
@@ -287,14 +303,21 @@ private:
         size_t start = 0;
         while (true) {
             size_t slash = target.find('/', start);
-            std::string part = target.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            std::string part = target.substr(
+                start, slash == std::string::npos ? std::string::npos : slash - start);
             GameObject* next = nullptr;
             if (!current) {
                 for (auto& r : *roots_)
-                    if (r->name() == part) { next = r.get(); break; }
+                    if (r->name() == part) {
+                        next = r.get();
+                        break;
+                    }
             } else {
                 for (auto& c : current->children())
-                    if (c->name() == part) { next = c.get(); break; }
+                    if (c->name() == part) {
+                        next = c.get();
+                        break;
+                    }
             }
             if (!next) return nullptr;
             current = next;
@@ -315,7 +338,8 @@ private:
         }
         for (auto& pb : pendingBehaviours_) {
             if (!pb.fields) continue;
-            if (!pb.fields->is_object()) Fail(pb.file, pb.path, pb.info->name + ": \"fields\" must be an object");
+            if (!pb.fields->is_object())
+                Fail(pb.file, pb.path, pb.info->name + ": \"fields\" must be an object");
             for (auto& [field, value] : pb.fields->items()) {
                 auto it = pb.info->fields.find(field);
                 if (it == pb.info->fields.end())
@@ -356,11 +380,14 @@ private:
                     break;
                 }
             }
-            if (!info) Fail(pb.file, pb.path, "no handler \"" + handler + "\" on \"" + target + "\"");
+            if (!info)
+                Fail(pb.file, pb.path, "no handler \"" + handler + "\" on \"" + target + "\"");
             int arg = 0;
             if (s.contains("arg")) {
-                if (!s["arg"].is_number_integer()) Fail(pb.file, pb.path, "button \"arg\" must be an integer");
-                if (!info->takesArg) Fail(pb.file, pb.path, "handler \"" + handler + "\" takes no argument");
+                if (!s["arg"].is_number_integer())
+                    Fail(pb.file, pb.path, "button \"arg\" must be an integer");
+                if (!info->takesArg)
+                    Fail(pb.file, pb.path, "handler \"" + handler + "\" takes no argument");
                 arg = s["arg"].get<int>();
             } else if (info->takesArg) {
                 Fail(pb.file, pb.path, "handler \"" + handler + "\" needs an \"arg\"");

@@ -18,7 +18,8 @@ void TrimOldest(Map& map, size_t max, uint64_t now, Drop drop) {
     std::vector<typename Map::iterator> old;
     for (auto it = map.begin(); it != map.end(); ++it)
         if (it->second.lastUsed < now) old.push_back(it);
-    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    std::sort(old.begin(), old.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
     for (size_t i = 0; i < old.size() && map.size() > max; ++i) {
         drop(old[i]->second);
         map.erase(old[i]);

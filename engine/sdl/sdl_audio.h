@@ -13,7 +13,7 @@
 namespace engine {
 
 class SdlAudio : public AudioDevice {
-  public:
+public:
     // Opens the default audio device; when there is none, reports it in one log line (through the
     // running engine's log, else stderr) and every later call does nothing.
     SdlAudio();
@@ -28,7 +28,7 @@ class SdlAudio : public AudioDevice {
 
     bool silent() const { return !open_; }
 
-  private:
+private:
     struct Source {
         int channel = -1;  // -1: no channel yet
     };

@@ -27,26 +27,41 @@ constexpr uint64_t kEvictEveryMs = 1000;
 // the same keys under a Korean layout (ㅐ and ㅌ).
 std::optional<Key> PlayKey(const SDL_Keysym& k) {
     switch (k.scancode) {
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
         case SDL_SCANCODE_1:
-        case SDL_SCANCODE_KP_1: return Key::Digit1;
+        case SDL_SCANCODE_KP_1:
+            return Key::Digit1;
         case SDL_SCANCODE_2:
-        case SDL_SCANCODE_KP_2: return Key::Digit2;
+        case SDL_SCANCODE_KP_2:
+            return Key::Digit2;
         case SDL_SCANCODE_3:
-        case SDL_SCANCODE_KP_3: return Key::Digit3;
+        case SDL_SCANCODE_KP_3:
+            return Key::Digit3;
         case SDL_SCANCODE_4:
-        case SDL_SCANCODE_KP_4: return Key::Digit4;
-        case SDL_SCANCODE_O: return Key::O;
-        case SDL_SCANCODE_X: return Key::X;
-        default: return std::nullopt;
+        case SDL_SCANCODE_KP_4:
+            return Key::Digit4;
+        case SDL_SCANCODE_O:
+            return Key::O;
+        case SDL_SCANCODE_X:
+            return Key::X;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -315,7 +330,8 @@ void SdlBackend::Vibrate() { shake_.Start(static_cast<double>(SDL_GetTicks64()))
 void SdlBackend::Share(const std::string& text, std::function<void(ShareResult)> done) {
     const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
     if (!copied)
-        if (Engine* e = Engine::CurrentOrNull()) e->log().Write(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+        if (Engine* e = Engine::CurrentOrNull())
+            e->log().Write(std::string("cannot copy to the clipboard: ") + SDL_GetError());
     if (done) done(copied ? ShareResult::Copied : ShareResult::Failed);
 }
 
@@ -426,8 +442,8 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
                     SDL_Color c{Channel(t.color.r), Channel(t.color.g), Channel(t.color.b),
                                 Channel(t.color.a)};
                     for (int i = 0; i < 3; ++i)
-                        vertices.push_back(SDL_Vertex{
-                            {canvas.X(t.x[i]), canvas.Y(t.y[i])}, c, {0, 0}});
+                        vertices.push_back(
+                            SDL_Vertex{{canvas.X(t.x[i]), canvas.Y(t.y[i])}, c, {0, 0}});
                 }
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 if (!vertices.empty())
@@ -482,8 +498,8 @@ bool SdlBackend::ReadFrame(std::vector<uint32_t>& pixels, int& w, int& h) {
     if (!presented_ || !frame_) return false;
     pixels.resize(static_cast<size_t>(frameW_) * frameH_);
     SDL_SetRenderTarget(renderer_, frame_);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                         frameW_ * 4) == 0;
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                         pixels.data(), frameW_ * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     w = frameW_;
     h = frameH_;

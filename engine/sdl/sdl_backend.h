@@ -25,7 +25,7 @@ class TextCache;
 std::unique_ptr<Backend> MakeSdlBackend(const std::string& fontFile, std::string& error);
 
 class SdlBackend : public Backend, public Platform {
-  public:
+public:
     static constexpr int kWindowWidth = 450;
     static constexpr int kWindowHeight = 800;
 
@@ -71,7 +71,7 @@ class SdlBackend : public Backend, public Platform {
     // The latest sprites and pixel sizes that could not be drawn (a bounded number), as "path WxH".
     const std::deque<std::string>& spriteFailures() const;
 
-  private:
+private:
     SdlBackend() = default;
     bool EnsureFrameTexture(int w, int h);
     void Paint(const DisplayList& list, const Layout& layout, uint64_t now);

@@ -63,7 +63,8 @@ std::optional<RootBox> FindRootBox(const std::string& svg) {
     for (std::sregex_iterator it(tag.begin(), tag.end(), attribute), end; it != end; ++it) {
         const std::string name = (*it)[1], value = (*it)[2];
         if (name == "viewBox") {
-            viewBox = std::sscanf(value.c_str(), "%lf %lf %lf %lf", &box.x, &box.y, &box.w, &box.h) == 4;
+            viewBox =
+                std::sscanf(value.c_str(), "%lf %lf %lf %lf", &box.x, &box.y, &box.w, &box.h) == 4;
         } else if (name != "xmlns" && name != "version" && name != "width" && name != "height" &&
                    !(name == "preserveAspectRatio" && value == "none")) {
             return std::nullopt;  // anything else might change how the drawing maps to pixels
@@ -83,7 +84,8 @@ SDL_Surface* RasteriseBand(const std::string& svg, int w) {
 
 }  // namespace
 
-std::vector<SpriteCache::Band> SpriteCache::PlanBands(const std::string& svg, int w, int h, unsigned threads) {
+std::vector<SpriteCache::Band> SpriteCache::PlanBands(const std::string& svg, int w, int h,
+                                                      unsigned threads) {
     constexpr int kMinRows = 64;
     if (threads < 2 || h < 2 * kMinRows) return {};
     const std::optional<RootBox> box = FindRootBox(svg);
@@ -99,10 +101,11 @@ std::vector<SpriteCache::Band> SpriteCache::PlanBands(const std::string& svg, in
         // Two spare rows, so that rounding inside the rasteriser never leaves a band short.
         const double y = box->y + row0 / scale, height = (row1 - row0 + 2) / scale;
         char tag[256];
-        std::snprintf(tag, sizeof tag,
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"%.17g %.17g %.17g %.17g\" "
-                      "width=\"%.17g\" height=\"%.17g\" preserveAspectRatio=\"none\">",
-                      box->x, y, box->w, height, box->w, height);
+        std::snprintf(
+            tag, sizeof tag,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"%.17g %.17g %.17g %.17g\" "
+            "width=\"%.17g\" height=\"%.17g\" preserveAspectRatio=\"none\">",
+            box->x, y, box->w, height, box->w, height);
         std::string text = svg;
         text.replace(box->tagBegin, box->tagEnd - box->tagBegin + 1, tag);
         bands.push_back(Band{std::move(text), row0, row1 - row0});
@@ -119,12 +122,15 @@ SDL_Surface* SpriteCache::JoinBands(const std::vector<Band*>& bands, int w) {
         }
         rows = std::max(rows, b->row0 + b->rows);
     }
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, rows, 32, bands.front()->surface->format->format);
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormat(0, w, rows, 32, bands.front()->surface->format->format);
     for (const Band* b : bands) {
         if (whole) {
             for (int r = 0; r < b->rows; ++r)
-                std::memcpy(static_cast<Uint8*>(whole->pixels) + static_cast<size_t>(b->row0 + r) * whole->pitch,
-                            static_cast<const Uint8*>(b->surface->pixels) + static_cast<size_t>(r) * b->surface->pitch,
+                std::memcpy(static_cast<Uint8*>(whole->pixels) +
+                                static_cast<size_t>(b->row0 + r) * whole->pitch,
+                            static_cast<const Uint8*>(b->surface->pixels) +
+                                static_cast<size_t>(r) * b->surface->pitch,
                             static_cast<size_t>(w) * 4);
         }
         SDL_FreeSurface(b->surface);
@@ -137,7 +143,8 @@ SpriteCache::~SpriteCache() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
-const std::filesystem::path* SpriteCache::Resolve(const Resources& resources, const std::string& path) {
+const std::filesystem::path* SpriteCache::Resolve(const Resources& resources,
+                                                  const std::string& path) {
     if (&resources != resolvedWith_) {
         resolved_.clear();
         resolvedWith_ = &resources;
@@ -169,8 +176,8 @@ SDL_Texture* SpriteCache::Get(const Resources& resources, const std::string& pat
     return Store(key, path, Load(*file, w, h), w, h, now);
 }
 
-SDL_Texture* SpriteCache::Store(const Key& key, const std::string& path, SDL_Surface* surface, int w,
-                                int h, uint64_t now) {
+SDL_Texture* SpriteCache::Store(const Key& key, const std::string& path, SDL_Surface* surface,
+                                int w, int h, uint64_t now) {
     SDL_Texture* texture = nullptr;
     if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -195,7 +202,8 @@ SDL_Texture* SpriteCache::Store(const Key& key, const std::string& path, SDL_Sur
     return texture;
 }
 
-void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now) {
+void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>& requests,
+                          uint64_t now) {
     struct Job {
         Key key;
         std::string path;
@@ -214,8 +222,10 @@ void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>
             std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; }))
             continue;
         auto data = Resources::ReadFile(*file);
-        if (data) jobs.push_back(Job{std::move(key), r.path, w, h, std::move(*data)});
-        else Store(key, r.path, nullptr, w, h, now);
+        if (data)
+            jobs.push_back(Job{std::move(key), r.path, w, h, std::move(*data)});
+        else
+            Store(key, r.path, nullptr, w, h, now);
     }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     // A drawing the size of the screen is cut into bands of rows, one per thread.

@@ -21,7 +21,7 @@ namespace engine {
 class Resources;
 
 class SpriteCache {
-  public:
+public:
     // `log` receives one line for each sprite and size that could not be rasterised.
     using LogLine = std::function<void(const std::string&)>;
     explicit SpriteCache(SDL_Renderer* renderer, LogLine log = {})
@@ -53,7 +53,7 @@ class SpriteCache {
     static constexpr size_t kMaxFailures = kMaxTextures;
     const std::deque<std::string>& failures() const { return failures_; }
 
-  private:
+private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;

@@ -101,7 +101,8 @@ TextMeasure TextCache::MeasureWith(bool bold) {
 
 const FittedText& TextCache::Fit(const std::string& text, int boxW, int boxH, int maxSize,
                                  int minSize, bool wrap, bool bold, uint64_t now) {
-    FitKey key{text, boxW, boxH, std::clamp(maxSize, 1, 2048), std::clamp(minSize, 1, 2048), wrap, bold};
+    FitKey key{text, boxW, boxH, std::clamp(maxSize, 1, 2048), std::clamp(minSize, 1, 2048),
+               wrap, bold};
     auto it = fits_.find(key);
     if (it == fits_.end()) {
         FittedText f = FitText(text, boxW, boxH, key.maxSize, key.minSize, wrap, MeasureWith(bold));
@@ -134,7 +135,9 @@ TextCache::Rendered TextCache::Render(const Key& key) {
     if (!font) return out;
     // Broken with the measure the best fit used, so the lines are the ones it counted.
     const TextMeasure measure = MeasureWith(key.bold);
-    auto width = [&](const std::string& s) { return s.empty() ? 0 : measure.width(s, key.pixelSize); };
+    auto width = [&](const std::string& s) {
+        return s.empty() ? 0 : measure.width(s, key.pixelSize);
+    };
     std::vector<std::string> lines = BreakLines(key.text, key.wrapWidth, width);
     const SDL_Color colour{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
                            static_cast<Uint8>(key.rgb), 255};

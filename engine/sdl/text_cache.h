@@ -12,14 +12,14 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/sdl/font_lookup.h"
-#include "engine/present/text_layout.h"
 #include "engine/core/display_list.h"
+#include "engine/present/text_layout.h"
+#include "engine/sdl/font_lookup.h"
 
 namespace engine {
 
 class TextCache {
-  public:
+public:
     struct Rendered {
         SDL_Texture* texture = nullptr;  // null when the text draws nothing (only spaces)
         int w = 0, h = 0;
@@ -51,7 +51,7 @@ class TextCache {
     static constexpr size_t kMaxTexts = 512;
     static constexpr size_t kMaxFits = 2048;
 
-  private:
+private:
     struct Key {
         std::string text;
         int pixelSize;

@@ -40,8 +40,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool Locale::ParseInt32(const std::string& text, int32_t& out) const {
     std::string_view s = Trim(text);
     bool negative = false;
-    if (Consume(s, symbols().minus)) negative = true;
-    else Consume(s, symbols().plus);
+    if (Consume(s, symbols().minus))
+        negative = true;
+    else
+        Consume(s, symbols().plus);
     if (s.empty()) return false;
     int64_t value = 0;
     for (char c : s) {
@@ -60,8 +62,10 @@ bool Locale::ParseFloat(const std::string& text, float& out) const {
     const Symbols& sym = symbols();
     std::string_view s = Trim(text);
     bool negative = false;
-    if (Consume(s, sym.minus)) negative = true;
-    else Consume(s, sym.plus);
+    if (Consume(s, sym.minus))
+        negative = true;
+    else
+        Consume(s, sym.plus);
 
     if (EqualsIgnoreCase(s, sym.nan) && !negative) {
         out = std::numeric_limits<float>::quiet_NaN();
@@ -99,8 +103,10 @@ bool Locale::ParseFloat(const std::string& text, float& out) const {
     if (!s.empty() && (s.front() == 'e' || s.front() == 'E')) {
         std::string_view rest = s.substr(1);
         std::string exp = "e";
-        if (Consume(rest, sym.minus)) exp += '-';
-        else Consume(rest, sym.plus);
+        if (Consume(rest, sym.minus))
+            exp += '-';
+        else
+            Consume(rest, sym.plus);
         bool expDigits = false;
         while (!rest.empty() && IsDigit(rest.front())) {
             exp += rest.front();
@@ -118,7 +124,8 @@ bool Locale::ParseFloat(const std::string& text, float& out) const {
     if (ptr != plain.data() + plain.size()) return false;
     if (ec == std::errc::result_out_of_range) {
         // Out of float range: infinity for huge values, zero for tiny ones.
-        value = plain.find("e-") != std::string::npos ? 0.0f : std::numeric_limits<float>::infinity();
+        value =
+            plain.find("e-") != std::string::npos ? 0.0f : std::numeric_limits<float>::infinity();
     } else if (ec != std::errc()) {
         return false;
     }

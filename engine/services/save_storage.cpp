@@ -68,7 +68,8 @@ StoredFile SaveStorage::Load(const std::string& identifier) {
     struct stat st {};
     if (::fstat(in.fd, &st) != 0) return fail(StoredFile::Status::Unopened, std::strerror(errno));
     if (!S_ISREG(st.st_mode))
-        return fail(StoredFile::Status::Refused, std::string("not a regular file but ") + KindOf(st.st_mode));
+        return fail(StoredFile::Status::Refused,
+                    std::string("not a regular file but ") + KindOf(st.st_mode));
     auto tooLarge = [&] {
         return fail(StoredFile::Status::Refused,
                     "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
@@ -157,8 +158,9 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
                         std::string* error) {
     if (Held(identifier)) {
         if (error)
-            *error = identifier +
-                     " could not be read at start; it is kept as it is and not written over in this run";
+            *error =
+                identifier +
+                " could not be read at start; it is kept as it is and not written over in this run";
         return false;
     }
     fs::path target;

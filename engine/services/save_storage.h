@@ -18,10 +18,10 @@ std::filesystem::path DefaultDataFolder(const std::string& appName);
 // What reading a file under an identifier found.
 struct StoredFile {
     enum class Status {
-        Read,       // `bytes` holds the whole file
-        Missing,    // no such file: a new player
-        Unopened,   // it exists but could not be opened or read (`reason` says why)
-        Refused,    // not a regular file, or larger than kMaxFileBytes (`reason` says which)
+        Read,      // `bytes` holds the whole file
+        Missing,   // no such file: a new player
+        Unopened,  // it exists but could not be opened or read (`reason` says why)
+        Refused,   // not a regular file, or larger than kMaxFileBytes (`reason` says which)
     };
     Status status = Status::Missing;
     std::string bytes;
@@ -35,7 +35,9 @@ public:
 
     explicit SaveStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
     const std::filesystem::path& folder() const { return folder_; }
-    std::filesystem::path PathOf(const std::string& identifier) const { return folder_ / identifier; }
+    std::filesystem::path PathOf(const std::string& identifier) const {
+        return folder_ / identifier;
+    }
 
     bool Exists(const std::string& identifier) const;
     // Reads without blocking (a pipe or a device under the name is refused, not waited on). A file
@@ -48,7 +50,8 @@ public:
     // rename over the target, fsync the folder. A symlink under the name stays a link; the file it
     // points to is replaced in its own folder. On failure returns false with a reason in `error`;
     // the previous file is untouched.
-    bool Write(const std::string& identifier, const std::string& content, std::string* error = nullptr);
+    bool Write(const std::string& identifier, const std::string& content,
+               std::string* error = nullptr);
     // Renames the file aside (never deletes it); returns the new path, or empty on failure, in
     // which case the file stays held.
     std::filesystem::path MoveAside(const std::string& identifier, const std::string& suffix);

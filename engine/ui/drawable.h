@@ -1,8 +1,8 @@
 // A component that draws itself into the display list (the 3D character, custom widgets).
 #pragma once
 
-#include "engine/core/game_object.h"
 #include "engine/core/display_list.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 

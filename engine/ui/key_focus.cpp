@@ -26,8 +26,9 @@ std::vector<SemanticNode> Pressables(const Engine& engine, const DisplayList& li
         size_t end = start + 1;
         const float rowY = out[start].rect.CenterY(), half = out[start].rect.h / 2;
         while (end < out.size() && out[end].rect.CenterY() - rowY <= half) ++end;
-        std::stable_sort(out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(end),
-                         [](const SemanticNode& a, const SemanticNode& b) { return a.rect.x < b.rect.x; });
+        std::stable_sort(
+            out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(end),
+            [](const SemanticNode& a, const SemanticNode& b) { return a.rect.x < b.rect.x; });
         start = end;
     }
     return out;
@@ -83,7 +84,8 @@ private:
         for (size_t i = 0; i < nodes.size(); ++i) {
             if (!has_) break;
             if (object_ ? nodes[i].object == object_
-                        : nodes[i].object == nullptr && nodes[i].rect.x == rect_.x && nodes[i].rect.y == rect_.y)
+                        : nodes[i].object == nullptr && nodes[i].rect.x == rect_.x &&
+                              nodes[i].rect.y == rect_.y)
                 return i;
         }
         return std::nullopt;
@@ -95,8 +97,9 @@ private:
         const std::optional<size_t> at = Find(nodes);
         size_t next = 0;
         // The first key only shows where the focus is (the first element when it had none).
-        if (at && shown_) next = press.key == Key::Tab ? Step(*at, press.shift ? -1 : 1, nodes.size())
-                                                       : Nearest(nodes, *at, press.key);
+        if (at && shown_)
+            next = press.key == Key::Tab ? Step(*at, press.shift ? -1 : 1, nodes.size())
+                                         : Nearest(nodes, *at, press.key);
         else if (at)
             next = *at;
         shown_ = has_ = true;
@@ -123,14 +126,23 @@ private:
             const float dx = nodes[i].rect.CenterX() - fx, dy = nodes[i].rect.CenterY() - fy;
             float ahead = 0, aside = 0;
             switch (key) {
-                case Key::Up: ahead = -dy, aside = dx; break;
-                case Key::Down: ahead = dy, aside = dx; break;
-                case Key::Left: ahead = -dx, aside = dy; break;
-                default: ahead = dx, aside = dy; break;
+                case Key::Up:
+                    ahead = -dy, aside = dx;
+                    break;
+                case Key::Down:
+                    ahead = dy, aside = dx;
+                    break;
+                case Key::Left:
+                    ahead = -dx, aside = dy;
+                    break;
+                default:
+                    ahead = dx, aside = dy;
+                    break;
             }
             if (ahead <= 1) continue;
             const Rect& r = nodes[i].rect;
-            const bool inLine = across ? r.y < f.y + f.h && f.y < r.y + r.h : r.x < f.x + f.w && f.x < r.x + r.w;
+            const bool inLine =
+                across ? r.y < f.y + f.h && f.y < r.y + r.h : r.x < f.x + f.w && f.x < r.x + r.w;
             const float score = (inLine ? 0.0f : 1e6f) + ahead + 2 * std::fabs(aside);
             if (score < bestScore) {
                 bestScore = score;
@@ -155,8 +167,9 @@ private:
 
     static void Ring(DisplayList& list, const Rect& r, float out, float width, Color c) {
         const Rect o{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
-        for (const Rect& side : {Rect{o.x, o.y, o.w, width}, Rect{o.x, o.y + o.h - width, o.w, width},
-                                 Rect{o.x, o.y, width, o.h}, Rect{o.x + o.w - width, o.y, width, o.h}}) {
+        for (const Rect& side :
+             {Rect{o.x, o.y, o.w, width}, Rect{o.x, o.y + o.h - width, o.w, width},
+              Rect{o.x, o.y, width, o.h}, Rect{o.x + o.w - width, o.y, width, o.h}}) {
             DrawCommand cmd;
             cmd.kind = DrawCommand::Kind::Fill;
             cmd.rect = side;
@@ -173,6 +186,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<KeyFocus> MakeKeyFocus(Engine& engine) { return std::make_unique<ButtonFocus>(engine); }
+std::unique_ptr<KeyFocus> MakeKeyFocus(Engine& engine) {
+    return std::make_unique<ButtonFocus>(engine);
+}
 
 }  // namespace engine

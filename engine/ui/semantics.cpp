@@ -43,7 +43,8 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
             if (!modal || c.source || c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
             SemanticNode n{SemanticNode::Role::Text, c.text, c.rect, true, -1, nullptr};
             for (const Rect& r : modal->PressableRects())
-                if (r.Contains(c.rect.CenterX(), c.rect.CenterY())) n.role = SemanticNode::Role::Button;
+                if (r.Contains(c.rect.CenterX(), c.rect.CenterY()))
+                    n.role = SemanticNode::Role::Button;
             nodes.push_back(std::move(n));
             continue;
         }
@@ -66,7 +67,8 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
                 it = buttonNode.emplace(owner, nodes.size()).first;
                 nodes.push_back(std::move(n));
             }
-            if (it->second == kLeftOut || c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
+            if (it->second == kLeftOut || c.kind != DrawCommand::Kind::Text || c.text.empty())
+                continue;
             SemanticNode& n = nodes[it->second];
             if (!n.label.empty()) n.label += ' ';
             n.label += c.text;

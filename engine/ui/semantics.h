@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.h"
 #include "engine/core/display_list.h"
+#include "engine/core/types.h"
 
 namespace engine {
 
@@ -25,9 +25,9 @@ struct SemanticNode {
 };
 
 // The nodes of `list`, which `engine` drew in its last frame. A button is one node, labelled by
-// the texts drawn inside it or, while it shows none, by its accessible name; it is left out when a press at its
-// centre would reach something else (a window lies over it). A text outside every button is a
-// node of its own unless something drawn after it covers its centre.
+// the texts drawn inside it or, while it shows none, by its accessible name; it is left out when a
+// press at its centre would reach something else (a window lies over it). A text outside every
+// button is a node of its own unless something drawn after it covers its centre.
 std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList& list);
 
 // One line per node ("button|label|1|x,y,w,h"): equal strings mean nothing a reader needs changed.

@@ -67,12 +67,15 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
     std::function<void(const GameObject*, const Rect&, const Slider*, bool)> walk =
         [&](const GameObject* o, const Rect& parent, const Slider* slider, bool dimmed) {
             if (o->dead() || !o->activeSelf()) return;
-            if (auto* button = o->GetComponent<Button>(); button && !button->interactable) dimmed = true;
+            if (auto* button = o->GetComponent<Button>(); button && !button->interactable)
+                dimmed = true;
             const Rect r = o->Place(parent, screen);
             Rect drawn = r;
-            if (slider && o->name() == "Fill") drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
+            if (slider && o->name() == "Fill")
+                drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
             if (auto* img = o->GetComponent<Image>()) {
-                if (IsWholeCanvas(r)) drawn = img->sprite.empty() ? screen.area : CoverScreen(screen);
+                if (IsWholeCanvas(r))
+                    drawn = img->sprite.empty() ? screen.area : CoverScreen(screen);
                 DrawCommand cmd;
                 cmd.rect = drawn;
                 cmd.color = tinted(img->color, dimmed);

@@ -35,7 +35,8 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     const ptrdiff_t room = last - first;
     char buffer[512];
     const int n = snprintf(buffer, sizeof buffer, pattern, precision, value);
-    if (n < 0 || n >= static_cast<int>(sizeof buffer) || n > room) return {last, errc::value_too_large};
+    if (n < 0 || n >= static_cast<int>(sizeof buffer) || n > room)
+        return {last, errc::value_too_large};
     for (int i = 0; i < n; ++i) first[i] = buffer[i];
     return {first + n, errc()};
 }

@@ -91,8 +91,8 @@ void WebBackend::Refit() {
     if (w == layout_.pixelW && h == layout_.pixelH && safeTop == layout_.safeTop &&
         safeBottom == layout_.safeBottom)
         return;
-    static_cast<Letterbox&>(layout_) = FitCanvas(w, h, static_cast<float>(safeTop),
-                                                 static_cast<float>(safeBottom));
+    static_cast<Letterbox&>(layout_) =
+        FitCanvas(w, h, static_cast<float>(safeTop), static_cast<float>(safeBottom));
     layout_.pixelW = w;
     layout_.pixelH = h;
     layout_.safeTop = safeTop;
@@ -127,9 +127,9 @@ void WebBackend::KeyEvent(bool down) {
 
 void WebBackend::PlayKeyEvent(int id, bool shift) {
     // The order of web_canvas.js's PLAY_KEYS.
-    static constexpr Key kKeys[] = {Key::Up,     Key::Down,   Key::Left,   Key::Right, Key::Tab,
-                                    Key::Enter,  Key::Space,  Key::Backspace, Key::Digit1, Key::Digit2,
-                                    Key::Digit3, Key::Digit4, Key::O,      Key::X};
+    static constexpr Key kKeys[] = {
+        Key::Up,        Key::Down,   Key::Left,   Key::Right,  Key::Tab,    Key::Enter, Key::Space,
+        Key::Backspace, Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::O,     Key::X};
     if (id >= 0 && static_cast<size_t>(id) < std::size(kKeys)) keys_.push_back({kKeys[id], shift});
 }
 
@@ -263,7 +263,8 @@ const WebBackend::TextBlock& WebBackend::Block(const std::string& text, int boxW
         int height = 0;
         metrics(fit.pixelSize, block.ascent, height);
         block.skip = height;
-        for (const std::string& line : fit.lines) block.widths.push_back(measure.width(line, fit.pixelSize));
+        for (const std::string& line : fit.lines)
+            block.widths.push_back(measure.width(line, fit.pixelSize));
         block.lines = std::move(fit.lines);
         block.blockW = fit.width;
         block.blockH = fit.height;
@@ -386,10 +387,14 @@ void WebBackend::UpdateAccessibility(const DisplayList& list) {
                        {"label", n.label},
                        {"enabled", n.enabled},
                        {"switch", n.switchState},
-                       {"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}});
+                       {"x", x0},
+                       {"y", y0},
+                       {"w", x1 - x0},
+                       {"h", y1 - y0}});
         a11yRects_.push_back(n.rect);
     }
-    choseong_a11y_update(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    choseong_a11y_update(
+        out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,7 +67,7 @@ public:
     const Layout& layout() const { return layout_; }
     void CanvasToPixels(float cx, float cy, float& px, float& py) const;
 
-  private:
+private:
     struct TextBlock {
         std::vector<std::string> lines;
         std::vector<int> widths;

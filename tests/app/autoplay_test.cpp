@@ -2,9 +2,9 @@
 // and a game that stops moving is reported instead of hanging the run.
 #include <gtest/gtest.h>
 
+#include "app/autoplay/autoplay_bot.h"
 #include "data/util_controller.h"
 #include "tests/support/game_fixture.h"
-#include "app/autoplay/autoplay_bot.h"
 
 namespace {
 

@@ -28,8 +28,9 @@ void Mix(uint64_t& h, const std::string& bytes) {
 
 void MixDisplayList(uint64_t& h, const engine::DisplayList& list) {
     for (const engine::DrawCommand& c : list.commands) {
-        Mix(h, std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(std::lround(c.rect.x)) +
-                   " " + std::to_string(std::lround(c.rect.y)) + " " + c.sprite + " " + c.text);
+        Mix(h, std::to_string(static_cast<int>(c.kind)) + " " +
+                   std::to_string(std::lround(c.rect.x)) + " " +
+                   std::to_string(std::lround(c.rect.y)) + " " + c.sprite + " " + c.text);
     }
 }
 

@@ -30,7 +30,8 @@ protected:
         GameTest::TearDown();
     }
     static CsvSheet Sheet() {
-        auto text = engine::Resources::ReadFile(testing_support::SourceResources() / "Data" / "daily.csv");
+        auto text =
+            engine::Resources::ReadFile(testing_support::SourceResources() / "Data" / "daily.csv");
         return CSVReader::ParseSheet(text.value_or(""), engine::Engine::Current().locale());
     }
 
@@ -55,7 +56,8 @@ protected:
             char path[64];
             std::snprintf(path, sizeof path, "%sTile%02d/Text", kPlay, i);
             if ((TextAt(path) == syllable) != avoid) {
-                ASSERT_TRUE(game().TapPath(std::string(path).substr(0, std::string(path).size() - 5)));
+                ASSERT_TRUE(
+                    game().TapPath(std::string(path).substr(0, std::string(path).size() - 5)));
                 return;
             }
         }
@@ -86,7 +88,8 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
     ASSERT_EQ(game().engine().sceneName(), "Daily");
     EXPECT_TRUE(game().HasText("12월 24일"));
     // The date's five, in the table's order from its start row.
-    const auto rows = daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
+    const auto rows =
+        daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
     const std::vector<daily::Puzzle> table = daily::PuzzlesOf(Sheet(), "daily.csv");
     const std::string marks = "11011";
     for (size_t k = 0; k < marks.size(); ++k) {
@@ -102,10 +105,11 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
             // The verdict's mark leaves the right answer and the slots in sight.
             const engine::Rect mark = game().Find(std::string(kPlay) + "ResultMark")->CanvasRect();
             ASSERT_TRUE(Shown(std::string(kPlay) + "ResultMark"));
-            for (const std::string& seen : {std::string("RightAnswer"), std::string("Slot0"), std::string("Slot3"),
-                                            std::string("Onset")}) {
+            for (const std::string& seen : {std::string("RightAnswer"), std::string("Slot0"),
+                                            std::string("Slot3"), std::string("Onset")}) {
                 const engine::Rect r = game().Find(std::string(kPlay) + seen)->CanvasRect();
-                EXPECT_TRUE(r.x >= mark.x + mark.w || r.x + r.w <= mark.x || r.y >= mark.y + mark.h || r.y + r.h <= mark.y)
+                EXPECT_TRUE(r.x >= mark.x + mark.w || r.x + r.w <= mark.x ||
+                            r.y >= mark.y + mark.h || r.y + r.h <= mark.y)
                     << "the mark covers " << seen;
             }
             game().Seconds(3);
@@ -120,12 +124,16 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
     EXPECT_EQ(TextAt(std::string(kResult) + "Bar5/Count"), "0");
     // Each square tells right from wrong by its mark too, drawn clear of the square's colour.
     auto luminance = [](const engine::Color& c) {
-        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        auto lin = [](float v) {
+            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
         return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
     };
     for (size_t k = 0; k < marks.size(); ++k) {
-        const engine::GameObject* square = game().Find(std::string(kResult) + "Square" + std::to_string(k));
-        const engine::GameObject* mark = game().Find(std::string(kResult) + "Square" + std::to_string(k) + "/Mark");
+        const engine::GameObject* square =
+            game().Find(std::string(kResult) + "Square" + std::to_string(k));
+        const engine::GameObject* mark =
+            game().Find(std::string(kResult) + "Square" + std::to_string(k) + "/Mark");
         const engine::DrawCommand* fill = nullptr;
         const engine::DrawCommand* glyph = nullptr;
         for (const auto& cmd : game().engine().displayList().commands) {
@@ -205,7 +213,8 @@ TEST_F(DailyPlayTest, APlayedDateShowsItsResultAgainAndPaysOnlyOnce) {
 
 TEST_F(DailyPlayTest, ASetLeftPartWayGoesOnAtItsNextPuzzleWithNoSecondTry) {
     OnDate("2026-12-24");
-    const auto rows = daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
+    const auto rows =
+        daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
     const std::vector<daily::Puzzle> table = daily::PuzzlesOf(Sheet(), "daily.csv");
     PlayFromMenu("10");  // the second one missed, its answer shown
     game().driver().HoldBack(1);
@@ -221,7 +230,8 @@ TEST_F(DailyPlayTest, ASetLeftPartWayGoesOnAtItsNextPuzzleWithNoSecondTry) {
     for (char m : std::string("111")) Answer(m == '1');
     EXPECT_EQ(TextAt(std::string(kResult) + "Score"), "4/5");
     ASSERT_TRUE(game().Tap("결과 공유"));
-    EXPECT_EQ(game().backend().headlessPlatform().shares.back(), "오늘의 초성 12월 24일 4/5\n🟩🟥🟩🟩🟩\n연속 1일");
+    EXPECT_EQ(game().backend().headlessPlatform().shares.back(),
+              "오늘의 초성 12월 24일 4/5\n🟩🟥🟩🟩🟩\n연속 1일");
 
     // A day left unfinished is no day played: the next one starts a streak of its own.
     OnDate("2026-12-26");
@@ -295,7 +305,8 @@ TEST_F(DailyPlayTest, AJudgedWordTakesNoHintAndNoSlotLooksFocusedUntilTheNextPuz
         int focused = 0;
         for (int i = 0; i < 7; ++i)
             if (Shown(std::string(kPlay) + "Slot" + std::to_string(i)) &&
-                drawn(std::string(kPlay) + "Slot" + std::to_string(i)).sprite == "Images/buttons/tileYellow_26")
+                drawn(std::string(kPlay) + "Slot" + std::to_string(i)).sprite ==
+                    "Images/buttons/tileYellow_26")
                 ++focused;
         return focused;
     };
@@ -308,7 +319,8 @@ TEST_F(DailyPlayTest, AJudgedWordTakesNoHintAndNoSlotLooksFocusedUntilTheNextPuz
         game().Frames(1);
         EXPECT_EQ(focusedSlots(), 0) << right;
         for (const std::string& hint : {adHint, oneWord}) {
-            EXPECT_LT(drawn(hint).color.a, enabled.a) << hint << " is drawn as if it could be pressed";
+            EXPECT_LT(drawn(hint).color.a, enabled.a)
+                << hint << " is drawn as if it could be pressed";
             game().TapPath(hint);
             game().Frames(1);
         }

@@ -30,7 +30,7 @@ TEST(DailyCalendar, ReadsOnlyRealDatesInTheirOneForm) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"2026-12-24", true}, {"2028-02-29", true},  {"2000-02-29", true},  {"2026-02-29", false},
+        {"2026-12-24", true},  {"2028-02-29", true},  {"2000-02-29", true},  {"2026-02-29", false},
         {"1900-02-29", false}, {"2026-13-01", false}, {"2026-04-31", false}, {"2026-00-10", false},
         {"2026-1-5", false},   {"2026/12/24", false}, {"", false},           {"2026-12-24x", false},
     };
@@ -66,7 +66,8 @@ TEST(DailySet, EveryDateOfAYearHasItsOwnFiveAndAPuzzleWaitsBeforeComingBack) {
             starts.insert(rows[0]);
             for (size_t k = 0; k < rows.size(); ++k) {
                 EXPECT_EQ(rows[k], (rows[0] + static_cast<int>(k)) % size);
-                if (lastSeen.count(rows[k])) shortestGap = std::min(shortestGap, d - lastSeen[rows[k]]);
+                if (lastSeen.count(rows[k]))
+                    shortestGap = std::min(shortestGap, d - lastSeen[rows[k]]);
                 lastSeen[rows[k]] = d;
             }
         }
@@ -119,8 +120,9 @@ TEST(DailyRecord, ItsFileReadsBackAndABrokenOneIsRefusedWithAReason) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->days, r.days);
 
-    for (const char* broken : {"", "[]", "{\"days\":3}", "{\"days\":{\"2026-02-30\":\"1\"}}",
-                               "{\"days\":{\"2026-12-24\":\"12\"}}", "{\"days\":{\"2026-12-24\":11}}"}) {
+    for (const char* broken :
+         {"", "[]", "{\"days\":3}", "{\"days\":{\"2026-02-30\":\"1\"}}",
+          "{\"days\":{\"2026-12-24\":\"12\"}}", "{\"days\":{\"2026-12-24\":11}}"}) {
         std::string error;
         EXPECT_FALSE(daily::Record::FromJson(broken, &error)) << broken;
         EXPECT_FALSE(error.empty()) << broken;

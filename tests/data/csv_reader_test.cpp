@@ -18,7 +18,9 @@ TEST(CsvReader, HeadLinesAndSkippedLines) {
     EXPECT_TRUE(Parse("ignored\na,b").empty());
     EXPECT_TRUE(Parse("ignored\na,b\n").empty());
     // The first line is ignored even when it looks like data; a BOM there never reaches a name.
-    CsvTable t = Parse("\xEF\xBB\xBF" "a,b\nx,y\n1,2\n\n,3\n   \n");
+    CsvTable t = Parse(
+        "\xEF\xBB\xBF"
+        "a,b\nx,y\n1,2\n\n,3\n   \n");
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(std::get<int32_t>(t[0].at("x")), 1);
     EXPECT_EQ(TextOf(t[1].at("x")), "   ");
@@ -28,8 +30,8 @@ TEST(CsvReader, HeadLinesAndSkippedLines) {
 TEST(CsvReader, LineBreaksOfEveryKind) {
     // Each kind of break, also the one between the ignored line and the header: a break taken
     // for two would make an empty header or an empty row there.
-    for (const char* text : {"h\r\nc\r\n1\n\r2\r3\n4", "h\n\rc\n\r1\n\r2\n\r3\n\r4",
-                             "h\rc\r1\r\n2\n3\r4"}) {
+    for (const char* text :
+         {"h\r\nc\r\n1\n\r2\r3\n4", "h\n\rc\n\r1\n\r2\n\r3\n\r4", "h\rc\r1\r\n2\n3\r4"}) {
         SCOPED_TRACE(::testing::PrintToString(text));
         CsvTable t = Parse(text);
         ASSERT_EQ(t.size(), 4u);

@@ -127,7 +127,8 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
             ++refused;
         }
         int secondSaved = 0;
-        EXPECT_NE(::read(secondFds[0], &secondSaved, sizeof secondSaved), static_cast<ssize_t>(sizeof secondSaved))
+        EXPECT_NE(::read(secondFds[0], &secondSaved, sizeof secondSaved),
+                  static_cast<ssize_t>(sizeof secondSaved))
             << "round " << round << ": the second copy saved";
         ::close(secondFds[0]);
 
@@ -166,8 +167,9 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
         }
     }
     // Kills that found a temporary file landed inside a save; without them the test shows little.
-    std::printf("crash-safe save: %d damaged in %d (%d kills inside a save, %d second copies refused)\n",
-                damaged, kRounds, midWrite, refused);
+    std::printf(
+        "crash-safe save: %d damaged in %d (%d kills inside a save, %d second copies refused)\n",
+        damaged, kRounds, midWrite, refused);
     EXPECT_EQ(damaged, 0);
     EXPECT_GT(midWrite, 0);
     EXPECT_GT(refused, 0);

@@ -17,7 +17,8 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 SaveData KnownRecord() {
     SaveData d;
-    d.LastGameTime = "2026. 12. 23. 오후 3:04:05 \"q\" \\ \a\b\f\n\r\t" + std::string(1, '\0') + "😀";
+    d.LastGameTime =
+        "2026. 12. 23. 오후 3:04:05 \"q\" \\ \a\b\f\n\r\t" + std::string(1, '\0') + "😀";
     d.level = 3;
     d.motion = 2;
     d.gold = -20;
@@ -52,7 +53,8 @@ TEST(SaveFile, FormatsOfNumbersAndStrings) {
     EXPECT_EQ(EscapeSaveString(std::string("\a") + '\0' + "\\\""), "\"\\a\\0\\\\\\\"\"");
     const std::string bytes = SaveDataToFile(SaveData());
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    const std::string head = "{\"LastGameTime\":\"\",\"level\":1,\"motion\":1,\"gold\":0,\"exp\":0.0,";
+    const std::string head =
+        "{\"LastGameTime\":\"\",\"level\":1,\"motion\":1,\"gold\":0,\"exp\":0.0,";
     EXPECT_EQ(bytes.substr(3, head.size()), head);
     for (size_t i = 3; i < bytes.size(); ++i) ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80);
 }
@@ -83,7 +85,8 @@ TEST(SaveFile, ReadsBackEverythingItWrites) {
 TEST(SaveFile, OverlaysTheFileOnTheDefaults) {
     // Ten stage entries, no lastStep, an unknown member, a short quiz list.
     std::string text = "{\"level\":4,\"unknown\":[1,2],\"stageArray\":[";
-    for (int i = 0; i < 10; ++i) text += std::string(i ? "," : "") + "{\"clear\":true,\"quizIndexList\":[9]}";
+    for (int i = 0; i < 10; ++i)
+        text += std::string(i ? "," : "") + "{\"clear\":true,\"quizIndexList\":[9]}";
     text += "]}";
     auto d = SaveDataFromFile(text);
     ASSERT_TRUE(d.has_value());
@@ -134,12 +137,9 @@ TEST_F(StartUp, LoadRules) {
         int level;
     };
     const Case cases[] = {
-        {"{\"level\":3,\"lastStep\":7}", 0, 3},
-        {"{\"level\":3,\"lastStep\":-1}", 0, 3},
-        {"{\"level\":3,\"lastStep\":4}", 4, 3},
-        {"{\"level\":3,\"lastStep\":5}", 0, 3},
-        {"{\"level\":3,\"lastStep\":0}", 0, 3},
-        {"{\"level\":3}", 0, 3},
+        {"{\"level\":3,\"lastStep\":7}", 0, 3}, {"{\"level\":3,\"lastStep\":-1}", 0, 3},
+        {"{\"level\":3,\"lastStep\":4}", 4, 3}, {"{\"level\":3,\"lastStep\":5}", 0, 3},
+        {"{\"level\":3,\"lastStep\":0}", 0, 3}, {"{\"level\":3}", 0, 3},
     };
     for (const Case& c : cases) {
         WriteSave("\xEF\xBB\xBF" + c.file);
@@ -208,7 +208,8 @@ TEST_F(StartUp, AMissingTableEndsTheRunWithOneLine) {
     e.Instantiate(std::move(o));
     e.RunFrame();
     EXPECT_FALSE(e.running());
-    EXPECT_NE(e.fatalError().find("table Data/quizdata_onset is missing: looked for"), std::string::npos);
+    EXPECT_NE(e.fatalError().find("table Data/quizdata_onset is missing: looked for"),
+              std::string::npos);
     EXPECT_NE(e.fatalError().find("quizdata_onset.csv"), std::string::npos);
     std::filesystem::remove_all(empty);
 }

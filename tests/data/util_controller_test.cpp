@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Formulas, LevelExperience) {
-    const std::pair<int, float> cases[] = {{1, 100}, {2, 110}, {3, 156.5685f}, {5, 420},
+    const std::pair<int, float> cases[] = {{1, 100},   {2, 110},        {3, 156.5685f}, {5, 420},
                                            {10, 2530}, {24, 25469.95f}, {25, 28318.12f}};
     for (auto [level, expected] : cases)
         EXPECT_NEAR(UtilController::calcLevelExp(level), expected, expected * 1e-6f) << level;
@@ -16,19 +16,22 @@ TEST(Formulas, LevelExperience) {
 
 TEST(Formulas, UpgradeGold) {
     const std::pair<int, int> cases[] = {{1, 50}, {2, 57}, {3, 64}, {10, 133}, {24, 422}};
-    for (auto [level, expected] : cases) EXPECT_EQ(UtilController::calcNeedGold(level), expected) << level;
+    for (auto [level, expected] : cases)
+        EXPECT_EQ(UtilController::calcNeedGold(level), expected) << level;
 }
 
 TEST(Helpers, GetOnset) {
-    const std::pair<const char*, int> cases[] = {
-        {"가", 0}, {"나", 2}, {"\xED\x9E\xA3", 18}, {"사과", 9}, {"ㄱ", -53}, {"A", -74}, {"😀", 19}};
+    const std::pair<const char*, int> cases[] = {{"가", 0},   {"나", 2},   {"\xED\x9E\xA3", 18},
+                                                 {"사과", 9}, {"ㄱ", -53}, {"A", -74},
+                                                 {"😀", 19}};
     for (auto [text, expected] : cases) EXPECT_EQ(UtilController::getOnset(text), expected) << text;
     // The 587 code points just below U+AC00 truncate to 0.
     EXPECT_EQ(UtilController::getOnset("\xEA\xAF\xBF"), 0);  // U+ABFF
 }
 
 TEST(Helpers, ColoursByName) {
-    EXPECT_EQ(UtilController::GetColorByString("yellow"), (engine::Color{1, 235.0f / 255, 4.0f / 255, 1}));
+    EXPECT_EQ(UtilController::GetColorByString("yellow"),
+              (engine::Color{1, 235.0f / 255, 4.0f / 255, 1}));
     EXPECT_EQ(UtilController::GetColorByString("clear"), (engine::Color{0, 0, 0, 0}));
     EXPECT_EQ(UtilController::GetColorByString("Red"), (engine::Color{1, 1, 1, 1}));
     EXPECT_EQ(UtilController::GetColorByString("purple"), (engine::Color{1, 1, 1, 1}));
@@ -48,8 +51,9 @@ protected:
 };
 
 TEST_F(Service, StringsThousandsAndStageFormulas) {
-    util->stringList = CSVReader::Parse("h\nindex,Kor\n16,레벨업/n필요\n17,하나/n둘/n/n셋\n21,초롱이의\n",
-                                        game().engine().locale());
+    util->stringList =
+        CSVReader::Parse("h\nindex,Kor\n16,레벨업/n필요\n17,하나/n둘/n/n셋\n21,초롱이의\n",
+                         game().engine().locale());
     EXPECT_EQ(util->GetString(E_STRING::RequireLevelUp), "레벨업\n필요");
     EXPECT_EQ(util->GetString(E_STRING::HintAferAD), "하나\n둘\n\n셋");
     EXPECT_EQ(util->GetString(E_STRING::NickName), "초롱이의");

@@ -3,8 +3,8 @@
 // were wrong. Each case copies the shipped resources, breaks one file and runs the built game.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,9 +109,9 @@ void Apply(const Case& c, const fs::path& file) {
         case Break::WordAnswer: {
             const size_t answer = ColumnOf(lines, "answer"), incorr1 = ColumnOf(lines, "incorr1");
             size_t row = 2;
-            while (row < lines.size() && (lines[row].size() != lines[1].size() ||
-                                          !lines[row].at(incorr1).empty() || lines[row].at(answer) == "0" ||
-                                          lines[row].at(answer) == "1"))
+            while (row < lines.size() &&
+                   (lines[row].size() != lines[1].size() || !lines[row].at(incorr1).empty() ||
+                    lines[row].at(answer) == "0" || lines[row].at(answer) == "1"))
                 ++row;
             ASSERT_LT(row, lines.size()) << "no word puzzle in " << c.file;
             lines[row][answer] = c.to;
@@ -121,10 +121,12 @@ void Apply(const Case& c, const fs::path& file) {
         case Break::Picture: {
             const size_t image = ColumnOf(lines, "image");
             size_t row = 2;
-            while (row < lines.size() && (lines[row].size() != lines[1].size() || lines[row].at(image).empty())) ++row;
+            while (row < lines.size() &&
+                   (lines[row].size() != lines[1].size() || lines[row].at(image).empty()))
+                ++row;
             ASSERT_LT(row, lines.size()) << "no picture in " << c.file;
-            const fs::path picture =
-                file.parent_path().parent_path() / "Images" / "QuizData" / (lines[row][image] + ".svg");
+            const fs::path picture = file.parent_path().parent_path() / "Images" / "QuizData" /
+                                     (lines[row][image] + ".svg");
             ASSERT_TRUE(fs::exists(picture)) << picture;
             if (c.from == "remove")
                 fs::remove(picture);
@@ -137,7 +139,7 @@ void Apply(const Case& c, const fs::path& file) {
 }
 
 class BrokenInput : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("broken-input");
         fs::copy(testing_support::SourceResources(), folder_ / "resources",
@@ -147,8 +149,9 @@ class BrokenInput : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder_); }
 
     GameRun RunGame(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--frames", "5", "--resources", (folder_ / "resources").string(),
-                                        "--data-dir", (folder_ / "data").string()};
+        std::vector<std::string> all = {"--frames",    "5",
+                                        "--resources", (folder_ / "resources").string(),
+                                        "--data-dir",  (folder_ / "data").string()};
         all.insert(all.end(), args.begin(), args.end());
         return e2e::RunGame(folder_ / "out.txt", all);
     }
@@ -188,12 +191,14 @@ TEST_F(BrokenInput, BytesThatAreNotTextReachTheTerminalEscaped) {
 
 TEST_F(BrokenInput, TheDateOptionChoosesTheDailySetAndTakesOnlyRealDates) {
     WriteAll(folder_ / "script.txt", "expect-text 12월 24일\nexpect-text 1/5\n");
-    GameRun run = RunGame({"--scene", "Daily", "--date", "2026-12-24", "--script", (folder_ / "script.txt").string()});
+    GameRun run = RunGame({"--scene", "Daily", "--date", "2026-12-24", "--script",
+                           (folder_ / "script.txt").string()});
     EXPECT_EQ(run.code, 0) << run.output;
     for (const char* bad : {"2026-02-30", "24.12.2026", ""}) {
         run = RunGame({"--date", bad});
         EXPECT_EQ(run.code, 1) << bad;
-        EXPECT_NE(run.output.find("--date needs a date YYYY-MM-DD"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("--date needs a date YYYY-MM-DD"), std::string::npos)
+            << run.output;
     }
 }
 
@@ -274,19 +279,22 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          Break::WordAnswer,
          "",
          "사과apple",
-         {"Data/quizdata_onset.csv:", "(\"answer\"): \"사과apple\" holds \"a\", which is not a Hangul syllable"}},
+         {"Data/quizdata_onset.csv:",
+          "(\"answer\"): \"사과apple\" holds \"a\", which is not a Hangul syllable"}},
         {"word puzzle with an emoji",
          "Data/quizdata_onset.csv",
          Break::WordAnswer,
          "",
          "사과😀",
-         {"Data/quizdata_onset.csv:", "(\"answer\"): \"사과😀\" holds \"😀\", which is not a Hangul syllable"}},
+         {"Data/quizdata_onset.csv:",
+          "(\"answer\"): \"사과😀\" holds \"😀\", which is not a Hangul syllable"}},
         {"word puzzle longer than seven syllables",
          "Data/quizdata_onset.csv",
          Break::WordAnswer,
          "",
          "가나다라마바사아",
-         {"Data/quizdata_onset.csv:", "(\"answer\"): \"가나다라마바사아\" has 8 syllables; a word puzzle holds at most 7"}},
+         {"Data/quizdata_onset.csv:",
+          "(\"answer\"): \"가나다라마바사아\" has 8 syllables; a word puzzle holds at most 7"}},
         {"consonant table with an empty cell",
          "Data/hangul.csv",
          Break::Cell,
@@ -304,7 +312,8 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          Break::Picture,
          "",
          "\x89PNG\r\n\x1a\n not really",
-         {"Data/quizdata_onset.csv:", "(\"image\"): picture Images/QuizData/", "not an SVG picture"}},
+         {"Data/quizdata_onset.csv:", "(\"image\"): picture Images/QuizData/",
+          "not an SVG picture"}},
         {"picture that is a web page",
          "Data/quizdata_onset.csv",
          Break::Picture,
@@ -316,7 +325,8 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          Break::Picture,
          "",
          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><g><rect width=\"4\"",
-         {"Data/quizdata_onset.csv:", "(\"image\"): picture Images/QuizData/", "malformed SVG: the tag <rect> is cut off"}},
+         {"Data/quizdata_onset.csv:", "(\"image\"): picture Images/QuizData/",
+          "malformed SVG: the tag <rect> is cut off"}},
         {"picture with an element left open",
          "Data/quizdata_onset.csv",
          Break::Picture,
@@ -343,7 +353,8 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          Break::Replace,
          ",식혜,",
          ",song pyeon,",
-         {"Data/daily.csv:3: column \"answer\": \"song pyeon\" is not a word of 1 to 7 Hangul syllables"},
+         {"Data/daily.csv:3: column \"answer\": \"song pyeon\" is not a word of 1 to 7 Hangul "
+          "syllables"},
          {"--scene", "Daily"}},
         // Scenes: the start-up scene, the services fragment every scene includes, and the menu.
         {"scene missing",

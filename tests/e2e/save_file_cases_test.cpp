@@ -33,12 +33,15 @@ SaveData Progress() {
     d.bStageQuizData = true;
     for (int s = 0; s < Globals::MAX_STAGE; ++s)
         for (int b = 0; b < Globals::MAX_STEP; ++b)
-            d.stageArray[static_cast<size_t>(s)].quizIndexList[static_cast<size_t>(b)] = s * Globals::MAX_STEP + b;
+            d.stageArray[static_cast<size_t>(s)].quizIndexList[static_cast<size_t>(b)] =
+                s * Globals::MAX_STEP + b;
     for (int s = 0; s < 8; ++s) d.stageArray[static_cast<size_t>(s)].clear = true;
     return d;
 }
 
-void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void Write(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -50,7 +53,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 std::vector<fs::path> Aside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind("mySave.dat.unreadable-", 0) == 0) found.push_back(e.path());
+        if (e.path().filename().string().rfind("mySave.dat.unreadable-", 0) == 0)
+            found.push_back(e.path());
     return found;
 }
 
@@ -66,7 +70,7 @@ struct Case {
     std::function<void(const fs::path& data, const fs::path& other)> make;
     std::vector<std::string> line;  // fragments of one output line
     Player player;
-    bool aside = false;             // the original now lies beside under mySave.dat.unreadable-*
+    bool aside = false;              // the original now lies beside under mySave.dat.unreadable-*
     std::vector<std::string> env{};  // the fault to inject
     // Further checks of what is on disk.
     std::function<void(const fs::path& data, const fs::path& other)> check{};
@@ -74,7 +78,8 @@ struct Case {
 
 std::vector<std::string> Fault(int code) {
     return {std::string("LD_PRELOAD=") + CHOSEONG_OPEN_FAULT, "CHOSEONG_FAULT_FILE=mySave.dat",
-            "CHOSEONG_FAULT_ERRNO=" + std::to_string(code), "ASAN_OPTIONS=verify_asan_link_order=0"};
+            "CHOSEONG_FAULT_ERRNO=" + std::to_string(code),
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
 }
 
 const std::string kProgress = SaveDataToFile(Progress());
@@ -82,8 +87,12 @@ const std::string kProgress = SaveDataToFile(Progress());
 void WriteProgress(const fs::path& data, const fs::path&) { Write(data / "mySave.dat", kProgress); }
 
 Case Unopenable(const char* name, int code) {
-    return {name, WriteProgress, {"save file mySave.dat cannot be read (", std::strerror(code), "not written over"},
-            Player::PlaysUnsaved, false, Fault(code)};
+    return {name,
+            WriteProgress,
+            {"save file mySave.dat cannot be read (", std::strerror(code), "not written over"},
+            Player::PlaysUnsaved,
+            false,
+            Fault(code)};
 }
 
 TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
@@ -94,7 +103,10 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
         "\"nowStage\":101,\"lastStage\":-2147483648,\"enchatExpLevel\":0,\"lastStep\":9,"
         "\"bStageQuizData\":true,\"stageArray\":[{\"getGold\":99,\"getExp\":-5}]}";
     const Case cases[] = {
-        {"missing", [](const fs::path&, const fs::path&) {}, {"no save file mySave.dat yet"}, Player::StartsAfresh},
+        {"missing",
+         [](const fs::path&, const fs::path&) {},
+         {"no save file mySave.dat yet"},
+         Player::StartsAfresh},
         {"a whole record", WriteProgress, {}, Player::KeepsProgress},
         Unopenable("unopenable: I/O error", EIO),
         Unopenable("unopenable: too many open files", EMFILE),
@@ -106,12 +118,14 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
              Write(data / "mySave.dat", kProgress);
              fs::permissions(data / "mySave.dat", fs::perms::none);
          },
-         root_user ? std::vector<std::string>{} : std::vector<std::string>{"cannot be read (", "Permission denied"},
+         root_user ? std::vector<std::string>{}
+                   : std::vector<std::string>{"cannot be read (", "Permission denied"},
          root_user ? Player::KeepsProgress : Player::PlaysUnsaved},
         {"read-only: replaced, and still read-only",
          [](const fs::path& data, const fs::path&) {
              Write(data / "mySave.dat", kProgress);
-             fs::permissions(data / "mySave.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             fs::permissions(data / "mySave.dat", fs::perms::owner_read | fs::perms::group_read |
+                                                      fs::perms::others_read);
          },
          {},
          Player::KeepsProgress,
@@ -125,13 +139,18 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          [](const fs::path& data, const fs::path&) {
              Write(data / "mySave.dat", kProgress);
              fs::permissions(data / "mySave.dat", fs::perms::owner_read | fs::perms::owner_write);
-             if (::chown((data / "mySave.dat").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "cannot chown";
+             if (::chown((data / "mySave.dat").c_str(), 65534, 65534) != 0)
+                 GTEST_SKIP() << "cannot chown";
          },
-         root_user ? std::vector<std::string>{} : std::vector<std::string>{"cannot be read (", "Permission denied"},
+         root_user ? std::vector<std::string>{}
+                   : std::vector<std::string>{"cannot be read (", "Permission denied"},
          root_user ? Player::KeepsProgress : Player::PlaysUnsaved},
         {"a FIFO: refused at once, not waited on",
-         [](const fs::path& data, const fs::path&) { ASSERT_EQ(::mkfifo((data / "mySave.dat").c_str(), 0644), 0); },
-         {"save file mySave.dat is unreadable (not a regular file but a pipe); kept as mySave.dat.unreadable-"},
+         [](const fs::path& data, const fs::path&) {
+             ASSERT_EQ(::mkfifo((data / "mySave.dat").c_str(), 0644), 0);
+         },
+         {"save file mySave.dat is unreadable (not a regular file but a pipe); kept as "
+          "mySave.dat.unreadable-"},
          Player::StartsAfresh,
          true,
          {},
@@ -139,7 +158,9 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
              EXPECT_TRUE(fs::is_fifo(Aside(data).at(0)));
          }},
         {"a device behind a symlink",
-         [](const fs::path& data, const fs::path&) { fs::create_symlink("/dev/zero", data / "mySave.dat"); },
+         [](const fs::path& data, const fs::path&) {
+             fs::create_symlink("/dev/zero", data / "mySave.dat");
+         },
          {"(not a regular file but a character device)"},
          Player::StartsAfresh,
          true,
@@ -184,7 +205,9 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          Player::KeepsProgress,
          false,
          {},
-         [](const fs::path&, const fs::path& other) { EXPECT_EQ(e2e::ReadAll(other / "copy.dat"), kProgress); }},
+         [](const fs::path&, const fs::path& other) {
+             EXPECT_EQ(e2e::ReadAll(other / "copy.dat"), kProgress);
+         }},
         {"too large",
          [](const fs::path& data, const fs::path&) {
              Write(data / "mySave.dat", kProgress);
@@ -194,7 +217,9 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          Player::StartsAfresh,
          true,
          {},
-         [](const fs::path& data, const fs::path&) { EXPECT_EQ(fs::file_size(Aside(data).at(0)), (16u << 20) + 1); }},
+         [](const fs::path& data, const fs::path&) {
+             EXPECT_EQ(fs::file_size(Aside(data).at(0)), (16u << 20) + 1);
+         }},
         {"a sparse terabyte: refused before any of it is read",
          [](const fs::path& data, const fs::path&) {
              Write(data / "mySave.dat", kProgress);
@@ -212,9 +237,13 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          Player::KeepsProgress,
          false,
          {},
-         [](const fs::path& data, const fs::path&) { EXPECT_TRUE(fs::is_fifo(data / "prefs.json")); }},
+         [](const fs::path& data, const fs::path&) {
+             EXPECT_TRUE(fs::is_fifo(data / "prefs.json"));
+         }},
         {"numbers beyond the fields' types and ranges",
-         [outOfRange](const fs::path& data, const fs::path&) { Write(data / "mySave.dat", outOfRange); },
+         [outOfRange](const fs::path& data, const fs::path&) {
+             Write(data / "mySave.dat", outOfRange);
+         },
          {"save file mySave.dat: \"level\" 2147483648 is not a 32-bit whole number; kept 1"},
          Player::StartsAfresh,
          false,
@@ -239,17 +268,21 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
         fs::create_directories(other);
         c.make(data, other);
         if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
-        const std::string before = fs::is_regular_file(data / "mySave.dat") && fs::file_size(data / "mySave.dat") < (1u << 20)
+        const std::string before = fs::is_regular_file(data / "mySave.dat") &&
+                                           fs::file_size(data / "mySave.dat") < (1u << 20)
                                        ? e2e::ReadAll(data / "mySave.dat")
                                        : "";
-        const e2e::GameRun run = e2e::RunGame(root / "out.txt", {"--scene", "Main", "--frames", "5", "--data-dir", data.string()}, c.env);
+        const e2e::GameRun run =
+            e2e::RunGame(root / "out.txt",
+                         {"--scene", "Main", "--frames", "5", "--data-dir", data.string()}, c.env);
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.code, 0) << run.output;
         if (!c.line.empty()) {
             EXPECT_TRUE(run.HasLine(c.line)) << run.output;
         }
         EXPECT_EQ(Aside(data).size(), c.aside ? 1u : 0u) << run.output;
-        for (const std::string& name : Names(data)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        for (const std::string& name : Names(data))
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
         const std::string after = e2e::ReadAll(data / "mySave.dat");
         auto record = SaveDataFromFile(after);
         switch (c.player) {

@@ -15,8 +15,8 @@ using testing_support::HeadlessGame;
 
 struct ScreenCase {
     const char* name;
-    int w, h;                     // device pixels
-    float safeTop, safeBottom;    // device pixels
+    int w, h;                   // device pixels
+    float safeTop, safeBottom;  // device pixels
 };
 
 const engine::DrawCommand* DrawnBy(const engine::DisplayList& list, const engine::GameObject* o) {
@@ -55,7 +55,8 @@ TEST(ScreenShape, BackgroundTopBarBannerAndPressesFollowTheScreen) {
             ASSERT_NE(background, nullptr);
             const engine::Rect& b = background->rect;
             EXPECT_TRUE(b.x <= area.x + 0.01f && b.y <= area.y + 0.01f &&
-                        b.x + b.w >= area.x + area.w - 0.01f && b.y + b.h >= area.y + area.h - 0.01f)
+                        b.x + b.w >= area.x + area.w - 0.01f &&
+                        b.y + b.h >= area.y + area.h - 0.01f)
                 << "the background leaves part of the screen bare";
             // Drawn at its own shape, cut at the screen's edges.
             EXPECT_NEAR(b.w / b.h, engine::kCanvasWidth / engine::kCanvasHeight, 1e-3);
@@ -66,7 +67,8 @@ TEST(ScreenShape, BackgroundTopBarBannerAndPressesFollowTheScreen) {
             EXPECT_NEAR(shareDrawn->rect.y, screen.SafeTop() + 30, 0.01f) << "the top bar";
             const engine::DrawCommand* banner = TextReading(list, "광고 ·");
             ASSERT_NE(banner, nullptr) << "no banner";
-            EXPECT_NEAR(banner->rect.y + banner->rect.h, screen.SafeBottom(), 0.01f) << "the banner";
+            EXPECT_NEAR(banner->rect.y + banner->rect.h, screen.SafeBottom(), 0.01f)
+                << "the banner";
             EXPECT_EQ(game.Find("Canvas/GameType0/Quest")->CanvasRect(screen).y,
                       game.Find("Canvas/GameType0/Quest")->CanvasRect().y)
                 << "the question moved";

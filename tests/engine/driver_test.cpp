@@ -39,7 +39,9 @@ protected:
         std::ofstream(folder_ / "Scenes" / "Elsewhere.json") << R"({ "objects": [
           { "name": "Canvas", "rect": [0, 0, 720, 1280], "children": [
             { "name": "Title", "rect": [0, 0, 720, 100], "text": { "value": "다른 장면" } } ] } ] })";
-        registry_.Register<Counter>("Counter").Field("label", &Counter::label).Handler("Press", &Counter::Press);
+        registry_.Register<Counter>("Counter")
+            .Field("label", &Counter::label)
+            .Handler("Press", &Counter::Press);
         StartEngine({folder_});
         engine_->LoadScene("Counter");
         driver_->Frames(1);
@@ -55,13 +57,15 @@ protected:
 
 TEST_F(ScriptTest, EachCommandActsAsAPlayerWould) {
     EXPECT_EQ(Run("tap 더하기\ntap 더하기\nexpect-text 2"), "");
-    EXPECT_EQ(Run("# a comment, then a blank line\n\ntap-path Canvas/Plus\r\nexpect-text 3\r\n"), "");
+    EXPECT_EQ(Run("# a comment, then a blank line\n\ntap-path Canvas/Plus\r\nexpect-text 3\r\n"),
+              "");
     const long before = engine_->frameCount();
     EXPECT_EQ(Run("frames 5\nwait 0.5"), "");
     EXPECT_EQ(engine_->frameCount() - before, 5 + 30) << "the headless step is 1/60 s";
     // The keyboard's focus: Tab shows it on the one button, Enter presses it.
     EXPECT_EQ(Run("key tab\nkey enter\nexpect-text 4"), "");
-    EXPECT_EQ(Run("expect-scene Counter\nkey escape 2\nexpect-scene Elsewhere\nexpect-text 다른"), "");
+    EXPECT_EQ(Run("expect-scene Counter\nkey escape 2\nexpect-scene Elsewhere\nexpect-text 다른"),
+              "");
 }
 
 TEST_F(ScriptTest, TheFirstFailingLineStopsTheScriptAndSaysWhy) {
@@ -82,7 +86,8 @@ TEST_F(ScriptTest, TheFirstFailingLineStopsTheScriptAndSaysWhy) {
         const std::string error = Run(c.script);
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\n  gave: " << error;
     }
-    EXPECT_EQ(Run("tap 빼기\ntap 더하기"), Run("tap 빼기")) << "nothing runs after the failing line";
+    EXPECT_EQ(Run("tap 빼기\ntap 더하기"), Run("tap 빼기"))
+        << "nothing runs after the failing line";
     // Only the first case's first line pressed.
     EXPECT_EQ(engine_->FindByPath("Canvas/Count")->GetComponent<engine::Text>()->text, "1");
 }
@@ -90,9 +95,10 @@ TEST_F(ScriptTest, TheFirstFailingLineStopsTheScriptAndSaysWhy) {
 TEST_F(ScriptTest, ScreenshotsGoToTheBackendAndAQuitGameStopsTheScript) {
     std::string shot;
     std::string error;
-    EXPECT_TRUE(driver_->RunScript("screenshot out/a.png", error,
-                                   [&](const std::string& file) { shot = file; return true; }))
-        << error;
+    EXPECT_TRUE(driver_->RunScript("screenshot out/a.png", error, [&](const std::string& file) {
+        shot = file;
+        return true;
+    })) << error;
     EXPECT_EQ(shot, "out/a.png");
     engine_->Quit();
     driver_->Frames(1);

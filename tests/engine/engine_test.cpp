@@ -223,7 +223,8 @@ TEST_F(EngineTest, BindingFaultsNameTheFileAndObjectPath) {
         {"BadSprite", "Scenes/BadSprite.json: Canvas/Logo: sprite \"Images/none_such\" not found"},
         {"Missing", "Scenes/Missing.json: scene not found"},
     };
-    for (const Case& c : cases) EXPECT_NE(LoadError(c.scene).find(c.fragment), std::string::npos) << LoadError(c.scene);
+    for (const Case& c : cases)
+        EXPECT_NE(LoadError(c.scene).find(c.fragment), std::string::npos) << LoadError(c.scene);
     engine_->LoadScene("BadField");
     driver_->Frames(1);
     EXPECT_FALSE(engine_->running());
@@ -278,7 +279,8 @@ TEST_F(EngineTest, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(storage.Read("slot.dat"), "old record");
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename());
+    for (auto& e : std::filesystem::directory_iterator(folder_))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"slot.dat"});
 }
 

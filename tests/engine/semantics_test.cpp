@@ -44,7 +44,8 @@ TEST_F(Semantics, TheMenuReadsItsTextsAndButtonsAndAWindowHidesWhatLiesUnderIt) 
     game().Start("Main");
     game().Frames(2);
     auto buttons = Buttons();
-    for (const char* b : {"게임 시작", "모션 보기", "공유", "설정", "종료"}) EXPECT_TRUE(Has(buttons, b)) << b;
+    for (const char* b : {"게임 시작", "모션 보기", "공유", "설정", "종료"})
+        EXPECT_TRUE(Has(buttons, b)) << b;
     EXPECT_TRUE(Has(Texts(), "초성 퀴즈"));
     // A button's own label is part of its name, not a text of its own.
     EXPECT_FALSE(Has(Texts(), "게임 시작"));
@@ -54,7 +55,8 @@ TEST_F(Semantics, TheMenuReadsItsTextsAndButtonsAndAWindowHidesWhatLiesUnderIt) 
     ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
     game().Frames(1);
     buttons = Buttons();
-    for (const char* b : {"배경음악 켜고 끄기", "효과음 켜고 끄기", "닫기"}) EXPECT_TRUE(Has(buttons, b)) << b;
+    for (const char* b : {"배경음악 켜고 끄기", "효과음 켜고 끄기", "닫기"})
+        EXPECT_TRUE(Has(buttons, b)) << b;
     EXPECT_FALSE(Has(buttons, "게임 시작"));
     EXPECT_FALSE(Has(Texts(), "초성 퀴즈"));
     EXPECT_TRUE(Has(Texts(), "배경음악"));
@@ -81,7 +83,8 @@ TEST_F(Semantics, AnEmptySlotReadsAsOneAndAFilledOneByItsSyllable) {
     const std::string first = play_testing::Syllables(play()->NowQuestData.Answer).at(0);
     const std::string before = engine::SemanticsSignature(Nodes());
     game().Frames(3);
-    EXPECT_EQ(engine::SemanticsSignature(Nodes()), before) << "nothing changed, yet the signature did";
+    EXPECT_EQ(engine::SemanticsSignature(Nodes()), before)
+        << "nothing changed, yet the signature did";
     TapRightTile();
     game().Frames(1);
     EXPECT_FALSE(Has(Buttons(), "빈 칸 1"));

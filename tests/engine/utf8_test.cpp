@@ -53,7 +53,9 @@ TEST(Utf8, FirstInvalidNamesTheBrokenByte) {
 
 TEST(Utf8, ABrokenByteNeverSwallowsItsNeighbours) {
     EXPECT_EQ(engine::SplitUtf8("고양이"), (std::vector<std::string>{"고", "양", "이"}));
-    EXPECT_EQ(engine::SplitUtf8("a\xEA" "b"), (std::vector<std::string>{"a", "\xEA", "b"}));
+    EXPECT_EQ(engine::SplitUtf8("a\xEA"
+                                "b"),
+              (std::vector<std::string>{"a", "\xEA", "b"}));
     EXPECT_EQ(engine::Utf8CodePoints("a\x80가"),
               (std::vector<char32_t>{U'a', kReplacementChar, 0xAC00}));
 }

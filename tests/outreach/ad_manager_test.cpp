@@ -23,7 +23,7 @@ constexpr const char* kAdHintLabel = "광고 보고 힌트";
 const engine::Color kRed{1, 0, 0, 1};
 
 class AdsTest : public testing_support::GameTest {
-  protected:
+protected:
     void TearDown() override {
         GameTest::TearDown();
         ads::SimulatedNetwork::settings = savedSettings_;
@@ -254,7 +254,8 @@ TEST_F(AdsTest, AWrongAnswerReturnsBehindAnInterstitialOnlyWhenOneIsLoaded) {
         auto* before = admob().interstitial.get();
         const int loads = net().loadsRequested();
         // Every syllable right but the last, whatever the length of the table's word.
-        for (size_t i = 1; i < SplitCharacters(play().NowQuestData.Answer).size(); ++i) TapTile(true);
+        for (size_t i = 1; i < SplitCharacters(play().NowQuestData.Answer).size(); ++i)
+            TapTile(true);
         TapTile(false);
         ASSERT_TRUE(play().bAnswer);
         EXPECT_FALSE(play().bWin);
@@ -349,7 +350,7 @@ TEST_F(AdsTest, ASecondManagerBroughtByALaterSceneDestroysItselfAndTheFirstKeeps
 
 // What the ad manager tells quiz play, recorded as calls.
 class Recorder : public AdRewardReceiver {
-  public:
+public:
     std::vector<std::string> calls;
     void rewardOneWordByAD(bool b) override {
         calls.push_back(std::string("rewardOneWordByAD ") + (b ? "1" : "0"));
@@ -375,7 +376,7 @@ class Recorder : public AdRewardReceiver {
 using Calls = std::vector<std::string>;
 
 class AdPurposes : public AdsTest {
-  protected:
+protected:
     void SetUp() override {
         AdsTest::SetUp();
         savedLive_ = AdRewardReceiver::live;

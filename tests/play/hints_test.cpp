@@ -41,11 +41,14 @@ protected:
         for (const engine::DrawCommand& c : game().engine().displayList().commands) {
             if (c.source != button && c.source != label) continue;
             ++drawn;
-            const engine::Color own = c.source == button ? button->GetComponent<engine::Image>()->color
-                                                         : label->GetComponent<engine::Text>()->color;
+            const engine::Color own = c.source == button
+                                          ? button->GetComponent<engine::Image>()->color
+                                          : label->GetComponent<engine::Text>()->color;
             const engine::Color& t = engine::Button::kDisabledTint;
-            if (c.color == engine::Color{own.r * t.r, own.g * t.g, own.b * t.b, own.a * t.a}) ++dimmed;
-            else EXPECT_EQ(c.color, own);
+            if (c.color == engine::Color{own.r * t.r, own.g * t.g, own.b * t.b, own.a * t.a})
+                ++dimmed;
+            else
+                EXPECT_EQ(c.color, own);
         }
         EXPECT_EQ(drawn, 2) << "the button and its label";
         return dimmed == drawn;
@@ -208,7 +211,8 @@ TEST_F(Hints, AMarkThatArrivesAfterTheVerdictIsGoneWithTheNextPuzzle) {
     EnterGame([&](SaveData& s) {
         table = &util().quizData;
         for (size_t r = 0; r + 1 < table->size(); ++r)
-            if (r % Globals::MAX_STEP < Globals::MAX_STEP - 1 && play_testing::KindOf((*table)[r]) == 0 &&
+            if (r % Globals::MAX_STEP < Globals::MAX_STEP - 1 &&
+                play_testing::KindOf((*table)[r]) == 0 &&
                 play_testing::KindOf((*table)[r + 1]) == 0) {
                 s.nowStage = s.lastStage = static_cast<int>(r) / Globals::MAX_STEP + 1;
                 s.lastStep = static_cast<int>(r) % Globals::MAX_STEP;

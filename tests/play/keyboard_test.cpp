@@ -23,11 +23,13 @@ protected:
     std::string Focused() {
         const auto& commands = game().engine().displayList().commands;
         if (commands.size() < 8) return "";
-        const engine::DrawCommand& top = commands[commands.size() - 4];  // the light ring's top edge
+        const engine::DrawCommand& top =
+            commands[commands.size() - 4];  // the light ring's top edge
         if (top.kind != engine::DrawCommand::Kind::Fill || top.source) return "";
         for (const engine::SemanticNode& n :
              engine::BuildSemantics(game().engine(), game().engine().displayList()))
-            if (n.role == engine::SemanticNode::Role::Button && std::abs(n.rect.x - 4 - top.rect.x) < 0.5f &&
+            if (n.role == engine::SemanticNode::Role::Button &&
+                std::abs(n.rect.x - 4 - top.rect.x) < 0.5f &&
                 std::abs(n.rect.y - 4 - top.rect.y) < 0.5f)
                 return n.label;
         return "";
@@ -47,7 +49,8 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
     game().Frames(1);
     EXPECT_EQ(Focused(), "") << "no ring before a key is used";
     auto node = [&](const std::string& label) {
-        for (const engine::SemanticNode& n : engine::BuildSemantics(game().engine(), game().engine().displayList()))
+        for (const engine::SemanticNode& n :
+             engine::BuildSemantics(game().engine(), game().engine().displayList()))
             if (n.label == label) return n;
         ADD_FAILURE() << "no " << label;
         return engine::SemanticNode{};
@@ -62,12 +65,14 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
         Press(Key::Tab);
     }
     size_t buttons = 0;
-    for (const engine::SemanticNode& n : engine::BuildSemantics(game().engine(), game().engine().displayList()))
+    for (const engine::SemanticNode& n :
+         engine::BuildSemantics(game().engine(), game().engine().displayList()))
         buttons += n.role == engine::SemanticNode::Role::Button ? 1 : 0;
     EXPECT_EQ(round.size(), buttons);
     for (size_t i = 1; i < round.size(); ++i) {
         const engine::Rect a = node(round[i - 1]).rect, b = node(round[i]).rect;
-        EXPECT_TRUE(b.CenterY() > a.CenterY() - a.h / 2 && (b.CenterY() > a.CenterY() + a.h / 2 || b.x > a.x))
+        EXPECT_TRUE(b.CenterY() > a.CenterY() - a.h / 2 &&
+                    (b.CenterY() > a.CenterY() + a.h / 2 || b.x > a.x))
             << round[i - 1] << " before " << round[i];
     }
     // Shift+Tab goes back, past the first to the last.
@@ -111,8 +116,9 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
         Press(Key::Tab);
     }
     // The debug window's control is there only in a debug run (--debug).
-    EXPECT_EQ(windowRound, (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
-                                               "큰 글씨 켜고 끄기", "닫기"}));
+    EXPECT_EQ(windowRound,
+              (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
+                                        "큰 글씨 켜고 끄기", "닫기"}));
     ASSERT_TRUE(TabTo("닫기"));
     Press(Key::Space);
     EXPECT_FALSE(game().Find("Canvas/OptionWindow")->activeSelf());
@@ -132,7 +138,10 @@ TEST_F(Keyboard, TheOtherGamesListIsOneStopPerAppThenItsCloseButton) {
     std::vector<std::string> want;
     for (auto& child : game().Find("Canvas/OtherGamesWindow/Panel")->children())
         if (child->name().rfind("App", 0) == 0)
-            want.push_back(child->FindDescendant("Name")->FindDescendant("Text")->GetComponent<engine::Text>()->text);
+            want.push_back(child->FindDescendant("Name")
+                               ->FindDescendant("Text")
+                               ->GetComponent<engine::Text>()
+                               ->text);
     ASSERT_EQ(want.size(), 14u);
     want.push_back("닫기");
     Press(Key::Tab);
@@ -197,7 +206,8 @@ TEST_F(Keyboard, BackspaceEmptiesTheLastFilledSlotAndKeysNeverReachUnderAWindow)
     NoAdsFill();
     game().Start("Main");
     const play_testing::StageStep at = FindQuestion([](const CsvRow& row) {
-        return play_testing::KindOf(row) == 0 && play_testing::Syllables(CellText(row, "answer")).size() >= 3;
+        return play_testing::KindOf(row) == 0 &&
+               play_testing::Syllables(CellText(row, "answer")).size() >= 3;
     });
     EnterStage(at.stage, at.step);
     const auto word = play_testing::Syllables(play()->NowQuestData.Answer);

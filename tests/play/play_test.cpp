@@ -132,9 +132,11 @@ TEST_F(Play, OneSyllableHintWithoutAVideoMarksTheRightTile) {
         game().Seconds(1.6);
     }
     ADMobManager::instance->ShowReward(E_REWARD::oneword_by_reward);
-    if (ads::SimulatedNetwork::Current().ShowingVideo()) ads::SimulatedNetwork::Current().WatchToEnd();
+    if (ads::SimulatedNetwork::Current().ShowingVideo())
+        ads::SimulatedNetwork::Current().WatchToEnd();
     game().Seconds(1.1);
-    const std::string want = Syllables(play()->NowQuestData.Answer)[static_cast<size_t>(play()->focusAnswerIndex)];
+    const std::string want =
+        Syllables(play()->NowQuestData.Answer)[static_cast<size_t>(play()->focusAnswerIndex)];
     int red = 0;
     for (auto* tile : play()->buttonQuests0) {
         auto* t = UtilController::getChildObject(tile, "Text")->GetComponent<engine::Text>();

@@ -112,8 +112,10 @@ TEST_F(ResultOffers, AcceptingTheReviewOpensTheStorePageAndStartsStageFive) {
     ASSERT_TRUE(game().Tap("예"));
     EXPECT_FALSE(ResultShown());
     ASSERT_EQ(game().backend().headlessPlatform().urls.size(), urls + 1);
-    const AppInfo& thisGame = OtherAppController::instance->appInfoArray.at(static_cast<size_t>(APP_ID::APP_HARBOR));
-    EXPECT_EQ(game().backend().headlessPlatform().urls.back(), "market://details?id=" + thisGame.google);
+    const AppInfo& thisGame =
+        OtherAppController::instance->appInfoArray.at(static_cast<size_t>(APP_ID::APP_HARBOR));
+    EXPECT_EQ(game().backend().headlessPlatform().urls.back(),
+              "market://details?id=" + thisGame.google);
     EXPECT_FALSE(network().ShowingInterstitial());
     game().Frames(1);
     ExpectAtQuestion(5, 0);
@@ -152,7 +154,8 @@ TEST_F(LastStage, TheFifthRightAnswerOfStageHundredSavesAndLoadsTheEnding) {
     game().Frames(1);
     EXPECT_EQ(game().engine().sceneName(), "Ending");
     // The stage is cleared and the newest stage starts at its first step again, in memory and in
-    // the file, so quitting on the ending screen loses nothing; no result window moved the stage on.
+    // the file, so quitting on the ending screen loses nothing; no result window moved the stage
+    // on.
     EXPECT_TRUE(save().stageArray[static_cast<size_t>(Globals::MAX_STAGE - 1)].clear);
     EXPECT_EQ(save().lastStep, 0);
     EXPECT_EQ(save().nowStage, Globals::MAX_STAGE);

@@ -78,7 +78,7 @@ struct Picture {
 };
 
 class CharacterSceneTest : public ScreensTest {
-  protected:
+protected:
     // The triangles the object at `path` drew in the last frame; null when it drew none.
     const engine::DrawCommand* Drawn(const std::string& path) {
         const engine::GameObject* o = game().Find(path);

@@ -178,8 +178,8 @@ TEST_F(ScreensTest, TheShareNoticeTellsTheTruthStaysWithItsSceneAndTakesNoPresse
         Result result;
         const char* notice;  // empty: none
     };
-    for (const Case& c : {Case{Result::Copied, "복사했어요"}, Case{Result::Failed, "복사하지 못했어요"},
-                          Case{Result::Sheet, ""}}) {
+    for (const Case& c : {Case{Result::Copied, "복사했어요"},
+                          Case{Result::Failed, "복사하지 못했어요"}, Case{Result::Sheet, ""}}) {
         SCOPED_TRACE(c.notice);
         game().Restart("Main");
         game().backend().headlessPlatform().shareResult = c.result;
@@ -270,7 +270,8 @@ TEST_F(DebugRun, TheQuitQuestionOpensAboveTheDebugWindow) {
     auto last = [&](const std::string& root) {
         int at = -1;
         for (size_t i = 0; i < commands.size(); ++i)
-            if (commands[i].source && commands[i].source->Path().rfind(root, 0) == 0) at = static_cast<int>(i);
+            if (commands[i].source && commands[i].source->Path().rfind(root, 0) == 0)
+                at = static_cast<int>(i);
         return at;
     };
     EXPECT_GT(last("Canvas/CloseWindow"), last("Canvas/DebugWindow"));

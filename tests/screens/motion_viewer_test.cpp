@@ -18,7 +18,9 @@ protected:
         Visit("Motion");
     }
     int Selected() { return MotionWindowController::instance->nSelectMotion; }
-    bool LightOn() { return game().Find("Canvas/DirectLight")->GetComponent<engine::Light>()->IsOn(); }
+    bool LightOn() {
+        return game().Find("Canvas/DirectLight")->GetComponent<engine::Light>()->IsOn();
+    }
     std::string Name(int motion) {
         return CellText(util().motionInfoList.at(static_cast<size_t>(motion - 1)), "cont 1");
     }

@@ -26,7 +26,9 @@ protected:
         Visit("Stage");
     }
     int Page() { return StageWindowController::instance->NowPage; }
-    bool Pressable(int i) { return game().Find(ButtonPath(i))->GetComponent<engine::Button>()->interactable; }
+    bool Pressable(int i) {
+        return game().Find(ButtonPath(i))->GetComponent<engine::Button>()->interactable;
+    }
 };
 
 TEST_F(StageSelectionTest, LooksWithLastStageSevenAndCurrentStageThree) {
@@ -47,9 +49,7 @@ TEST_F(StageSelectionTest, LooksWithLastStageSevenAndCurrentStageThree) {
 }
 
 TEST_F(StageSelectionTest, OpensThePageOfTheCurrentStage) {
-    const struct {
-        int nowStage, page;
-    } cases[] = {{1, 0}, {20, 0}, {21, 1}, {45, 2}, {100, 4}};
+    const struct { int nowStage, page; } cases[] = {{1, 0}, {20, 0}, {21, 1}, {45, 2}, {100, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nowStage);
         game().Restart("Main");

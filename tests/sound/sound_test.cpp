@@ -12,7 +12,7 @@ constexpr const char* kEffect = "Canvas/OptionWindow/Panel/ButtonEffect";
 constexpr const char* kShare = "Canvas/MainWindow/ButtonShare";  // plays the button effect
 
 class SoundTest : public ScreensTest {
-  protected:
+protected:
     SoundManager& sound() { return *SoundManager::Instance; }
     engine::HeadlessAudio& audio() { return game().backend().headlessAudio(); }
     int music() { return sound().BGM->id(); }

@@ -24,27 +24,27 @@ static mode_t ModeOf(int flags, va_list ap) {
     return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(ap, int) : 0;
 }
 
-#define FORWARD_OPEN(name)                                                  \
-    int name(const char* path, int flags, ...) {                            \
-        va_list ap;                                                         \
-        va_start(ap, flags);                                                \
-        const mode_t mode = ModeOf(flags, ap);                              \
-        va_end(ap);                                                         \
-        if (Faulty(path, flags)) return -1;                                 \
-        int (*next)(const char*, int, ...);                                 \
-        *(void**)&next = dlsym(RTLD_NEXT, #name);                           \
-        return next(path, flags, mode);                                     \
+#define FORWARD_OPEN(name)                        \
+    int name(const char* path, int flags, ...) {  \
+        va_list ap;                               \
+        va_start(ap, flags);                      \
+        const mode_t mode = ModeOf(flags, ap);    \
+        va_end(ap);                               \
+        if (Faulty(path, flags)) return -1;       \
+        int (*next)(const char*, int, ...);       \
+        *(void**)&next = dlsym(RTLD_NEXT, #name); \
+        return next(path, flags, mode);           \
     }
-#define FORWARD_OPENAT(name)                                                \
-    int name(int dir, const char* path, int flags, ...) {                   \
-        va_list ap;                                                         \
-        va_start(ap, flags);                                                \
-        const mode_t mode = ModeOf(flags, ap);                              \
-        va_end(ap);                                                         \
-        if (Faulty(path, flags)) return -1;                                 \
-        int (*next)(int, const char*, int, ...);                            \
-        *(void**)&next = dlsym(RTLD_NEXT, #name);                           \
-        return next(dir, path, flags, mode);                                \
+#define FORWARD_OPENAT(name)                              \
+    int name(int dir, const char* path, int flags, ...) { \
+        va_list ap;                                       \
+        va_start(ap, flags);                              \
+        const mode_t mode = ModeOf(flags, ap);            \
+        va_end(ap);                                       \
+        if (Faulty(path, flags)) return -1;               \
+        int (*next)(int, const char*, int, ...);          \
+        *(void**)&next = dlsym(RTLD_NEXT, #name);         \
+        return next(dir, path, flags, mode);              \
     }
 
 FORWARD_OPEN(open)

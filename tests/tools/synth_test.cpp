@@ -140,7 +140,7 @@ void ExpectWavHeader(const std::vector<std::uint8_t>& b, int rate) {
 }
 
 class TempDir : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static int counter = 0;
         dir_ = fs::temp_directory_path() /

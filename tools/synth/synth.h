@@ -31,23 +31,23 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 // White noise from a 32-bit xorshift generator, values in [-1, 1).
 class Noise {
-  public:
+public:
     explicit Noise(std::uint32_t seed);
     float Next();
 
-  private:
+private:
     std::uint32_t state_;
 };
 
 // One oscillator. Square and saw are band-limited (polyBLEP) so high notes do not alias harshly.
 // The phase starts at 0; a sine and a triangle therefore start at 0 and rise.
 class Oscillator {
-  public:
+public:
     Oscillator(Wave wave, int rate, double duty = 0.5, std::uint32_t seed = 1);
     // The current value, then advances the phase by one sample at `freq` Hz.
     float Next(double freq);
 
-  private:
+private:
     Wave wave_;
     double rate_;
     double duty_;
@@ -87,7 +87,7 @@ struct Tone {
 // to it. A loop track has a fixed length, and whatever is added past its end wraps around to its
 // start.
 class Track {
-  public:
+public:
     static Track OneShot(int rate);
     static Track Loop(int rate, std::size_t length);
 
@@ -100,7 +100,7 @@ class Track {
     // Mixes `value` into sample `index` (wrapped on a loop track, grown on a one-shot track).
     void Add(std::size_t index, float value);
 
-  private:
+private:
     Track(int rate, bool looping, std::size_t length);
     int rate_;
     bool looping_;

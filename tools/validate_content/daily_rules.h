@@ -13,6 +13,7 @@ inline constexpr size_t kDailyPuzzles = 366;
 
 // Reports every problem of `daily` (line 0 for the table as a whole), against the stages' table
 // `quiz` and the consonant table `hangul` the tiles are drawn from.
-void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable& hangul, const Report& report);
+void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable& hangul,
+                     const Report& report);
 
 }  // namespace content

@@ -65,7 +65,9 @@ void CheckRepeats(const CsvTable& quiz, const Report& report) {
         for (const char* c : {"incorr1", "incorr2", "incorr3"}) out.insert(CellText(quiz[r], c));
         return out;
     };
-    const auto texts = [&](size_t r) { return CellText(quiz[r], "quest") + " " + CellText(quiz[r], "adhint"); };
+    const auto texts = [&](size_t r) {
+        return CellText(quiz[r], "quest") + " " + CellText(quiz[r], "adhint");
+    };
     for (const auto& [answer, rows] : byAnswer) {
         for (size_t i = 0; i < rows.size(); ++i) {
             const size_t a = rows[i];
@@ -74,7 +76,8 @@ void CheckRepeats(const CsvTable& quiz, const Report& report) {
                 const std::string where = "the same question as line " + std::to_string(LineOf(a));
                 if (KindOf(quiz[a]) == 0 && KindOf(quiz[b]) == 0) {
                     report(LineOf(b), "answer",
-                           Quoted(answer) + " is also the answer of the word puzzle on line " + std::to_string(LineOf(a)));
+                           Quoted(answer) + " is also the answer of the word puzzle on line " +
+                               std::to_string(LineOf(a)));
                     continue;
                 }
                 const double alike = TextSimilarity(texts(a), texts(b));
@@ -83,8 +86,11 @@ void CheckRepeats(const CsvTable& quiz, const Report& report) {
                            where + ": same answer " + Quoted(answer) + ", question and hint " +
                                std::to_string(static_cast<int>(alike * 100 + 0.5)) + "% alike");
                 } else if (KindOf(quiz[a]) == 1 && KindOf(quiz[b]) == 1 &&
-                           CellText(quiz[a], "title") == CellText(quiz[b], "title") && wrongChoices(a) == wrongChoices(b)) {
-                    report(LineOf(b), "incorr1", where + ": same title, same answer " + Quoted(answer) + " and the same wrong choices");
+                           CellText(quiz[a], "title") == CellText(quiz[b], "title") &&
+                           wrongChoices(a) == wrongChoices(b)) {
+                    report(LineOf(b), "incorr1",
+                           where + ": same title, same answer " + Quoted(answer) +
+                               " and the same wrong choices");
                 }
             }
         }
@@ -101,42 +107,50 @@ void CheckOwnAnswer(const CsvTable& quiz, const Report& report) {
         bool whole = false;
         for (const char* column : {"quest", "adhint"})
             if (Letters(CellText(row, column)).find(answer) != std::u32string::npos) {
-                report(LineOf(r), column, "holds its own answer \"" + CellText(row, "answer") + "\"");
+                report(LineOf(r), column,
+                       "holds its own answer \"" + CellText(row, "answer") + "\"");
                 whole = true;
             }
         if (whole || kind != 0) continue;
         // The syllables of the answer covered by runs of two or more that the question or the
         // hint spells; the player sees both once the hint is bought.
-        const std::u32string clues[] = {Letters(CellText(row, "quest")), Letters(CellText(row, "adhint"))};
+        const std::u32string clues[] = {Letters(CellText(row, "quest")),
+                                        Letters(CellText(row, "adhint"))};
         const auto spelled = [&](const std::u32string& run) {
-            return clues[0].find(run) != std::u32string::npos || clues[1].find(run) != std::u32string::npos;
+            return clues[0].find(run) != std::u32string::npos ||
+                   clues[1].find(run) != std::u32string::npos;
         };
         std::vector<bool> covered(answer.size(), false);
         for (size_t s = 0; s + 1 < answer.size(); ++s)
             for (size_t e = answer.size(); e >= s + 2; --e)
                 if (spelled(answer.substr(s, e - s))) {
-                    std::fill(covered.begin() + static_cast<long>(s), covered.begin() + static_cast<long>(e), true);
+                    std::fill(covered.begin() + static_cast<long>(s),
+                              covered.begin() + static_cast<long>(e), true);
                     break;
                 }
         const auto held = static_cast<size_t>(std::count(covered.begin(), covered.end(), true));
         if (2 * held > answer.size())
             report(LineOf(r), "quest",
-                   "question and hint hold " + std::to_string(held) + " of the " + std::to_string(answer.size()) +
-                       " syllables of the answer \"" + CellText(row, "answer") + "\"");
+                   "question and hint hold " + std::to_string(held) + " of the " +
+                       std::to_string(answer.size()) + " syllables of the answer \"" +
+                       CellText(row, "answer") + "\"");
     }
 }
 
 std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const Report& report) {
     std::vector<int> levels(quiz.size(), 0);
     if (side.size() != quiz.size())
-        report(0, "-", "has " + std::to_string(side.size()) + " rows for the " + std::to_string(quiz.size()) +
-                           " rows of the quiz table");
+        report(0, "-",
+               "has " + std::to_string(side.size()) + " rows for the " +
+                   std::to_string(quiz.size()) + " rows of the quiz table");
     for (size_t r = 0; r < side.size() && r < quiz.size(); ++r) {
         const CsvRow& row = side[r];
         const std::string answer = CellText(quiz[r], "answer");
-        if (CellText(row, "line") != std::to_string(LineOf(r)) || CellText(row, "answer") != answer) {
+        if (CellText(row, "line") != std::to_string(LineOf(r)) ||
+            CellText(row, "answer") != answer) {
             report(LineOf(r), "answer",
-                   "out of step with the quiz table: line " + std::to_string(LineOf(r)) + " there answers " + Quoted(answer));
+                   "out of step with the quiz table: line " + std::to_string(LineOf(r)) +
+                       " there answers " + Quoted(answer));
             continue;
         }
         if (CellText(row, "topic").empty()) report(LineOf(r), "topic", "no topic");
@@ -171,9 +185,11 @@ void CheckTopics(const CsvTable& quiz, const CsvTable& side, const Report& repor
                 const int before = static_cast<int>(last->second / 5) + 1;
                 if (stage - before < kTopicGap)
                     report(LineOf(r), "topic",
-                           "topic " + Quoted(topic) + " of stage " + std::to_string(stage) + " was already in stage " +
-                               std::to_string(before) + " (line " + std::to_string(LineOf(last->second)) +
-                               "); it may come back at stage " + std::to_string(before + kTopicGap) + " at the earliest");
+                           "topic " + Quoted(topic) + " of stage " + std::to_string(stage) +
+                               " was already in stage " + std::to_string(before) + " (line " +
+                               std::to_string(LineOf(last->second)) +
+                               "); it may come back at stage " +
+                               std::to_string(before + kTopicGap) + " at the earliest");
             }
             lastRow[topic] = r;
         }
@@ -189,7 +205,8 @@ double Difficulty(const CsvRow& row, int level) {
 std::vector<double> BandDifficulty(const CsvTable& quiz, const std::vector<int>& levels) {
     constexpr size_t kBandRows = 10 * 5;
     std::vector<double> bands;
-    for (size_t start = 0; start + kBandRows <= quiz.size() && start + kBandRows <= levels.size(); start += kBandRows) {
+    for (size_t start = 0; start + kBandRows <= quiz.size() && start + kBandRows <= levels.size();
+         start += kBandRows) {
         double sum = 0;
         for (size_t r = start; r < start + kBandRows; ++r) sum += Difficulty(quiz[r], levels[r]);
         bands.push_back(sum / kBandRows);

@@ -20,7 +20,8 @@
 namespace fs = std::filesystem;
 
 static int problems = 0;
-static void Problem(const std::string& file, int row, const std::string& column, const std::string& message) {
+static void Problem(const std::string& file, int row, const std::string& column,
+                    const std::string& message) {
     std::printf("%s:%d:%s: %s\n", file.c_str(), row, column.c_str(), message.c_str());
     ++problems;
 }
@@ -30,11 +31,16 @@ int main(int argc, char** argv) {
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--stats") stats = true;
-        else if (a == "--topics" && i + 1 < argc) topicsFile = argv[++i];
-        else root = a;
+        if (a == "--stats")
+            stats = true;
+        else if (a == "--topics" && i + 1 < argc)
+            topicsFile = argv[++i];
+        else
+            root = a;
     }
-    if (topicsFile.empty()) topicsFile = fs::absolute(root).parent_path() / "tools" / "validate_content" / "question_topics.csv";
+    if (topicsFile.empty())
+        topicsFile =
+            fs::absolute(root).parent_path() / "tools" / "validate_content" / "question_topics.csv";
     auto locale = engine::MakeSystemLocale("ko_KR");
     auto read = [&](const std::string& name, CsvTable& out) {
         auto text = engine::Resources::ReadFile(root / "Data" / (name + ".csv"));
@@ -53,7 +59,8 @@ int main(int argc, char** argv) {
     read("hangul", hangul);
 
     const std::string qf = "Data/quizdata_onset.csv";
-    if (quiz.size() != 500) Problem(qf, 0, "-", "expected 500 rows, found " + std::to_string(quiz.size()));
+    if (quiz.size() != 500)
+        Problem(qf, 0, "-", "expected 500 rows, found " + std::to_string(quiz.size()));
     std::map<int, int> kinds;
     int withPicture = 0, withHint = 0;
     std::vector<std::map<int, int>> perStage(100);
@@ -61,7 +68,8 @@ int main(int argc, char** argv) {
         const int row = static_cast<int>(r) + 3;  // file line
         const CsvRow& q = quiz[r];
         bool ok = true;
-        for (const char* c : {"image", "title", "quest", "answer", "adhint", "incorr1", "incorr2", "incorr3"})
+        for (const char* c :
+             {"image", "title", "quest", "answer", "adhint", "incorr1", "incorr2", "incorr3"})
             if (!q.count(c)) {
                 Problem(qf, row, c, "missing column");
                 ok = false;
@@ -79,10 +87,12 @@ int main(int argc, char** argv) {
         }
         if (kind == 0) {
             const auto syl = content::CodePoints(answer);
-            if (syl.empty() || syl.size() > 7) Problem(qf, row, "answer", "a word puzzle needs 1 to 7 syllables");
+            if (syl.empty() || syl.size() > 7)
+                Problem(qf, row, "answer", "a word puzzle needs 1 to 7 syllables");
             for (char32_t s : syl)
                 if (s < 0xAC00 || s > 0xD7A3) {
-                    Problem(qf, row, "answer", "\"" + answer + "\" holds a character that is not a Hangul syllable");
+                    Problem(qf, row, "answer",
+                            "\"" + answer + "\" holds a character that is not a Hangul syllable");
                     break;
                 }
         } else if (kind == 1) {
@@ -92,10 +102,12 @@ int main(int argc, char** argv) {
                 if (l.empty()) Problem(qf, row, c, "empty choice");
                 labels.insert(l);
             }
-            if (labels.size() != 4) Problem(qf, row, "answer", "the four choices are not all different");
+            if (labels.size() != 4)
+                Problem(qf, row, "answer", "the four choices are not all different");
         }
     }
-    const content::Report quizProblem = [&](int line, const std::string& column, const std::string& message) {
+    const content::Report quizProblem = [&](int line, const std::string& column,
+                                            const std::string& message) {
         Problem(qf, line, column, message);
     };
     content::CheckRepeats(quiz, quizProblem);
@@ -105,7 +117,8 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     if (auto text = engine::Resources::ReadFile(topicsFile)) {
         const CsvTable side = CSVReader::Parse(*text, *locale);
-        const content::Report sideProblem = [&](int line, const std::string& column, const std::string& message) {
+        const content::Report sideProblem = [&](int line, const std::string& column,
+                                                const std::string& message) {
             Problem(tf, line, column, message);
         };
         levels = content::CheckSideFile(quiz, side, sideProblem);
@@ -117,7 +130,8 @@ int main(int argc, char** argv) {
     content::CheckBandsRise(bands, quizProblem);
     for (int s = 0; s < 100; ++s)
         if (perStage[static_cast<size_t>(s)][0] < 2)
-            Problem(qf, s * 5 + 3, "answer", "stage " + std::to_string(s + 1) + " has fewer than two word puzzles");
+            Problem(qf, s * 5 + 3, "answer",
+                    "stage " + std::to_string(s + 1) + " has fewer than two word puzzles");
 
     // The consonant table: 30 rows, a cell for every consonant, each beginning with its consonant.
     const std::string hf = "Data/hangul.csv";
@@ -125,19 +139,25 @@ int main(int argc, char** argv) {
     for (size_t r = 0; r < hangul.size() && r < 30; ++r)
         for (int k = 0; k < 19; ++k) {
             std::string col = "data" + std::to_string(k);
-            if (!hangul[r].count(col)) { Problem(hf, static_cast<int>(r) + 3, col, "missing cell"); continue; }
+            if (!hangul[r].count(col)) {
+                Problem(hf, static_cast<int>(r) + 3, col, "missing cell");
+                continue;
+            }
             const auto c = content::CodePoints(CellText(hangul[r], col));
             if (c.size() != 1 || c[0] < 0xAC00 || static_cast<int>((c[0] - 0xAC00) / 588) != k)
-                Problem(hf, static_cast<int>(r) + 3, col, "not a syllable of this column's consonant");
+                Problem(hf, static_cast<int>(r) + 3, col,
+                        "not a syllable of this column's consonant");
         }
 
     // The daily puzzles, checked against the stages' table and the consonant table.
     CsvTable daily;
     const std::string df = "Data/daily.csv";
     if (read("daily", daily))
-        content::CheckDailyTable(daily, quiz, hangul, [&](int line, const std::string& column, const std::string& message) {
-            Problem(df, line, column, message);
-        });
+        content::CheckDailyTable(
+            daily, quiz, hangul,
+            [&](int line, const std::string& column, const std::string& message) {
+                Problem(df, line, column, message);
+            });
 
     const std::string sf = "Data/stringinfo.csv";
     std::set<int> indexes;
@@ -145,7 +165,8 @@ int main(int argc, char** argv) {
         int32_t n;
         if (!strings[r].count("index") || !locale->ParseInt32(CellText(strings[r], "index"), n))
             Problem(sf, static_cast<int>(r) + 3, "index", "not an integer");
-        else indexes.insert(n);
+        else
+            indexes.insert(n);
         if (!strings[r].count("Kor")) Problem(sf, static_cast<int>(r) + 3, "Kor", "missing column");
     }
     for (int i = 0; i <= 21; ++i)
@@ -160,15 +181,19 @@ int main(int argc, char** argv) {
     const std::string mf = "Data/motionInfo.csv";
     if (motions.size() < 25) Problem(mf, 0, "-", "expected 25 rows");
     for (size_t r = 0; r < motions.size(); ++r)
-        if (!motions[r].count("cont 1")) Problem(mf, static_cast<int>(r) + 3, "cont 1", "missing column");
+        if (!motions[r].count("cont 1"))
+            Problem(mf, static_cast<int>(r) + 3, "cont 1", "missing column");
 
-    std::printf("difficulty by band of ten stages (school level, +0.1 per word-puzzle syllable past two):");
+    std::printf(
+        "difficulty by band of ten stages (school level, +0.1 per word-puzzle syllable past two):");
     for (double d : bands) std::printf(" %.2f", d);
     std::printf("\n");
     if (stats) {
         std::printf("daily puzzles %zu\n", daily.size());
-        std::printf("word puzzles %d, four choices %d (%d with a picture), two choices %d, hints %d of %zu\n",
-                    kinds[0], kinds[1], withPicture, kinds[2], withHint, quiz.size());
+        std::printf(
+            "word puzzles %d, four choices %d (%d with a picture), two choices %d, hints %d of "
+            "%zu\n",
+            kinds[0], kinds[1], withPicture, kinds[2], withHint, quiz.size());
         for (int band = 0; band < 100; band += 20) {
             int k0 = 0, k1 = 0, k2 = 0;
             for (int s = band; s < band + 20; ++s) {

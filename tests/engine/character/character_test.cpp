@@ -110,7 +110,7 @@ bool SameTriangles(const std::vector<Triangle>& a, const std::vector<Triangle>& 
 }
 
 class ShippedModel : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { model_ = new Model(Model::LoadFromFile(CHARACTER_MODEL_PATH)); }
     static void TearDownTestSuite() {
         delete model_;

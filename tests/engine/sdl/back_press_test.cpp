@@ -15,7 +15,8 @@ protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("sdl-back");
         game_ = std::make_unique<testing_support::HeadlessGame>(
-            folder_, 7, std::vector<std::filesystem::path>{}, [this]() -> std::unique_ptr<engine::Backend> {
+            folder_, 7, std::vector<std::filesystem::path>{},
+            [this]() -> std::unique_ptr<engine::Backend> {
                 std::string error;
                 auto window = engine::SdlBackend::Create("", error);
                 window_ = window.get();

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -32,9 +32,7 @@ double Linear(double channel) {
 double Luminance(double r, double g, double b) {
     return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
 }
-double Ratio(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // A screenshot held as 0xRRGGBB pixels.
 struct Pixels {
@@ -53,7 +51,8 @@ Pixels Read(const fs::path& png) {
     p.h = s->h;
     p.rgb.resize(static_cast<size_t>(p.w) * p.h);
     for (int y = 0; y < p.h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                      y * s->pitch);
         for (int x = 0; x < p.w; ++x) p.rgb[static_cast<size_t>(y) * p.w + x] = row[x] & 0xffffff;
     }
     SDL_FreeSurface(s);
@@ -93,7 +92,8 @@ protected:
         EXPECT_TRUE(window_->Screenshot(file.string()));
         // LABEL_CONTRAST_SHOTS=DIR keeps each measured screen for a look.
         if (const char* keep = std::getenv("LABEL_CONTRAST_SHOTS"); keep && !keepAs.empty())
-            fs::copy_file(file, fs::path(keep) / (keepAs + ".png"), fs::copy_options::overwrite_existing);
+            fs::copy_file(file, fs::path(keep) / (keepAs + ".png"),
+                          fs::copy_options::overwrite_existing);
         return Read(file);
     }
 
@@ -136,22 +136,27 @@ protected:
             if (OnDisabledButton(c.source) || Covered(shown, index)) continue;
             const int x0 = std::max(0, static_cast<int>(layout.x + c.rect.x * layout.scale));
             const int y0 = std::max(0, static_cast<int>(layout.y + c.rect.y * layout.scale));
-            const int x1 = std::min(with.w, static_cast<int>(layout.x + (c.rect.x + c.rect.w) * layout.scale) + 1);
-            const int y1 = std::min(with.h, static_cast<int>(layout.y + (c.rect.y + c.rect.h) * layout.scale) + 1);
+            const int x1 = std::min(
+                with.w, static_cast<int>(layout.x + (c.rect.x + c.rect.w) * layout.scale) + 1);
+            const int y1 = std::min(
+                with.h, static_cast<int>(layout.y + (c.rect.y + c.rect.h) * layout.scale) + 1);
             std::vector<double> ratios;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     const uint32_t a = with.At(x, y), b = without.At(x, y);
                     int diff = 0;
-                    for (int shift : {0, 8, 16}) diff = std::max(diff, std::abs(Channel(a, shift) - Channel(b, shift)));
+                    for (int shift : {0, 8, 16})
+                        diff = std::max(diff, std::abs(Channel(a, shift) - Channel(b, shift)));
                     if (diff < 48) continue;  // not under a glyph (or under its faint edge)
                     // The text's own colour, laid over this background pixel at its alpha.
                     const double alpha = c.color.a;
                     auto over = [&](float text, int shift) {
                         return alpha * text + (1 - alpha) * Channel(b, shift) / 255.0;
                     };
-                    const double text = Luminance(over(c.color.r, 16), over(c.color.g, 8), over(c.color.b, 0));
-                    const double ground = Luminance(Channel(b, 16) / 255.0, Channel(b, 8) / 255.0, Channel(b, 0) / 255.0);
+                    const double text =
+                        Luminance(over(c.color.r, 16), over(c.color.g, 8), over(c.color.b, 0));
+                    const double ground = Luminance(Channel(b, 16) / 255.0, Channel(b, 8) / 255.0,
+                                                    Channel(b, 0) / 255.0);
                     ratios.push_back(Ratio(text, ground));
                 }
             // Covered by a window above it, or a single stroke: nothing a player reads here.
@@ -249,10 +254,12 @@ TEST_P(EveryLabel, OfEveryScreenReachesFourAndAHalfToOne) {
     const LabelRatio* lowest = &measured_.front();
     for (const LabelRatio& m : measured_) {
         if (m.ratio < lowest->ratio) lowest = &m;
-        if (m.ratio < kMinimumRatio) below << "\n  " << m.screen << ": \"" << m.text << "\" " << m.ratio;
+        if (m.ratio < kMinimumRatio)
+            below << "\n  " << m.screen << ": \"" << m.text << "\" " << m.ratio;
     }
-    std::cout << (GetParam() ? "larger text: " : "") << "lowest label contrast: " << lowest->ratio << ":1 (\"" << lowest->text << "\" in "
-              << lowest->screen << "), over " << measured_.size() << " labels\n";
+    std::cout << (GetParam() ? "larger text: " : "") << "lowest label contrast: " << lowest->ratio
+              << ":1 (\"" << lowest->text << "\" in " << lowest->screen << "), over "
+              << measured_.size() << " labels\n";
     EXPECT_TRUE(below.str().empty()) << "labels under " << kMinimumRatio << ":1:" << below.str();
 }
 

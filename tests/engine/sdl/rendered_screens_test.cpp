@@ -60,7 +60,8 @@ protected:
     std::pair<int, int> PixelsDrawnBy(const engine::GameObject* object) {
         const engine::DisplayList& shown = game().engine().displayList();
         engine::DisplayList without = shown;
-        std::erase_if(without.commands, [&](const engine::DrawCommand& c) { return c.source == object; });
+        std::erase_if(without.commands,
+                      [&](const engine::DrawCommand& c) { return c.source == object; });
         const std::vector<uint32_t> a = Paint(shown), b = Paint(without);
         const auto layout = window_->CurrentLayout();
         const engine::Rect r = object->CanvasRect();
@@ -95,8 +96,10 @@ protected:
 TEST_F(RenderedScreensTest, EveryPictureQuestionShowsItsPictureAtEveryWindowSize) {
     game().Start("Main");
     std::vector<size_t> rows;
-    for (size_t r = 0; r < util().quizData.size() && r < Globals::MAX_STAGE * Globals::MAX_STEP; ++r)
-        if (!CellText(util().quizData[r], "image").empty() && play_testing::KindOf(util().quizData[r]) != 0)
+    for (size_t r = 0; r < util().quizData.size() && r < Globals::MAX_STAGE * Globals::MAX_STEP;
+         ++r)
+        if (!CellText(util().quizData[r], "image").empty() &&
+            play_testing::KindOf(util().quizData[r]) != 0)
             rows.push_back(r);
     ASSERT_FALSE(rows.empty());
     for (const WindowSize& size : kSizes) {
@@ -104,7 +107,8 @@ TEST_F(RenderedScreensTest, EveryPictureQuestionShowsItsPictureAtEveryWindowSize
         ASSERT_TRUE(Resize(size));
         std::vector<std::string> blank;
         for (size_t r : rows) {
-            EnterStage(static_cast<int>(r) / Globals::MAX_STEP + 1, static_cast<int>(r) % Globals::MAX_STEP);
+            EnterStage(static_cast<int>(r) / Globals::MAX_STEP + 1,
+                       static_cast<int>(r) % Globals::MAX_STEP);
             const engine::GameObject* picture =
                 play()->NowQuestData.Type == 1 ? play()->imageQuest1 : play()->imageQuest2;
             ASSERT_TRUE(picture->activeInHierarchy()) << "row " << r;
@@ -124,7 +128,8 @@ TEST_F(RenderedScreensTest, NoSpriteOfAnyScreenFailsToRasterise) {
     for (const WindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         ASSERT_TRUE(Resize(size));
-        for (const char* scene : {"Start", "Main", "Stage", "Motion", "Ending", "Enchant", "Creator"}) {
+        for (const char* scene :
+             {"Start", "Main", "Stage", "Motion", "Ending", "Enchant", "Creator"}) {
             game().Start(scene);
             game().Frames(3);
             Look(scene);
@@ -152,7 +157,8 @@ TEST_F(RenderedScreensTest, NoSpriteOfAnyScreenFailsToRasterise) {
             const std::string name = "Game, question kind " + std::to_string(kind);
             game().Start("Main");
             const play_testing::StageStep at = FindQuestion([kind](const CsvRow& row) {
-                return play_testing::KindOf(row) == kind && (kind == 0 || !CellText(row, "image").empty());
+                return play_testing::KindOf(row) == kind &&
+                       (kind == 0 || !CellText(row, "image").empty());
             });
             EnterStage(at.stage, at.step);
             network().CompleteLoadsNow();
@@ -193,7 +199,8 @@ TEST_F(RenderedScreensTest, NoSpriteOfAnyScreenFailsToRasterise) {
         Look("Game, result window");
         ads::SimulatedNetwork::settings.fill = 1;
     }
-    EXPECT_TRUE(failedOn_.empty()) << failedOn_.size() << " failed rasters, the first " << failedOn_.front();
+    EXPECT_TRUE(failedOn_.empty())
+        << failedOn_.size() << " failed rasters, the first " << failedOn_.front();
 }
 
 }  // namespace

@@ -24,13 +24,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/present/text_layout.h"
 #include "engine/sdl/font_lookup.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
-#include "engine/present/text_layout.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/game_fixture.h"
@@ -78,7 +78,7 @@ constexpr uint32_t kYellow = 0xffe000;
 
 // A screenshot read back from its PNG file.
 class Picture {
-  public:
+public:
     explicit Picture(const fs::path& png) {
         if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
             surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -123,7 +123,7 @@ class Picture {
         return n;
     }
 
-  private:
+private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -145,7 +145,7 @@ struct CanvasOnScreen {
 };
 
 class TriangleProbe : public engine::Drawable {
-  public:
+public:
     void Draw(const Rect&, engine::DisplayList& list) const override {
         engine::DrawCommand cmd;
         cmd.kind = engine::DrawCommand::Kind::Triangles;
@@ -159,7 +159,7 @@ class TriangleProbe : public engine::Drawable {
 
 // Records what the scene saw of the Back key, and the quit.
 class Recorder : public engine::Behaviour {
-  public:
+public:
     void Update() override { backHeld.push_back(engine::Engine::Current().BackHeld()); }
     void OnApplicationQuit() override { *quitCalled = true; }
     std::vector<bool> backHeld;
@@ -168,7 +168,7 @@ class Recorder : public engine::Behaviour {
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnv {
-  public:
+public:
     void Set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
@@ -186,13 +186,13 @@ class ScopedEnv {
         }
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // One window with an engine on it, and a scene built by code on the full canvas background.
 class SdlWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("sdl");
         std::string error;
@@ -486,13 +486,15 @@ TEST_F(SdlWindowTest, TextShrinksToFitItsRectangleAndNeverLeavesIt) {
         float inkAtLeast;  // the height of the drawn glyphs, in canvas units
         float inkAtMost;
     };
-    const std::string longHint = "해가 뜨는 나라라는 별명이 있고 벚꽃과 후지산으로 유명한 섬나라예요";
-    const std::string endless = "가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다라마바사아자차카타파하";
+    const std::string longHint =
+        "해가 뜨는 나라라는 별명이 있고 벚꽃과 후지산으로 유명한 섬나라예요";
+    const std::string endless =
+        "가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다라마바사아자차카타파하";
     const Case cases[] = {
-        {"광고 보고 힌트", true, 0, 18, 32},  // fits at 28: drawn at 28
-        {longHint.c_str(), true, 0, 30, 72},  // two lines of smaller text
-        {longHint.c_str(), false, 0, 8, 24},  // one line, much smaller
-        {endless.c_str(), false, 28, 18, 72}, // cannot shrink: cut at the box
+        {"광고 보고 힌트", true, 0, 18, 32},   // fits at 28: drawn at 28
+        {longHint.c_str(), true, 0, 30, 72},   // two lines of smaller text
+        {longHint.c_str(), false, 0, 8, 24},   // one line, much smaller
+        {endless.c_str(), false, 28, 18, 72},  // cannot shrink: cut at the box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << (c.wrap ? " wrapped" : " on one line"));
@@ -566,7 +568,8 @@ TEST_F(SdlWindowTest, TextTexturesStopAtTheirBoundWhateverTheirLifetime) {
         Frames(1);
     }
     EXPECT_LE(backend_->cachedTexts(), engine::TextCache::kMaxTexts + 1);
-    EXPECT_GT(backend_->cachedTexts(), engine::TextCache::kMaxTexts / 2) << "the lifetime no longer keeps texts";
+    EXPECT_GT(backend_->cachedTexts(), engine::TextCache::kMaxTexts / 2)
+        << "the lifetime no longer keeps texts";
 }
 
 // --- window, input ------------------------------------------------------------------------------
@@ -600,7 +603,8 @@ TEST_F(SdlWindowTest, AResizedWindowIsFilledAroundTheCentredCanvas) {
         ASSERT_TRUE(shot->ok());
         const RGB background = Hex(kBackground);
         // Beside the canvas, and between the moved bars and where the canvas begins and ends.
-        const SDL_Point around[] = {{0, c.h / 2}, {c.w - 1, c.h / 2}, {c.w / 2, 70}, {c.w / 2, c.h - 70}};
+        const SDL_Point around[] = {
+            {0, c.h / 2}, {c.w - 1, c.h / 2}, {c.w / 2, 70}, {c.w / 2, c.h - 70}};
         for (const SDL_Point& p : around)
             EXPECT_TRUE(ColourNear(shot->At(p.x, p.y), background, 4)) << p.x << "," << p.y;
         auto near = [](const SDL_Rect& got, const SDL_Rect& want) {
@@ -698,7 +702,7 @@ TEST_F(SdlWindowTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
 
 // Records the key presses and typed text each frame brings the scene.
 class KeyRecorder : public engine::Behaviour {
-  public:
+public:
     void Update() override {
         const engine::Input& in = engine::Engine::Current().input();
         for (const engine::KeyPress& p : in.Presses()) presses.push_back(p.key);
@@ -734,7 +738,8 @@ TEST_F(SdlWindowTest, PlayKeysArriveOncePerPressByTheirPlaceAndTypedTextWhole) {
     std::strcpy(text.text.text, "고");
     SDL_PushEvent(&text);
     Frames(1);
-    EXPECT_EQ(recorder->presses, (std::vector<engine::Key>{engine::Key::O, engine::Key::Digit3, engine::Key::Backspace}));
+    EXPECT_EQ(recorder->presses, (std::vector<engine::Key>{engine::Key::O, engine::Key::Digit3,
+                                                           engine::Key::Backspace}));
     EXPECT_EQ(recorder->typed, "고");
     EXPECT_TRUE(SDL_IsTextInputActive());
 }
@@ -750,7 +755,8 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndANoticeShowsForAboutTwoSeconds) {
     ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 
     std::optional<engine::Platform::ShareResult> result;
-    backend_->platform().Share("초성 퀴즈를 함께 해요", [&](engine::Platform::ShareResult r) { result = r; });
+    backend_->platform().Share("초성 퀴즈를 함께 해요",
+                               [&](engine::Platform::ShareResult r) { result = r; });
     char* clip = SDL_GetClipboardText();
     EXPECT_STREQ(clip, "초성 퀴즈를 함께 해요");
     SDL_free(clip);
@@ -916,7 +922,7 @@ void WriteTone(const fs::path& file, double seconds) {
 
 // The mixer without a window: an engine supplies the resources the clips are found in.
 class SdlAudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("sdl-audio");
         WriteTone(folder_ / "res" / "Audio" / "beep.wav", 0.3);
@@ -1108,8 +1114,9 @@ TEST(X11Probe, XvfbOffersNoHardwareOpenGl) {
 // --- sprites ------------------------------------------------------------------------------------
 
 // The pixels of one sprite texture, as the software renderer copies it onto a surface.
-std::vector<uint32_t> PixelsOf(engine::SpriteCache& cache, SDL_Renderer* renderer, const engine::Resources& res,
-                               const std::string& path, int w, int h) {
+std::vector<uint32_t> PixelsOf(engine::SpriteCache& cache, SDL_Renderer* renderer,
+                               const engine::Resources& res, const std::string& path, int w,
+                               int h) {
     SDL_Texture* texture = cache.Get(res, path, w, h, 0);
     if (!texture) return {};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -1138,7 +1145,8 @@ TEST(SpriteCache, StopsAtItsBoundAcrossManySizes) {
         EXPECT_EQ(cache.size(), engine::SpriteCache::kMaxTextures);
         // The newest stays; the oldest went.
         const size_t before = cache.size();
-        cache.Get(res, "Images/UI/icon_close", static_cast<int>(engine::SpriteCache::kMaxTextures) + 50,
+        cache.Get(res, "Images/UI/icon_close",
+                  static_cast<int>(engine::SpriteCache::kMaxTextures) + 50,
                   static_cast<int>(engine::SpriteCache::kMaxTextures) + 50, ++now);
         EXPECT_EQ(cache.size(), before);
     }
@@ -1165,7 +1173,8 @@ TEST(SpriteCache, AScreenRasterisedInBandsAtOnceMatchesItRasterisedWhole) {
         int worst = 0, worstRow = -1;
         for (size_t i = 0; i < a.size(); ++i)
             for (int shift = 0; shift < 32; shift += 8) {
-                const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+                const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                       static_cast<int>((b[i] >> shift) & 0xFF));
                 if (d > worst) {
                     worst = d;
                     worstRow = static_cast<int>(i) / w;
@@ -1183,7 +1192,8 @@ namespace {
 
 // A software renderer on a surface of its own: the sprite cache without a window.
 struct OffscreenRenderer {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     ~OffscreenRenderer() {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -1207,7 +1217,8 @@ TEST(SpriteCache, APictureRasterisedInBandsIsDrawnAtEveryRectangleSize) {
         cache.Prepare(res, {{picture, w, h}, {"Images/UI/icon_close", 40, 40}}, 0);
         const std::vector<uint32_t> px = PixelsOf(cache, off.renderer, res, picture, w, h);
         // The flag's blue stripe fills about a sixth of the picture.
-        const auto blue = std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xffffff) == 0x0055a4; });
+        const auto blue = std::count_if(px.begin(), px.end(),
+                                        [](uint32_t p) { return (p & 0xffffff) == 0x0055a4; });
         if (blue < static_cast<long>(px.size()) / 10 || !lines.empty())
             missing.push_back(std::to_string(w) + "x" + std::to_string(h));
     }
@@ -1247,7 +1258,8 @@ TEST(SpriteCache, KeepsABoundedNumberOfFailuresAndLogsEach) {
     std::vector<std::string> lines;
     engine::SpriteCache cache(off.renderer, [&](const std::string& l) { lines.push_back(l); });
     const int sizes = static_cast<int>(engine::SpriteCache::kMaxFailures) + 50;
-    for (int w = 1; w <= sizes; ++w) EXPECT_EQ(cache.Get(res, "Images/broken", w, 10, static_cast<uint64_t>(w)), nullptr);
+    for (int w = 1; w <= sizes; ++w)
+        EXPECT_EQ(cache.Get(res, "Images/broken", w, 10, static_cast<uint64_t>(w)), nullptr);
     EXPECT_EQ(lines.size(), static_cast<size_t>(sizes));
     ASSERT_EQ(cache.failures().size(), engine::SpriteCache::kMaxFailures);
     EXPECT_EQ(cache.failures().front(), "Images/broken 51x10");

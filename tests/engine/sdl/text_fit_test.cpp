@@ -55,8 +55,10 @@ protected:
             const int h = Edge(cmd.rect.y + cmd.rect.h, s) - Edge(cmd.rect.y, s);
             const int size = std::max(1, Edge(cmd.size, s));
             const int floor = std::max(1, Edge(cmd.FloorSize(), s));
-            const engine::FittedText& fit = texts_->Fit(text, w, h, size, floor, cmd.wrap, cmd.bold, 0);
-            if (!fit.fits) cut_.push_back(where + " at scale " + std::to_string(s) + ": \"" + text + "\"");
+            const engine::FittedText& fit =
+                texts_->Fit(text, w, h, size, floor, cmd.wrap, cmd.bold, 0);
+            if (!fit.fits)
+                cut_.push_back(where + " at scale " + std::to_string(s) + ": \"" + text + "\"");
             if (fit.pixelSize < size) shrunk_.push_back({where, text, s, fit.pixelSize});
             ++laid_;
         }
@@ -78,7 +80,9 @@ protected:
         cmd.bold = t->bold;
         return cmd;
     }
-    const engine::GameObject* Label(engine::GameObject* button) { return UtilController::getChildObject(button, "Text"); }
+    const engine::GameObject* Label(engine::GameObject* button) {
+        return UtilController::getChildObject(button, "Text");
+    }
 
     std::unique_ptr<engine::TextCache> texts_;
     std::vector<std::string> cut_;
@@ -88,9 +92,11 @@ protected:
 
 TEST_F(TextFitTest, EveryTextOfEveryTableFitsTheElementThatShowsIt) {
     game().Start("Main");
-    const size_t rows = std::min<size_t>(util().quizData.size(), Globals::MAX_STAGE * Globals::MAX_STEP);
+    const size_t rows =
+        std::min<size_t>(util().quizData.size(), Globals::MAX_STAGE * Globals::MAX_STEP);
     for (size_t r = 0; r < rows; ++r) {
-        EnterStage(static_cast<int>(r) / Globals::MAX_STEP + 1, static_cast<int>(r) % Globals::MAX_STEP);
+        EnterStage(static_cast<int>(r) / Globals::MAX_STEP + 1,
+                   static_cast<int>(r) % Globals::MAX_STEP);
         const std::string where = "question " + std::to_string(r);
         // As asked: the question, its choices or tiles and slots, the hint button's caption.
         FitDrawn(where);
@@ -105,7 +111,9 @@ TEST_F(TextFitTest, EveryTextOfEveryTableFitsTheElementThatShowsIt) {
             play()->rewardHintByAD1();
             play()->rewardHintByAD2();
             game().Frames(1);
-            engine::GameObject* button = q.Type == 0 ? play()->buttonAdHint0 : q.Type == 1 ? play()->buttonAdHint1 : play()->buttonAdHint2;
+            engine::GameObject* button = q.Type == 0   ? play()->buttonAdHint0
+                                         : q.Type == 1 ? play()->buttonAdHint1
+                                                       : play()->buttonAdHint2;
             Fit(where + " hint", Element(Label(button)), q.AdHint);
         }
     }
@@ -127,11 +135,14 @@ TEST_F(TextFitTest, EveryTextOfEveryTableFitsTheElementThatShowsIt) {
             game().Frames(3);
             FitDrawn("motion viewer");
             if (level > 1)
-                unlocked.push_back(MotionWindowController::instance->TextMotion0->GetComponent<engine::Text>()->text);
+                unlocked.push_back(
+                    MotionWindowController::instance->TextMotion0->GetComponent<engine::Text>()
+                        ->text);
         }
     }
     EnterStage(1, 0);
-    for (const std::string& label : unlocked) Fit("level-up window", Element(play()->textLevelup->gameObject()), label);
+    for (const std::string& label : unlocked)
+        Fit("level-up window", Element(play()->textLevelup->gameObject()), label);
 
     ASSERT_GT(laid_, 0);
     std::cout << laid_ << " texts laid out, " << shrunk_.size() << " made smaller to fit\n";
@@ -140,13 +151,14 @@ TEST_F(TextFitTest, EveryTextOfEveryTableFitsTheElementThatShowsIt) {
         for (const Laid& l : shrunk_)
             if (l.scale == scale && (!smallest || l.pixelSize < smallest->pixelSize)) smallest = &l;
         if (smallest)
-            std::cout << "  at scale " << scale << " the smallest is " << smallest->pixelSize << " px ("
-                      << smallest->pixelSize / scale << " canvas units): " << smallest->where << " \""
-                      << smallest->text << "\"\n";
+            std::cout << "  at scale " << scale << " the smallest is " << smallest->pixelSize
+                      << " px (" << smallest->pixelSize / scale
+                      << " canvas units): " << smallest->where << " \"" << smallest->text << "\"\n";
     }
     std::ostringstream all;
     for (const std::string& c : cut_) all << "\n  " << c;
-    EXPECT_TRUE(cut_.empty()) << cut_.size() << " texts do not fit even at their smallest size:" << all.str();
+    EXPECT_TRUE(cut_.empty()) << cut_.size()
+                              << " texts do not fit even at their smallest size:" << all.str();
 }
 
 }  // namespace

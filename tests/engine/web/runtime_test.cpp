@@ -31,8 +31,7 @@ int main() {
         const char* text;
     };
     for (const Grouping& c : {Grouping{"ko_KR", 1234567, "1,234,567"},
-                              Grouping{"ko_KR", -1234, "-1,234"},
-                              Grouping{"ko_KR", 999, "999"},
+                              Grouping{"ko_KR", -1234, "-1,234"}, Grouping{"ko_KR", 999, "999"},
                               Grouping{"en_US", 9007199254740993LL, "9,007,199,254,740,993"},
                               Grouping{"de_DE", 1234567, "1.234.567"}}) {
         auto locale = engine::MakeSystemLocale(c.locale);
@@ -48,15 +47,12 @@ int main() {
         float value;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    for (const Parse& c : {Parse{"en_US", "1,234.5", true, 1234.5f},
-                           Parse{"de_DE", "1.234,5", true, 1234.5f},
-                           Parse{"ko_KR", " -0.25 ", true, -0.25f},
-                           Parse{"ko_KR", "2.5e-3", true, 0.0025f},
-                           Parse{"ko_KR", "1e40", true, inf},
-                           Parse{"ko_KR", "1e-60", true, 0.0f},
-                           Parse{"ko_KR", "12abc", false, 0},
-                           Parse{"ko_KR", "e5", false, 0},
-                           Parse{"ko_KR", "", false, 0}}) {
+    for (const Parse& c :
+         {Parse{"en_US", "1,234.5", true, 1234.5f}, Parse{"de_DE", "1.234,5", true, 1234.5f},
+          Parse{"ko_KR", " -0.25 ", true, -0.25f}, Parse{"ko_KR", "2.5e-3", true, 0.0025f},
+          Parse{"ko_KR", "1e40", true, inf}, Parse{"ko_KR", "1e-60", true, 0.0f},
+          Parse{"ko_KR", "12abc", false, 0}, Parse{"ko_KR", "e5", false, 0},
+          Parse{"ko_KR", "", false, 0}}) {
         auto locale = engine::MakeSystemLocale(c.locale);
         float out = -7;
         const bool ok = locale->ParseFloat(c.text, out);
@@ -70,7 +66,8 @@ int main() {
     auto korean = engine::MakeSystemLocale("ko_KR");
     Expect(korean->name() == "ko_KR", "the Korean locale is named " + korean->name());
     int32_t n = 0;
-    Expect(korean->ParseInt32("-2147483648", n) && n == -2147483647 - 1, "the smallest int32 parses");
+    Expect(korean->ParseInt32("-2147483648", n) && n == -2147483647 - 1,
+           "the smallest int32 parses");
     Expect(!korean->ParseInt32("2147483648", n), "int32 overflow is refused");
     const std::string now = korean->NowText();
     Expect(now.find_first_of("0123456789") != std::string::npos && now.size() > 8,
@@ -84,12 +81,12 @@ int main() {
         int precision;
         const char* text;
     };
-    for (const Written& c : {Written{0.1f, 15, "0.100000001490116"}, Written{1e20, 15, "1e+20"},
-                             Written{-2.5, 15, "-2.5"}, Written{100, 15, "100"},
-                             Written{1.0 / 3, 6, "0.333333"}}) {
+    for (const Written& c :
+         {Written{0.1f, 15, "0.100000001490116"}, Written{1e20, 15, "1e+20"},
+          Written{-2.5, 15, "-2.5"}, Written{100, 15, "100"}, Written{1.0 / 3, 6, "0.333333"}}) {
         char buf[40];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::general,
-                                       c.precision);
+        auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::general, c.precision);
         const std::string got = ec == std::errc() ? std::string(buf, end) : "(error)";
         Expect(got == c.text, std::string("to_chars writes ") + c.text + ", not " + got);
     }

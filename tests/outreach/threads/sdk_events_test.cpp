@@ -19,7 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class SdkEventsFromWorkers : public testing_support::GameTest {
-  protected:
+protected:
     void TearDown() override {
         GameTest::TearDown();
         ads::SimulatedNetwork::settings = saved_;
@@ -146,7 +146,8 @@ TEST_F(SdkEventsFromWorkers, FinishedLoadThreadsAreJoinedWhileTheRunGoesOn) {
         }
     };
     settle();
-    ASSERT_TRUE(admob.isLoadInterstitial() && admob.isLoadReward()) << "the loads did not come back in time";
+    ASSERT_TRUE(admob.isLoadInterstitial() && admob.isLoadReward())
+        << "the loads did not come back in time";
     EXPECT_EQ(net.workerThreads(), 0);
 
     // Interstitials shown and dismissed one after another: each one's reload thread goes too.
