@@ -58,6 +58,7 @@ void DailyController::ShowPuzzle() {
         UtilController::SetButtonText(buttonAdHint, UtilController::instance->GetString(E_STRING::HintAferAD));
     resultObject->SetActive(false);
     textRightAnswer->gameObject()->SetActive(false);
+    adCheckTime_ = 0;  // the hints' availability is checked in the puzzle's first frame
     textOnset->text = board().ConsonantLine();
     board().ShowEmptySlots();
     // No tile marked on a new puzzle, even when a hint for the last one ends its wait only now.
@@ -81,9 +82,24 @@ void DailyController::ButtonClickAnswer(int inIndex) {
     board().ResetColours();
 }
 
+void DailyController::CheckHints() {
+    // Like the stages: each hint usable only while its advert is loaded, checked every 3 seconds.
+    adCheckTime_ -= Engine::Current().deltaTime();
+    if (adCheckTime_ > 0) return;
+    adCheckTime_ = 3;
+    ADMobManager* ads = ADMobManager::instance;
+    buttonAdHint->GetComponent<engine::Button>()->interactable = ads && ads->isLoadInterstitial();
+    buttonHintOneWord->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
+}
+
 void DailyController::Verdict(bool right) {
     answered_ = true;
     marks_.push_back(right);
+    // A judged word takes no more input: no slot looks focused, and no advert is shown for a hint
+    // that could no longer help.
+    board().ShowNoFocus();
+    buttonAdHint->GetComponent<engine::Button>()->interactable = false;
+    buttonHintOneWord->GetComponent<engine::Button>()->interactable = false;
     if (right) {
         PlaySoundEffect(E_EFFECT::win);
     } else {
@@ -113,7 +129,11 @@ void DailyController::Update() {
         Engine::Current().LoadScene("Main");
         return;
     }
-    if (!answered_ || showingResult()) return;
+    if (showingResult()) return;
+    if (!answered_) {
+        CheckHints();
+        return;
+    }
     wait_ -= Engine::Current().deltaTime();
     if (wait_ >= 0) return;
     step_ += 1;

@@ -76,6 +76,7 @@ private:
     WordBoard board();
     void ShowPuzzle();
     void Verdict(bool right);
+    void CheckHints();
     // Experience as one stage of the current stage pays, with the level-ups it brings; the line
     // the result shows about it.
     std::string PayExperience();
@@ -95,4 +96,5 @@ private:
     bool answered_ = false;
     std::string rewardLine_;  // what the last verdict of the day paid, shown with the result
     float wait_ = 0;
+    float adCheckTime_ = 0;
 };

@@ -16,6 +16,10 @@ namespace {
 const char* const kConsonants[19] = {"ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "ㅁ", "ㅂ", "ㅃ", "ㅅ",
                                      "ㅆ", "ㅇ", "ㅈ", "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
 
+// The focused slot's sprite and every other slot's.
+const char* const kSlotFocused = "Images/buttons/tileYellow_26";
+const char* const kSlotPlain = "Images/buttons/tileYellow_25";
+
 engine::Text* Label(engine::GameObject* button) {
     engine::GameObject* t = UtilController::getChildObject(button, "Text");
     if (!t || !t->GetComponent<engine::Text>()) throw std::runtime_error("button has no \"Text\" label");
@@ -62,7 +66,7 @@ void WordBoard::Fill() const {
     Engine& e = Engine::Current();
     for (int i = 0; i < Globals::MAX_WORD_SIZE; ++i)
         slots_.at(static_cast<size_t>(i))->GetComponent<engine::Image>()->sprite =
-            i == focus_ ? "Images/buttons/tileYellow_26" : "Images/buttons/tileYellow_25";
+            i == focus_ ? kSlotFocused : kSlotPlain;
 
     const std::string s = SplitCharacters(answer_).at(static_cast<size_t>(focus_));
     const int k = UtilController::getOnset(s);
@@ -128,6 +132,10 @@ void WordBoard::Clear(int slot) const {
     focus_ = slot;
     UtilController::SetButtonText(slots_.at(static_cast<size_t>(slot)), "");
     Fill();
+}
+
+void WordBoard::ShowNoFocus() const {
+    for (engine::GameObject* slot : slots_) slot->GetComponent<engine::Image>()->sprite = kSlotPlain;
 }
 
 void WordBoard::ShowAnswer() const {

@@ -35,6 +35,8 @@ public:
     Placed Place(int tile) const;
     // Empties slot `slot`, focuses it and fills the tiles again.
     void Clear(int slot) const;
+    // Every slot drawn unfocused: the word is judged and takes no more syllables.
+    void ShowNoFocus() const;
     // Writes the answer into the slots, one syllable each (the right answer after a miss).
     void ShowAnswer() const;
 

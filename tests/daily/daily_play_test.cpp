@@ -256,6 +256,54 @@ TEST_F(DailyPlayTest, TheHintsShowThePuzzleOwnTextAndTileAndNeverLandOnTheNext) 
     EXPECT_NE(TextAt(std::string(kPlay) + "ButtonAdHint/Text"), third.adhint);
 }
 
+TEST_F(DailyPlayTest, AJudgedWordTakesNoHintAndNoSlotLooksFocusedUntilTheNextPuzzle) {
+    OnDate("2026-12-24");
+    PlayFromMenu("");
+    game().Seconds(3.1);  // both adverts loaded and the buttons enabled
+    auto& network = ads::SimulatedNetwork::Current();
+    const std::string adHint = std::string(kPlay) + "ButtonAdHint";
+    const std::string oneWord = std::string(kPlay) + "ButtonHintOneWord";
+    // What the last frame drew for the object at `path`: its sprite, or its colour.
+    auto drawn = [&](const std::string& path) {
+        const engine::GameObject* o = game().Find(path);
+        for (const auto& cmd : game().engine().displayList().commands)
+            if (cmd.source == o) return cmd;
+        ADD_FAILURE() << "nothing drawn for " << path;
+        return engine::DrawCommand{};
+    };
+    auto focusedSlots = [&] {
+        int focused = 0;
+        for (int i = 0; i < 7; ++i)
+            if (Shown(std::string(kPlay) + "Slot" + std::to_string(i)) &&
+                drawn(std::string(kPlay) + "Slot" + std::to_string(i)).sprite == "Images/buttons/tileYellow_26")
+                ++focused;
+        return focused;
+    };
+    const engine::Color enabled = drawn(adHint).color;
+    EXPECT_EQ(focusedSlots(), 1);
+
+    for (bool right : {true, false}) {
+        const std::vector<std::string> syllables = SplitCharacters(Shown().answer);
+        for (size_t i = 0; i < syllables.size(); ++i) TapTile(syllables[i], !right && i == 0);
+        game().Frames(1);
+        EXPECT_EQ(focusedSlots(), 0) << right;
+        for (const std::string& hint : {adHint, oneWord}) {
+            EXPECT_LT(drawn(hint).color.a, enabled.a) << hint << " is drawn as if it could be pressed";
+            game().TapPath(hint);
+            game().Frames(1);
+        }
+        EXPECT_FALSE(network.ShowingInterstitial()) << right;
+        EXPECT_FALSE(network.ShowingVideo()) << right;
+        // The next puzzle: both hints usable again, one slot focused.
+        game().Seconds(right ? 1.6 : 2.6);
+        EXPECT_EQ(focusedSlots(), 1) << right;
+        EXPECT_EQ(drawn(adHint).color.a, enabled.a) << right;
+        EXPECT_EQ(drawn(oneWord).color.a, enabled.a) << right;
+    }
+    ASSERT_TRUE(game().Tap("한 글자 힌트"));
+    EXPECT_TRUE(network.ShowingVideo());
+}
+
 TEST_F(DailyPlayTest, AFullBarRaisesTheLevelAndTheMenuShowsItsMarker) {
     OnDate("2026-12-24");
     game().Start("Main");

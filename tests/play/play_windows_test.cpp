@@ -52,7 +52,9 @@ TEST_F(PlayWindows, APopupRowDecidesItsButtonsAndShowsEveryLineEvenAnEmptyOne) {
             auto* text = UtilController::getChildObject(popup.popupWindow, name)
                              ->GetComponent<engine::Text>();
             EXPECT_EQ(text->text, c.lines[j]) << name;
-            if (!c.lines[j].empty()) EXPECT_TRUE(game().HasText(c.lines[j]));
+            if (!c.lines[j].empty()) {
+                EXPECT_TRUE(game().HasText(c.lines[j]));
+            }
         }
         popup.popupWindow->SetActive(false);
     }

@@ -189,7 +189,9 @@ TEST_F(ScreensTest, TheShareNoticeTellsTheTruthStaysWithItsSceneAndTakesNoPresse
             EXPECT_TRUE(game().HasText(c.notice));
         }
         for (const char* other : {"복사했어요", "복사하지 못했어요"})
-            if (std::string(other) != c.notice) EXPECT_FALSE(game().HasText(other)) << other;
+            if (std::string(other) != c.notice) {
+                EXPECT_FALSE(game().HasText(other)) << other;
+            }
     }
     // A press on the notice reaches the button beneath it ("만든 사람들").
     game().Restart("Main");

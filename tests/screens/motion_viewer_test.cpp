@@ -95,7 +95,9 @@ TEST_F(MotionViewerTest, ReplayAndTapPerformTheMotionShownAndNothingWhenItIsLock
         EXPECT_EQ(MotionNo(kChar), 1);
         game().Frames(2);
         EXPECT_EQ(MotionNo(kChar), c.performed);
-        if (c.performed == 1) EXPECT_FALSE(LightOn());
+        if (c.performed == 1) {
+            EXPECT_FALSE(LightOn());
+        }
     }
 }
 
