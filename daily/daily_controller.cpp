@@ -171,9 +171,12 @@ void DailyController::ShowResult(const std::string& rewardLine) {
     textScore->text = std::to_string(result.Score()) + "/" + std::to_string(marks_.size());
     for (size_t i = 0; i < squares.size(); ++i) {
         squares[i]->SetActive(i < marks_.size());
-        if (i < marks_.size())
-            squares[i]->GetComponent<engine::Image>()->color =
-                marks_[i] ? engine::Color{0.33f, 0.69f, 0.31f, 1} : engine::Color{0.86f, 0.27f, 0.22f, 1};
+        if (i >= marks_.size()) continue;
+        squares[i]->GetComponent<engine::Image>()->color =
+            marks_[i] ? engine::Color{0.33f, 0.69f, 0.31f, 1} : engine::Color{0.86f, 0.27f, 0.22f, 1};
+        // Not by colour alone: the mark tells the same to a player who cannot tell green from red.
+        if (engine::GameObject* mark = UtilController::getChildObject(squares[i], "Mark"))
+            mark->GetComponent<engine::Text>()->text = marks_[i] ? "O" : "X";
     }
     const daily::Statistics s = store_.record.StatisticsAt(date_);
     textStatistics->text = "플레이 " + std::to_string(s.daysPlayed) + "일   연속 " + std::to_string(s.currentStreak) +

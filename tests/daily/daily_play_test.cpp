@@ -2,6 +2,7 @@
 // to the result, its streaks across dates, the shared text and the experience it pays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "daily/calendar.h"
@@ -117,6 +118,25 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
     EXPECT_EQ(TextAt(std::string(kResult) + "Statistics"), "플레이 1일   연속 1일   최고 1일");
     EXPECT_EQ(TextAt(std::string(kResult) + "Bar4/Count"), "1");
     EXPECT_EQ(TextAt(std::string(kResult) + "Bar5/Count"), "0");
+    // Each square tells right from wrong by its mark too, drawn clear of the square's colour.
+    auto luminance = [](const engine::Color& c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    for (size_t k = 0; k < marks.size(); ++k) {
+        const engine::GameObject* square = game().Find(std::string(kResult) + "Square" + std::to_string(k));
+        const engine::GameObject* mark = game().Find(std::string(kResult) + "Square" + std::to_string(k) + "/Mark");
+        const engine::DrawCommand* fill = nullptr;
+        const engine::DrawCommand* glyph = nullptr;
+        for (const auto& cmd : game().engine().displayList().commands) {
+            if (cmd.source == square) fill = &cmd;
+            if (cmd.source == mark && cmd.kind == engine::DrawCommand::Kind::Text) glyph = &cmd;
+        }
+        ASSERT_TRUE(fill && glyph) << k;
+        EXPECT_EQ(glyph->text, marks[k] == '1' ? "O" : "X") << k;
+        const float a = luminance(fill->color), b = luminance(glyph->color);
+        EXPECT_GE((std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f), 4.5f) << k;
+    }
 
     ASSERT_TRUE(game().Tap("결과 공유"));
     ASSERT_EQ(game().backend().headlessPlatform().shares.size(), 1u);

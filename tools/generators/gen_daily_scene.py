@@ -26,7 +26,12 @@ play = {"name": "PlayPanel", "rect": [0, 0, 720, 1180], "children": [
      "image": {"sprite": "Images/Chan2D/Sign_Okay", "blocks": False}},
 ]}
 
-squares = [{"name": "Square%d" % i, "rect": [75 + i * 95, 240, 80, 80], "fill": "#55b04fff"} for i in range(5)]
+# Each square says right or wrong by its mark as well as by its colour; the black mark reads on
+# the green and on the red alike.
+squares = [{"name": "Square%d" % i, "rect": [75 + i * 95, 240, 80, 80], "fill": "#55b04fff",
+            "children": [{"name": "Mark", "rect": [0, 0, 80, 80], "text": text("O", 56, color="#000000", bold=True,
+                                                                                wrap=False)}]}
+           for i in range(5)]
 bars = []
 for k in range(6):
     y = 470 + k * 58
