@@ -56,6 +56,16 @@ PressHandler WidgetView::Release(GameObject* pressed) const {
     return {};
 }
 
+// A button's label keeps off the button's left and right ends, so best fit shrinks a long label
+// (or a larger text size) before it reaches the rounded ends.
+Rect InsideEnds(const Rect& text, const Rect& button) {
+    const float margin = button.h * Button::kLabelMargin;
+    const float left = std::max(text.x, button.x + margin);
+    const float right = std::min(text.x + text.w, button.x + button.w - margin);
+    if (right <= left) return text;
+    return {left, text.y, right - left, text.h};
+}
+
 // A whole-canvas image is a background: a colour fills the screen, a drawing covers it with its
 // shape kept. Children are still laid out on the canvas.
 void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList& list) const {
@@ -64,12 +74,14 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
         const Color& t = Button::kDisabledTint;
         return Color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
     };
-    std::function<void(const GameObject*, const Rect&, const Slider*, bool)> walk =
-        [&](const GameObject* o, const Rect& parent, const Slider* slider, bool dimmed) {
+    // `button` is the rectangle of the nearest button at or above the element (w 0: none).
+    std::function<void(const GameObject*, const Rect&, const Slider*, bool, Rect)> walk =
+        [&](const GameObject* o, const Rect& parent, const Slider* slider, bool dimmed,
+            Rect button) {
             if (o->dead() || !o->activeSelf()) return;
-            if (auto* button = o->GetComponent<Button>(); button && !button->interactable)
-                dimmed = true;
+            if (auto* b = o->GetComponent<Button>(); b && !b->interactable) dimmed = true;
             const Rect r = o->Place(parent, screen);
+            if (o->GetComponent<Button>()) button = r;
             Rect drawn = r;
             if (slider && o->name() == "Fill")
                 drawn.w = r.w * std::clamp(slider->value, 0.0f, 1.0f);
@@ -94,7 +106,7 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
             if (auto* t = o->GetComponent<Text>(); t && !t->text.empty()) {
                 DrawCommand cmd;
                 cmd.kind = DrawCommand::Kind::Text;
-                cmd.rect = r;
+                cmd.rect = button.w > 0 ? InsideEnds(r, button) : r;
                 cmd.color = tinted(t->color, dimmed);
                 cmd.text = t->text;
                 cmd.size = t->size;
@@ -108,9 +120,9 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
             }
             const Slider* childSlider = o->GetComponent<Slider>();
             if (!childSlider) childSlider = slider;
-            for (auto& c : o->children()) walk(c.get(), r, childSlider, dimmed);
+            for (auto& c : o->children()) walk(c.get(), r, childSlider, dimmed, button);
         };
-    for (auto& root : roots) walk(root.get(), Rect{}, nullptr, false);
+    for (auto& root : roots) walk(root.get(), Rect{}, nullptr, false, Rect{});
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ public:
 // `kDisabledTint`, the engines' default for a disabled button.
 class Button : public Component {
 public:
+    // The share of its height that a button keeps clear at its left and right ends, where no
+    // label drawn inside it reaches.
+    static constexpr float kLabelMargin = 0.2f;
     static constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.5f};
     bool interactable = true;
     std::function<void()> onClick;

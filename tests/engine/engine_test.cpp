@@ -201,7 +201,8 @@ TEST_F(EngineTest, DisplayListShowsActiveWidgetsAndSliderFill) {
     driver_->Frames(1);
     const DrawCommand* text = driver_->FindText("누르기");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->rect, (Rect{150, 150, 200, 100}));
+    // The button's label keeps a fifth of the button's height (100) clear at either end.
+    EXPECT_EQ(text->rect, (Rect{150 + 20, 150, 200 - 40, 100}));
     EXPECT_FALSE(driver_->HasText("숨김"));
     bool fill = false;
     for (auto& c : engine_->displayList().commands)
