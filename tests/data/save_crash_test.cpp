@@ -38,14 +38,8 @@ constexpr int kRefused = 3;
 [[noreturn]] void SaveForever(const fs::path& folder, int first, int ackFd) {
     engine::FolderLock lock;
     if (lock.Take(folder) != engine::FolderLock::Result::Taken) ::_exit(kRefused);
-    engine::HeadlessBackend backend;
-    engine::EngineConfig config;
-    config.dataFolder = folder;
-    config.locale = "en_US";
-    config.echoLog = false;
-    engine::Engine engine(backend, config);
-    engine::GameObject holder("UtilController");
-    UtilController* util = holder.AddComponent<UtilController>();
+    save_records::Saver saver(folder);
+    UtilController* util = saver.util;
     for (int k = first; k < first + 1000000; ++k) {
         util->mySaveData = Record(k);
         util->savePrefs();
@@ -177,13 +171,8 @@ TEST(CrashSafeSave, KilledSavesLeaveThePreviousOrTheNewRecord) {
     // The next save in this process still goes through and clears what the last kill left: only
     // its own temporary file stays.
     {
-        engine::HeadlessBackend backend;
-        engine::EngineConfig config;
-        config.dataFolder = folder;
-        config.echoLog = false;
-        engine::Engine engine(backend, config);
-        engine::GameObject holder("UtilController");
-        UtilController* util = holder.AddComponent<UtilController>();
+        save_records::Saver saver(folder);
+        UtilController* util = saver.util;
         util->mySaveData = Record(saved + 1);
         util->savePrefs();
         EXPECT_EQ(ReadAll(file), SaveDataToFile(Record(saved + 1)));

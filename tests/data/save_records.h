@@ -7,6 +7,10 @@
 #include <string>
 
 #include "data/save_data.h"
+#include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/headless/headless_backend.h"
 
 namespace save_records {
 
@@ -34,5 +38,24 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// A headless engine with only a UtilController on it, saving into `folder`: no scene and no tables,
+// so a thread or a child process saves as fast as the disk lets it.
+struct Saver {
+    explicit Saver(const std::filesystem::path& folder) : engine(backend, Config(folder)) {}
+
+    static engine::EngineConfig Config(const std::filesystem::path& folder) {
+        engine::EngineConfig config;
+        config.dataFolder = folder;
+        config.locale = "en_US";
+        config.echoLog = false;
+        return config;
+    }
+
+    engine::HeadlessBackend backend;
+    engine::Engine engine;
+    engine::GameObject holder{"UtilController"};
+    UtilController* util = holder.AddComponent<UtilController>();
+};
 
 }  // namespace save_records

@@ -255,6 +255,18 @@ async function main() {
   function expect(condition, message) {
     if (!condition) throw new Error(message);
   }
+  // A second tab of the game, once it has learnt that another tab plays: it shows the notice and has
+  // not started the game.
+  async function expectWaitingTab(second) {
+    await second.waitForFunction(() => window.Module && Module.choseongStorage &&
+                                       Module.choseongStorage.otherTab, null, { timeout: 15000 });
+    await second.waitForTimeout(500);
+    const waiting = await second.evaluate(() => ({
+      ran: !!Module.calledRun, notice: document.getElementById('status').textContent,
+    }));
+    expect(!waiting.ran, 'the second tab started the game over the first');
+    expect(waiting.notice.includes('다른 탭에서 열려 있어요'), `the second tab says "${waiting.notice}"`);
+  }
 
   const server = await serve(BUILD);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -486,14 +498,7 @@ async function main() {
     const second = await context.newPage();
     second.on('pageerror', (e) => logged.push(e.message));
     await second.goto(url);
-    await second.waitForFunction(() => window.Module && Module.choseongStorage &&
-                                       Module.choseongStorage.otherTab, null, { timeout: 15000 });
-    await second.waitForTimeout(500);
-    const waiting = await second.evaluate(() => ({
-      ran: !!Module.calledRun, notice: document.getElementById('status').textContent,
-    }));
-    expect(!waiting.ran, 'the second tab started the game over the first');
-    expect(waiting.notice.includes('다른 탭에서 열려 있어요'), `the second tab says "${waiting.notice}"`);
+    await expectWaitingTab(second);
     await second.screenshot({ path: path.join(SHOTS, '5b-second-tab.png') });
     await page.close();
     page = second;
@@ -961,14 +966,7 @@ async function main() {
     expect(await first.evaluate(() => !navigator.locks), 'the page still has Web Locks');
     const second = await bare.newPage();
     await second.goto(url + '?scene=Main');
-    await second.waitForFunction(() => window.Module && Module.choseongStorage &&
-                                       Module.choseongStorage.otherTab, null, { timeout: 15000 });
-    await second.waitForTimeout(500);
-    const waiting = await second.evaluate(() => ({
-      ran: !!Module.calledRun, notice: document.getElementById('status').textContent,
-    }));
-    expect(!waiting.ran, 'the second tab started the game over the first');
-    expect(waiting.notice.includes('다른 탭에서 열려 있어요'), `the second tab says "${waiting.notice}"`);
+    await expectWaitingTab(second);
     await first.close();
     await second.waitForFunction(() => Module.calledRun && Module.choseong.texts().scene === 'Main',
                                  null, { timeout: 20000 });

@@ -25,14 +25,8 @@ using save_records::Record;
 TEST(CrashSafeSave, AReaderDuringAThousandSavesSeesOnlyWholeRecords) {
     const fs::path folder = testing_support::MakeTempFolder("read-while-saving");
     const fs::path file = folder / UtilController::identifier;
-    engine::HeadlessBackend backend;
-    engine::EngineConfig config;
-    config.dataFolder = folder;
-    config.locale = "en_US";
-    config.echoLog = false;
-    engine::Engine engine(backend, config);
-    engine::GameObject holder("UtilController");
-    UtilController* util = holder.AddComponent<UtilController>();
+    save_records::Saver saver(folder);
+    UtilController* util = saver.util;
     util->mySaveData = Record(0);
     util->savePrefs();
 
