@@ -12,6 +12,7 @@
 #include "play/result_window_controller.h"
 #include "screens/back_to_main.h"
 #include "screens/character_click.h"
+#include "screens/confetti.h"
 #include "screens/debug_window_controller.h"
 #include "screens/enchant_info.h"
 #include "screens/ending_click.h"
@@ -37,6 +38,7 @@ void RegisterGameClasses(engine::Registry& registry) {
     CharacterClick::Register(registry);
     EndingWindowController::Register(registry);
     EndingClick::Register(registry);
+    Confetti::Register(registry);
     DebugWindowController::Register(registry);
     BackToMain::Register(registry);
     EnchantInfo::Register(registry);

@@ -5,6 +5,21 @@
 #include "engine/core/engine.h"
 #include "play/game_window_controller.h"
 
+namespace {
+
+// The question stands under its picture; without one it takes the picture's place too, so it
+// starts where the eye does instead of low on an empty screen. Its bottom edge never moves.
+void PlaceQuestion(const engine::GameObject* picture, engine::GameObject* question,
+                   bool hasPicture) {
+    constexpr float kGap = 15;
+    const float pictureTop = -picture->localPosition().y;
+    const float bottom = -question->localPosition().y + question->height();
+    const float top = hasPicture ? pictureTop + picture->height() + kGap : pictureTop;
+    question->SetRect({question->localPosition().x, top, question->width(), bottom - top});
+}
+
+}  // namespace
+
 void GameWindowController::ShowChoiceCommon(engine::GameObject* image, engine::Text* text,
                                             engine::GameObject* adHint) {
     UtilController* util = UtilController::instance;
@@ -23,6 +38,7 @@ void GameWindowController::ShowChoiceCommon(engine::GameObject* image, engine::T
         text->gameObject()->SetActive(true);
         text->text = "[문제] " + NowQuestData.Quest;
     }
+    PlaceQuestion(image, text->gameObject(), !NowQuestData.Image.empty());
     if (!NowQuestData.AdHint.empty()) {
         adHint->SetActive(true);
         UtilController::SetButtonText(adHint, util->GetString(E_STRING::HintAferAD));

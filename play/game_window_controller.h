@@ -153,6 +153,7 @@ private:
     void EndExpAction();
     void EndGoldAction();
     engine::Routine SmoothSlider();
+    engine::Routine RollOverExpBar();
     // True when a level-up window was opened.
     bool LevelUp();
     void ShowExpBar();

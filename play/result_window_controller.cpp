@@ -31,11 +31,23 @@ void ResultWindowController::SetResultWindow(E_RESULT InResult) {
         auto* image = UtilController::getChildObject(resultWin, "ImageStageClear0")
                           ->GetComponent<engine::Image>();
         image->sprite = engine::Engine::Current().resources().FindSprite(path) ? path : "";
+        ShowStagePay();
         NextStage();
     }
     panel->SetActive(true);
     resultWindow->SetActive(true);
     UtilController::instance->savePrefs();
+}
+
+// What the cleared stage paid in this visit: every right answer paid the stage's amount.
+void ResultWindowController::ShowStagePay() {
+    const GameWindowController* play = GameWindowController::instance;
+    auto* line = UtilController::getChildObject(resultWin, "Reward")->GetComponent<engine::Text>();
+    const int paid =
+        play ? static_cast<int>(play->addExp * static_cast<float>(play->answerCount)) : 0;
+    line->text = paid <= 0          ? ""
+                 : play->bDoubleExp ? "경험치 +" + std::to_string(paid) + " (두 배)"
+                                    : "경험치 +" + std::to_string(paid);
 }
 
 void ResultWindowController::NextStage() {

@@ -26,4 +26,5 @@ public:
 
 private:
     void NextStage();
+    void ShowStagePay();
 };

@@ -88,10 +88,29 @@ engine::Routine GameWindowController::SmoothSlider() {
     } while (counter < 10);
 }
 
+// After a level-up the bar empties and fills again, against the new level's length, to what was
+// left over, so the window opens on the new level's bar and never on a full one.
+engine::Routine GameWindowController::RollOverExpBar() {
+    const SaveData& save = UtilController::instance->mySaveData;
+    const float length = static_cast<float>(UtilController::calcLevelExp(std::max(save.level, 1)));
+    auto* bar = expSlider->GetComponent<engine::Slider>();
+    auto* value =
+        UtilController::getChildObject(expSlider, "TextValue")->GetComponent<engine::Text>();
+    constexpr int kFrames = 10;
+    for (int i = 0; i <= kFrames; ++i) {
+        const float shown = save.exp * static_cast<float>(i) / kFrames;
+        bar->value = length > 0 ? shown / length : 0;
+        value->text = std::to_string(static_cast<int>(shown)) + " / " +
+                      std::to_string(static_cast<int>(length));
+        co_await engine::NextFrame{};
+    }
+}
+
 bool GameWindowController::LevelUp() {
     UtilController* util = UtilController::instance;
     SaveData& save = util->mySaveData;
     if (!RaiseLevel(save, ExpMax)) return false;
+    StartCoroutine(RollOverExpBar());
     levelUpPanel->SetActive(true);
     levelUpChar->SetActive(true);
     util->savePrefs();

@@ -26,6 +26,15 @@ std::string Tilde(std::string s) {
 
 bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
+// Where the verdict's mark pops up: never over the question or what the player answered with.
+// A word's mark stands over the tiles, which have nothing more to offer (as in the daily set); a
+// choice's over the hint row between the question and the answers.
+engine::Rect VerdictRect(int type) {
+    if (type == 1) return {315, 771, 90, 90};
+    if (type == 2) return {308, 801, 103, 103};
+    return {220, 840, 280, 280};
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCharacters(const std::string& s) { return engine::SplitUtf8(s); }
@@ -97,16 +106,18 @@ void GameWindowController::InitStep() {
     GameType0->SetActive(false);
     GameType1->SetActive(false);
     GameType2->SetActive(false);
-    if (NowQuestData.Type == 2) {
-        GameType2->SetActive(true);
+    engine::GameObject* shown = NowQuestData.Type == 2   ? GameType2
+                                : NowQuestData.Type == 1 ? GameType1
+                                                         : GameType0;
+    shown->SetActive(true);
+    if (NowQuestData.Type == 2)
         makeQuest2();
-    } else if (NowQuestData.Type == 1) {
-        GameType1->SetActive(true);
+    else if (NowQuestData.Type == 1)
         makeQuest1();
-    } else {
-        GameType0->SetActive(true);
+    else
         makeQuest0();
-    }
+    // Each question slides in, the first of a stage too.
+    Engine::Current().Enter(shown, engine::Transition::Slide);
     bAnswer = false;
     hintAble = {false, false};
     resultTime = 1.5f;
@@ -142,6 +153,7 @@ void GameWindowController::Verdict(bool right) {
         mark = "Sign_No";
     }
     resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;
+    resultObject->SetRect(VerdictRect(NowQuestData.Type));
     resultObject->SetActive(true);
     Engine::Current().platform().Announce(right ? "정답" : "오답");
 }

@@ -19,6 +19,8 @@ const char* const kConsonants[19] = {"ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "
 // The focused slot's sprite and every other slot's.
 const char* const kSlotFocused = "Images/buttons/tileYellow_26";
 const char* const kSlotPlain = "Images/buttons/tileYellow_25";
+// From one slot's left edge to the next one's.
+constexpr float kSlotPitch = 92;
 
 engine::Text* Label(engine::GameObject* button) {
     engine::GameObject* t = UtilController::getChildObject(button, "Text");
@@ -57,10 +59,17 @@ std::string WordBoard::ConsonantLine() const {
 
 void WordBoard::ShowEmptySlots() const {
     const int length = static_cast<int>(SplitCharacters(answer_).size());
+    // The word's slots stand centred under its centred consonants, whatever its length.
+    const float width = slots_.front()->width();
+    const float parentWidth = slots_.front()->parent() ? slots_.front()->parent()->width() : 0;
+    const float left = (parentWidth - (kSlotPitch * static_cast<float>(length - 1) + width)) / 2;
     for (int i = 0; i < Globals::MAX_WORD_SIZE; ++i) {
         engine::GameObject* slot = slots_.at(static_cast<size_t>(i));
         UtilController::SetButtonText(slot, "");
         slot->SetActive(i < length);
+        engine::Vec3 at = slot->localPosition();
+        at.x = left + kSlotPitch * static_cast<float>(i);
+        if (parentWidth > 0) slot->SetLocalPosition(at);
     }
 }
 

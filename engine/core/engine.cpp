@@ -94,6 +94,7 @@ void Engine::RemoveOverlay(Overlay* overlay) {
 // --- objects ----------------------------------------------------------------------------------
 
 void Engine::Register(GameObject* object) {
+    if (object->transition() != Transition::None) looks_.Watch(object, object->transition());
     for (auto& c : object->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
     for (auto& child : object->children()) Register(child.get());
@@ -125,6 +126,7 @@ void Engine::MarkDead(GameObject* object) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnMarkedDead();
     for (auto& child : object->children()) MarkDead(child.get());
     if (pressed_ == object) pressed_ = nullptr;
+    looks_.Forget(object);
 }
 
 void Engine::Destroy(GameObject* object) { MarkDead(object); }
@@ -272,6 +274,7 @@ void Engine::CarryOutLoadOrQuit() {
     }
     sceneName_ = name;
     ++sceneLoads_;
+    looks_.SceneStarted(time_);
     notice_.clear();  // a notice belongs to the scene it was shown on
     size_t first = behaviours_.size();
     for (auto& root : created) {
@@ -398,7 +401,9 @@ GameObject* Engine::HitTest(float x, float y) const {
 }
 
 void Engine::Press(GameObject* element) {
-    if (element && !element->dead()) Release(element, element);
+    if (!element || element->dead()) return;
+    if (PressHandler h = view_->Release(element); h.call) looks_.Tap(h.object, time_);
+    Release(element, element);
 }
 
 void Engine::PressOverlay(float x, float y) {
@@ -444,6 +449,10 @@ void Engine::HandleInput() {
                     break;
                 }
             if (!pressedOverlay_) pressed_ = HitTest(p.x, p.y);
+            // What the press would call looks pressed; a disabled button does not.
+            if (pressed_)
+                if (PressHandler h = view_->Release(pressed_); h.call)
+                    looks_.PressDown(h.object, time_);
         } else {
             if (pressedOverlay_) {
                 Overlay* ov = pressedOverlay_;
@@ -451,6 +460,7 @@ void Engine::HandleInput() {
                 Guard(nullptr, "overlay press", [&] { ov->Press(p.x, p.y); });
                 continue;
             }
+            looks_.PressUp(time_);
             if (modal) continue;
             GameObject* released = HitTest(p.x, p.y);
             Release(pressed_, released);
@@ -473,6 +483,8 @@ void Engine::ShowNotice(const std::string& text) {
 }
 
 void Engine::BuildDisplayList() {
+    // The last list's objects may have been freed since it was built.
+    looks_.BeforeDraw(sweptSinceList_ ? DisplayList{} : displayList_, screen_, time_);
     displayList_.Clear();
     screen_ = backend_.CurrentScreen();
     view_->Draw(roots_, screen_, displayList_);
@@ -482,6 +494,7 @@ void Engine::BuildDisplayList() {
                 c.minSize = c.FloorSize();
                 c.size *= textScale_;
             }
+    looks_.Apply(displayList_, screen_, time_);
     for (Overlay* ov : overlays_)
         if (ov->Visible()) ov->Draw(displayList_, screen_);
     focus_->Draw(displayList_);

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/key_focus.h"
+#include "engine/core/looks.h"
 #include "engine/core/overlay.h"
 #include "engine/core/scene_view.h"
 #include "engine/services/locale.h"
@@ -99,6 +100,13 @@ public:
     const GameObject* focusedElement() const { return focus_->Focused(); }
     // Presses the shown modal overlay at a canvas point.
     void PressOverlay(float x, float y);
+
+    // Draws `object` coming on screen (a question sliding in); see engine/core/looks.h.
+    void Enter(const GameObject* object, Transition transition) {
+        looks_.Enter(object, transition, time_);
+    }
+    // Whether a press, an entrance or a scene change is still being drawn.
+    bool LooksBusy() const { return looks_.Busy(time_); }
 
     // --- tweens ------------------------------------------------------------------------------
     // Moves the object's local position to `target` over `duration` seconds, then calls `done`.
@@ -211,6 +219,7 @@ private:
     float deltaTime_ = 0;
     double time_ = 0;
     DisplayList displayList_;
+    Looks looks_;
     float textScale_ = 1.0f;
 };
 

@@ -11,6 +11,14 @@ namespace engine {
 
 class GameObject;
 
+// How an object comes on screen (see engine/core/looks.h).
+enum class Transition {
+    None,
+    Pop,    // a window: grows from a little smaller and fades in; shrinks a little as it fades out
+    Fade,   // the dimmed screen behind a window: fades in and out
+    Slide,  // a question: slides in from the right and fades in
+};
+
 // Anything attached to a scene object: widgets, animator, audio source, light, behaviours.
 class Component {
 public:
@@ -69,6 +77,9 @@ public:
     // Which edge of the screen the object and its children keep to (see Screen).
     Anchor anchor() const { return anchor_; }
     void SetAnchor(Anchor a) { anchor_ = a; }
+    // The transition it takes each time it appears (a window's pop), drawn by the engine.
+    Transition transition() const { return transition_; }
+    void SetTransition(Transition t) { transition_ = t; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -102,6 +113,7 @@ private:
     Vec3 localPosition_;
     float width_ = 0, height_ = 0;
     Anchor anchor_ = Anchor::None;
+    Transition transition_ = Transition::None;
 };
 
 }  // namespace engine

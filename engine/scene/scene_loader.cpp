@@ -138,8 +138,9 @@ private:
         auto object = std::make_unique<GameObject>(name);
 
         static const std::set<std::string> known = {
-            "name",   "active", "rect",     "anchor", "z",     "image",      "fill",     "text",
-            "button", "slider", "animator", "audio",  "light", "behaviours", "children", "comment"};
+            "name",  "active",     "rect",     "anchor",  "z",         "image",
+            "fill",  "text",       "button",   "slider",  "animator",  "audio",
+            "light", "behaviours", "children", "comment", "transition"};
         for (auto& [key, value] : entry.items()) {
             if (!known.count(key) && !registry_.FindComponent(key))
                 Fail(file, path, "unknown key \"" + key + "\"");
@@ -166,6 +167,17 @@ private:
                 object->SetAnchor(Anchor::Bottom);
             else
                 Fail(file, path, "\"anchor\" must be \"top\" or \"bottom\"");
+        }
+        if (entry.contains("transition")) {
+            const json& t = entry["transition"];
+            if (t == "pop")
+                object->SetTransition(Transition::Pop);
+            else if (t == "fade")
+                object->SetTransition(Transition::Fade);
+            else if (t == "slide")
+                object->SetTransition(Transition::Slide);
+            else
+                Fail(file, path, "\"transition\" must be \"pop\", \"fade\" or \"slide\"");
         }
         if (entry.contains("z")) {
             Vec3 p = object->localPosition();

@@ -58,6 +58,10 @@ public:
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
     void Frames(int n) { driver_->Frames(n); }
+    // Runs frames until no press, window or scene change is still being drawn (at most a second).
+    void Settle() {
+        for (int i = 0; i < 60 && engine().LooksBusy(); ++i) Frames(1);
+    }
     void Seconds(double s) { driver_->Seconds(s); }
     bool Tap(const std::string& label) { return driver_->TapLabel(label); }
     bool TapPath(const std::string& path) { return driver_->TapPath(path); }

@@ -66,13 +66,15 @@ protected:
     ads::SimulatedNetwork& network() { return ads::SimulatedNetwork::Current(); }
 
     // Starts the run at the main menu, lets `prepare` change the save record, then loads the play
-    // scene the way the stage selection does and runs its first two frames.
+    // scene the way the stage selection does and runs its first frames, until the scene and its
+    // first question have come in and stand where a player reads them.
     void EnterGame(const std::function<void(SaveData&)>& prepare = {}) {
         game().Start("Main");
         if (prepare) prepare(save());
         game().engine().LoadScene("Game");
         game().Frames(2);
         ASSERT_NE(play(), nullptr);
+        game().Settle();
     }
     // The newest stage `stage`, resuming at `step`.
     void EnterStage(int stage, int step = 0, const std::function<void(SaveData&)>& more = {}) {

@@ -22,7 +22,7 @@ play = {"name": "PlayPanel", "rect": [0, 0, 720, 1180], "children": [
 ] + word_slots(D) + word_hints(D) + word_tiles(D) + [
     # The verdict's mark stands over the tiles, which have nothing more to offer, so that the
     # slots and the right answer after a miss stay in sight.
-    {"name": "ResultMark", "rect": [220, 840, 280, 280], "active": False,
+    {"name": "ResultMark", "rect": [220, 840, 280, 280], "active": False, "transition": "pop",
      "image": {"sprite": "Images/Chan2D/Sign_Okay", "blocks": False}},
 ]}
 

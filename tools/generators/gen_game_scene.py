@@ -26,7 +26,9 @@ def button(name, rect, sprite, handler, caption="", size=32, arg=None, target="G
             "children": [label(inner, caption, size, color=color)]}
 
 def panel(name, rect, children, active=True, sprite="Images/UI/panel"):
-    return {"name": name, "rect": rect, "active": active, "image": {"sprite": sprite}, "children": children}
+    # A window pops open each time it is shown, and fades out when it closes.
+    return {"name": name, "rect": rect, "active": active, "transition": "pop", "image": {"sprite": sprite},
+            "children": children}
 
 W = "GameWindow"
 top = [
@@ -100,11 +102,13 @@ type2 = {"name": "GameType2", "rect": [0, 0, 720, 1180], "active": False, "child
 ]}
 
 flying = [
-    {"name": "ResultMark", "rect": [210, 420, 300, 300], "active": False, "image": {"sprite": "Images/Chan2D/Sign_Okay", "blocks": False}},
-    {"name": "ExpTween", "rect": [325, 560, 70, 70], "active": False, "image": {"sprite": "Images/UI/icon_exp", "blocks": False},
+    # The verdict's mark: play places it by the question's kind, clear of the question and the answer.
+    {"name": "ResultMark", "rect": [220, 840, 280, 280], "active": False, "transition": "pop",
+     "image": {"sprite": "Images/Chan2D/Sign_Okay", "blocks": False}},
+    {"name": "ExpTween", "rect": [325, 498, 70, 70], "active": False, "image": {"sprite": "Images/UI/icon_exp", "blocks": False},
      "children": [{"name": "ImageDouble", "rect": [40, -16, 50, 36], "active": False, "fill": "#e0662bff",
                    "children": [label([0, 0, 50, 36], "x2", 24, color="#ffffff", bold=True)]}]},
-    {"name": "GoldTween", "rect": [620, 330, 60, 60], "active": False, "image": {"sprite": "Images/UI/icon_gold", "blocks": False},
+    {"name": "GoldTween", "rect": [610, 315, 60, 60], "active": False, "image": {"sprite": "Images/UI/icon_gold", "blocks": False},
      "children": [{"name": "TextGold", "rect": [0, 60, 60, 30], "text": text("", 22)}]},
 ]
 # The rewards fly into the top bar's icons, so they keep to the top with it.
@@ -112,7 +116,7 @@ for o in flying[1:]:
     o["anchor"] = "top"
 
 dim = "#2b211899"
-levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
+levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "transition": "fade", "children": [
     panel("Window", [80, 260, 560, 720], [
         {"name": "Title", "rect": [0, 30, 560, 80], "text": text("레벨 업!", 56, color="#a3410f", bold=True)},
         {"name": "TextLevelup", "rect": [30, 470, 500, 110], "text": text("", 34, bold=True)},
@@ -123,16 +127,19 @@ levelchar = {"name": "LevelUpChar", "rect": [200, 372, 320, 356], "active": Fals
              "character": {"model": "Models/character.json"}}
 
 R = "ResultController"
-def result_panel(name, title, lines, extra=None, active=False):
+def result_panel(name, title, lines, extra=None, active=False, more=()):
     kids = [{"name": "Title", "rect": [0, 20, 520, 80], "text": text(title, 48, color="#a3410f", bold=True)},
-            {"name": "Lines", "rect": [20, 370, 480, 170], "text": text(lines, 32)}]
+            {"name": "Lines", "rect": [20, 390, 480, 160], "text": text(lines, 32)}]
     if extra: kids.insert(1, extra)
+    kids += list(more)
     return {"name": name, "rect": [0, 0, 520, 560], "active": active, "children": kids}
 
-result = {"name": "ResultWindow", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
+result = {"name": "ResultWindow", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "transition": "fade", "children": [
     panel("Window", [100, 240, 520, 720], [
         result_panel("ResultWin", "스테이지 클리어!", "다음 판으로 갈까요?",
-                     {"name": "ImageStageClear0", "rect": [150, 110, 220, 220], "image": {"sprite": "Images/Character/charimg_000"}}),
+                     {"name": "ImageStageClear0", "rect": [150, 105, 220, 220], "image": {"sprite": "Images/Character/charimg_000"}},
+                     # What the stage paid, filled in when the window opens.
+                     more=[{"name": "Reward", "rect": [20, 330, 480, 56], "text": text("", 34, color="#a3410f", bold=True)}]),
         result_panel("ResultLose", "아쉬워요", "한 번 더 도전할까요?"),
         result_panel("ResultChance", "찬스!", "광고를 보면 다음 판의/n경험치가 두 배!".replace("/n", "\n"),
                      {"name": "Icon", "rect": [190, 130, 140, 140], "image": {"sprite": "Images/UI/icon_video"}}),
@@ -143,7 +150,7 @@ result = {"name": "ResultWindow", "rect": [0, 0, 720, 1280], "active": False, "f
     ])]}
 
 P = "PopupController"
-popup = {"name": "PopupWindow", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
+popup = {"name": "PopupWindow", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "transition": "fade", "children": [
     panel("Window", [80, 380, 560, 480], [
         {"name": "Text0", "rect": [30, 40, 500, 70], "text": text("", 38, bold=True)},
         {"name": "Text1", "rect": [30, 130, 500, 80], "text": text("", 30)},

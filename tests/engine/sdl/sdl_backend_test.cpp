@@ -631,7 +631,8 @@ TEST_F(SdlWindowTest, PressesOnTheDrawnButtonReachItsHandler) {
     button->AddComponent<engine::Button>()->onClick = [&clicks] { ++clicks; };
 
     auto pressDrawnButton = [&](bool finger) {
-        Frames(2);
+        // Past the last press's pressed look.
+        Frames(10);
         auto shot = Shot();
         SDL_Rect box = shot->Find(Hex(kGreen), 8);
         if (box.w == 0) return false;
