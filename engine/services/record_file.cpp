@@ -27,17 +27,18 @@ RecordRead ReadRecord(SaveStorage& storage, const std::string& identifier, const
     auto held = [&](const std::string& finding) {
         storage.Hold(identifier);
         read.outcome = RecordRead::Outcome::Held;
-        read.line = label + " " + finding + "; it is kept as it is and not written over in this run";
+        read.line =
+            label + " " + finding + "; it is kept as it is and not written over in this run";
         return read;
+    };
+    auto throughLink = [&](const std::string& what) {
+        std::error_code linkError;
+        const fs::path target = fs::read_symlink(path, linkError);
+        return held("is a link to " + target.string() + ", which " + what);
     };
     // What cannot be such a record goes aside; through a link it stays where it is, untouched.
     auto cannotBeOne = [&](const std::string& why) {
-        if (link) {
-            std::error_code linkError;
-            const fs::path target = fs::read_symlink(path, linkError);
-            return held("is a link to " + target.string() + ", which cannot be read as one (" +
-                        why + ")");
-        }
+        if (link) return throughLink("cannot be read as one (" + why + ")");
         const fs::path aside = storage.MoveAside(identifier, ".unreadable-" + FileStamp());
         if (aside.empty()) return held("is unreadable (" + why + ") and cannot be moved aside");
         read.outcome = RecordRead::Outcome::SetAside;
@@ -51,6 +52,7 @@ RecordRead ReadRecord(SaveStorage& storage, const std::string& identifier, const
                 if (link) return cannotBeOne("nothing is there");
                 return read;
             case StoredFile::Status::Unopened:
+                if (link) return throughLink("cannot be read (" + file.reason + ")");
                 return held("cannot be read (" + file.reason + ")");
             case StoredFile::Status::Refused:
                 return cannotBeOne(file.reason);
