@@ -19,11 +19,6 @@ using engine::Engine;
 
 namespace {
 
-std::string Tilde(std::string s) {
-    std::replace(s.begin(), s.end(), '~', ',');
-    return s;
-}
-
 bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 // Where the verdict's mark pops up: never over the question or what the player answered with.
