@@ -69,8 +69,8 @@ void Confetti::Draw(const engine::Rect& rect, engine::DisplayList& list) const {
 
 void Confetti::Register(engine::Registry& registry) {
     registry.RegisterComponent(
-        "confetti", [](engine::GameObject& object, const nlohmann::json& entry,
-                       const engine::PathResolver&) {
+        "confetti",
+        [](engine::GameObject& object, const nlohmann::json& entry, const engine::PathResolver&) {
             if (!entry.is_object()) throw std::runtime_error("\"confetti\" must be an object");
             for (auto& [k, v] : entry.items())
                 if (k != "pieces")

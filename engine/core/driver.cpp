@@ -36,7 +36,10 @@ const DrawCommand* Driver::FindText(const std::string& label) const {
 bool Driver::TapLabel(const std::string& label) {
     const DrawCommand* cmd = FindText(label);
     if (!cmd) return false;
-    TapAt(cmd->rect.CenterX(), cmd->rect.CenterY());
+    // Where the text's element is laid out, which is where presses land: a window still popping
+    // open draws it a little off for a moment.
+    const Rect r = cmd->source ? cmd->source->CanvasRect(engine_.screen()) : cmd->rect;
+    TapAt(r.CenterX(), r.CenterY());
     return true;
 }
 

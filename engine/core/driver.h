@@ -18,7 +18,8 @@ public:
     void Seconds(double seconds);
     // Presses and releases at a canvas point, then runs one frame.
     void TapAt(float x, float y);
-    // Taps the centre of the drawn text equal to `label` (else one containing it); false if none.
+    // Taps the centre of the drawn text equal to `label` (else one containing it), as its element
+    // is laid out; false if none.
     bool TapLabel(const std::string& label);
     // Taps the centre of the object at `path`; false if it does not exist.
     bool TapPath(const std::string& path);

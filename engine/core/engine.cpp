@@ -233,6 +233,9 @@ void Engine::RunFrame() {
     Sweep();
     RunGUI();
     Sweep();
+    // Windows that opened or closed this frame; a closing one's last picture is in the last list,
+    // unless that list is out of date or its objects may have been freed since.
+    looks_.Notice(listStale_ || sweptSinceList_ ? nullptr : &displayList_, screen_, time_);
     if (backend_.Paints()) {
         BuildDisplayList();
         backend_.Present(displayList_);
@@ -495,8 +498,6 @@ void Engine::ExpireNotice() {
 }
 
 void Engine::BuildDisplayList() {
-    // The last list's objects may have been freed since it was built.
-    looks_.BeforeDraw(sweptSinceList_ ? DisplayList{} : displayList_, screen_, time_);
     displayList_.Clear();
     screen_ = backend_.CurrentScreen();
     view_->Draw(roots_, screen_, displayList_);

@@ -105,7 +105,7 @@ void Looks::ForgetAll() {
     held_ = nullptr;
 }
 
-void Looks::BeforeDraw(const DisplayList& last, const Screen& screen, double now) {
+void Looks::Notice(const DisplayList* last, const Screen& screen, double now) {
     std::vector<const GameObject*> closed;
     for (auto& [object, w] : watched_) {
         const bool shown = object->activeInHierarchy();
@@ -123,12 +123,12 @@ void Looks::BeforeDraw(const DisplayList& last, const Screen& screen, double now
     };
     for (const GameObject* object : closed) {
         effects_.erase(object);
-        if (closesWithAncestor(object)) continue;
+        if (!last || closesWithAncestor(object)) continue;
         Ghost g;
         g.startedAt = now;
         g.rect = object->CanvasRect(screen);
         g.shrinks = watched_[object].transition == Transition::Pop;
-        for (const DrawCommand& c : last.commands) {
+        for (const DrawCommand& c : last->commands) {
             if (!Within(c.source, object)) continue;
             g.commands.push_back(c);
             g.commands.back().source = nullptr;  // a picture only: no reader or ring finds it

@@ -39,9 +39,10 @@ public:
     void Forget(const GameObject* object);
     void ForgetAll();
 
-    // Called with the last frame's list before the next one is built: a watched window that has
-    // closed since keeps its last picture for a moment, fading out.
-    void BeforeDraw(const DisplayList& last, const Screen& screen, double now);
+    // Called once a frame, before it is drawn, with the last frame's list (null when it is not
+    // what was last shown): a watched window that opened takes its entrance, one that closed keeps
+    // its last picture for a moment, fading out.
+    void Notice(const DisplayList* last, const Screen& screen, double now);
     // Draws every running look into the frame's list, laid out on `screen`.
     void Apply(DisplayList& list, const Screen& screen, double now);
     // Whether any look still changes what is drawn at `now`.
