@@ -52,6 +52,11 @@ void MotionWindowController::SetMotionText(int InMotion) {
         label += util->GetString(E_STRING::NickName) + " " + name;
     if (auto* text = TextMotion0 ? TextMotion0->GetComponent<engine::Text>() : nullptr)
         text->text = label;
+    // A locked motion says which level opens it (each level opens the motion of its number).
+    if (auto* text = TextMotion1 ? TextMotion1->GetComponent<engine::Text>() : nullptr)
+        text->text = util->mySaveData.level < InMotion
+                         ? "레벨 " + std::to_string(InMotion) + "에 열려요"
+                         : "";
     motionTime = Globals::MOTION_TIME;
 }
 

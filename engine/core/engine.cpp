@@ -11,7 +11,9 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kNoticeSeconds = 2.0;
 constexpr double kNoticeFadeSeconds = 0.3;
-constexpr Rect kNoticeRect{110, 1005, 500, 90};  // centred, low on the canvas
+// Centred in the top bar's middle, between the corner buttons, kept to the top of the screen: it
+// never covers the button whose press it answers.
+constexpr Rect kNoticeRect{110, 20, 500, 84};
 }  // namespace
 
 long CurrentFrameNumber() { return g_current ? g_current->frameCount() : 0; }
@@ -519,13 +521,15 @@ void Engine::BuildDisplayList() {
     // A dark pill with white bold text, fading out over its last moments.
     const float fade =
         left < kNoticeFadeSeconds ? static_cast<float>(left / kNoticeFadeSeconds) : 1.0f;
+    Rect at = kNoticeRect;
+    at.y += screen_.SafeTop();
     DrawCommand pill;
     pill.kind = DrawCommand::Kind::Fill;
-    pill.rect = kNoticeRect;
+    pill.rect = at;
     pill.color = {0x2b / 255.0f, 0x21 / 255.0f, 0x18 / 255.0f, 0.86f * fade};
     DrawCommand line;
     line.kind = DrawCommand::Kind::Text;
-    line.rect = {kNoticeRect.x + 24, kNoticeRect.y + 8, kNoticeRect.w - 48, kNoticeRect.h - 16};
+    line.rect = {at.x + 24, at.y + 8, at.w - 48, at.h - 16};
     line.color = {1, 1, 1, fade};
     line.text = notice_;
     line.size = 34;

@@ -193,13 +193,22 @@ TEST_F(ScreensTest, TheShareNoticeTellsTheTruthStaysWithItsSceneAndTakesNoPresse
                 EXPECT_FALSE(game().HasText(other)) << other;
             }
     }
-    // A press on the notice reaches the button beneath it ("만든 사람들").
+    // The notice stands clear of every button of the menu (the share button it answers among
+    // them), and goes with its scene.
     game().Restart("Main");
     game().backend().headlessPlatform().shareResult = Result::Copied;
     ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonShare"));
     const engine::DrawCommand* notice = game().driver().FindText("복사했어요");
     ASSERT_NE(notice, nullptr);
-    game().driver().TapAt(notice->rect.CenterX(), notice->rect.CenterY());
+    const engine::Rect pill = notice->rect;
+    for (const engine::DrawCommand& c : game().engine().displayList().commands) {
+        if (!c.source || !c.source->GetComponent<engine::Button>()) continue;
+        const engine::Rect& b = c.rect;
+        EXPECT_FALSE(pill.x < b.x + b.w && b.x < pill.x + pill.w && pill.y < b.y + b.h &&
+                     b.y < pill.y + pill.h)
+            << c.source->Path();
+    }
+    ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonCreator"));
     game().Frames(1);
     EXPECT_EQ(scene(), "Creator");
     EXPECT_FALSE(game().HasText("복사했어요")) << "the notice followed the player";

@@ -43,16 +43,17 @@ for k in range(6):
     ]
 result = {"name": "ResultPanel", "rect": [0, 0, 720, 1180], "active": False, "children": [
     panel("Window", [60, 140, 600, 1000], [
-        {"name": "Title", "rect": [0, 20, 600, 80], "text": text("오늘의 결과", 48, color="#a3410f", bold=True)},
+        # Clear of the panel's rim at the top, the buttons clear of its frame at the bottom.
+        {"name": "Title", "rect": [0, 38, 600, 72], "text": text("오늘의 결과", 48, color="#a3410f", bold=True)},
         {"name": "Score", "rect": [0, 110, 600, 120], "text": text("", 96, bold=True)},
     ] + squares + [
         {"name": "Statistics", "rect": [20, 345, 560, 60], "text": text("", 30, bold=True)},
         {"name": "DistributionTitle", "rect": [20, 415, 560, 44], "text": text("점수 분포", 28)},
     ] + bars + [
-        {"name": "Reward", "rect": [20, 825, 560, 50], "text": text("", 28, color="#a3410f", bold=True)},
-        button("ButtonShare", [40, 890, 250, 90], "Images/UI/button_green", "ClickShare", "결과 공유", 36, target=D,
+        {"name": "Reward", "rect": [20, 810, 560, 50], "text": text("", 28, color="#a3410f", bold=True)},
+        button("ButtonShare", [40, 866, 250, 90], "Images/UI/button_green", "ClickShare", "결과 공유", 36, target=D,
                color="#ffffff"),
-        button("ButtonMenu", [310, 890, 250, 90], "Images/UI/button_gray", "ClickClose", "메뉴로", 36, target=D,
+        button("ButtonMenu", [310, 866, 250, 90], "Images/UI/button_gray", "ClickClose", "메뉴로", 36, target=D,
                color="#ffffff"),
     ])]}
 

@@ -751,7 +751,7 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndANoticeShowsForAboutTwoSeconds) {
     Frames(2);
     auto before = Shot();
     CanvasOnScreen canvas = Canvas(*before);
-    const SDL_Rect noticeArea = canvas.Pixels({60, 960, 600, 180});
+    const SDL_Rect noticeArea = canvas.Pixels({60, 0, 600, 140});  // the top bar's middle
     const RGB background = Hex(kBackground);
     ASSERT_EQ(before->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 
