@@ -22,6 +22,7 @@
 #include "screens/other_games_window_controller.h"
 #include "screens/stage_window_controller.h"
 #include "screens/starter_controller.h"
+#include "screens/welcome_cards.h"
 #include "sound/sound_manager.h"
 
 void RegisterGameClasses(engine::Registry& registry) {
@@ -39,6 +40,7 @@ void RegisterGameClasses(engine::Registry& registry) {
     EndingWindowController::Register(registry);
     EndingClick::Register(registry);
     Confetti::Register(registry);
+    WelcomeCards::Register(registry);
     DebugWindowController::Register(registry);
     BackToMain::Register(registry);
     EnchantInfo::Register(registry);

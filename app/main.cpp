@@ -18,6 +18,7 @@
 #include "engine/services/log.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
+#include "screens/welcome_cards.h"
 #ifdef CHOSEONG_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
 #endif
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     daily::SetTodayOverride(opt.date);
 
     ADMobManager::testMode = opt.debug;
+    // Batch and bot runs play as a returning player: no how-to cards.
+    WelcomeCards::openOnFirstLaunch = !opt.headless && !opt.autoplay && !opt.soak;
     ads::SimulatedNetwork::settings.fill = opt.adFill;
     ads::SimulatedNetwork::settings.latency = opt.adLatency;
     // A window runs in real time, so ad loads wait on a worker thread; headless runs count the

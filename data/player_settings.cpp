@@ -46,6 +46,11 @@ void ApplyTextSize() {
     engine::Engine::Current().SetTextScale(LargeText() ? kLargeTextScale : 1.0f);
 }
 
+bool WelcomeSeen() { return Prefs().GetInt(kWelcomeSeenKey, 0) == 1; }
+void MarkWelcomeSeen() {
+    if (!WelcomeSeen()) Prefs().SetInt(kWelcomeSeenKey, 1);
+}
+
 void Vibrate() {
     if (VibrationOn()) engine::Engine::Current().platform().Vibrate();
 }

@@ -11,6 +11,8 @@ inline constexpr const char* kMusicKey = "OptionMusic";
 inline constexpr const char* kEffectKey = "OptionEffect";
 inline constexpr const char* kVibrationKey = "OptionVibrate";
 inline constexpr const char* kLargeTextKey = "OptionLargeText";
+// 1 once the player has seen (or skipped) the how-to cards of the first launch.
+inline constexpr const char* kWelcomeSeenKey = "WelcomeSeen";
 // How much larger texts are drawn; each text's best fit keeps it inside its rectangle.
 inline constexpr float kLargeTextScale = 1.25f;
 
@@ -31,6 +33,9 @@ void ToggleVibration();
 void ToggleLargeText();
 // Applies the stored text size to the engine (at start-up).
 void ApplyTextSize();
+// Whether the first launch's how-to cards have been seen; marking them seen stores it.
+bool WelcomeSeen();
+void MarkWelcomeSeen();
 // A short vibration, unless the player has turned vibration off. Every vibration of the game
 // comes through here.
 void Vibrate();

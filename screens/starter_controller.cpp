@@ -3,6 +3,7 @@
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
+#include "screens/welcome_cards.h"
 
 void StarterController::Update() {
     auto& engine = engine::Engine::Current();
@@ -14,6 +15,7 @@ void StarterController::Update() {
     titleElapsed_ += engine.deltaTime();
     if (!mainRequested_ && titleElapsed_ >= kTitleSeconds) {
         mainRequested_ = true;
+        WelcomeCards::launching = true;
         engine.LoadScene("Main");
     }
 }

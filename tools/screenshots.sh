@@ -39,7 +39,7 @@ shot() {
 }
 
 # Level 1 pages to motion 2, which is locked.
-shot MotionLocked Motion '{"level":1,"motion":1}' $'frames 2\ntap-path Canvas/MotionWindow/ButtonNext\nframes 5'
+shot MotionLocked Motion '{"level":1,"motion":1}' $'frames 2\ntap-path Canvas/MotionWindow/ButtonNext\nframes 15'
 # A nearly full bar, and the first question of stage 1 (a word puzzle: its answer is read from the
 # table) answered right, one syllable tile at a time.
 export LC_ALL=C.UTF-8  # so that ${#answer} counts syllables, not bytes
@@ -88,10 +88,14 @@ while read -r name stage step wrong; do
 done <<< "$questions"
 
 # The menu's windows, the share notice, and a debug run's debug window.
-shot MainOptions Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonOption\nframes 5'
-shot MainQuit Main '{}' $'frames 30\nkey escape 6\nframes 5'
-shot MainShared Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonShare\nframes 5'
-shot MainDebug Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonOption\nframes 2\ntap-path Canvas/OptionWindow/Panel/ButtonDebug\nframes 5' --debug
+shot MainOptions Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonOption\nframes 15'
+shot MainQuit Main '{}' $'frames 30\nkey escape 6\nframes 15'
+shot MainShared Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonShare\nframes 15'
+# A new player's first launch: the title card leads to the menu and its how-to cards.
+shot Welcome1 Start '{}' $'wait 1.0\nframes 15'
+shot Welcome3 Start '{}' $'wait 1.0\nframes 15\ntap 다음\ntap 다음\nframes 15'
+shot MainOtherGames Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonOtherGames\nframes 15'
+shot MainDebug Main '{}' $'frames 30\ntap-path Canvas/MainWindow/ButtonOption\nframes 2\ntap-path Canvas/OptionWindow/Panel/ButtonDebug\nframes 15' --debug
 
 # 오늘의 초성 on a fixed date, from the menu: its first puzzle half filled, its second one missed
 # (the right answer shown), the result, and the first puzzle in a narrow and a tall window. The
@@ -113,9 +117,9 @@ open=$'frames 30\ntap 오늘의 초성\nframes 30\n'
 first="$(spell "${daily[0]}")"$'\nwait 2\n'
 # A miss: the last tile for the first syllable (the right one only if it sorts last), then the rest.
 missed=$'tap-path Canvas/PlayPanel/Tile14\n'"$(spell "${daily[1]:1}")"$'\n'
-shot DailyPuzzle Main '{}' "$open""tap ${daily[0]:0:1}"$'\nframes 5' --date "$date"
+shot DailyPuzzle Main '{}' "$open""tap ${daily[0]:0:1}"$'\nframes 15' --date "$date"
 shot DailyMissed Main '{}' "$open$first$missed"'frames 10' --date "$date"
 rest="$(spell "${daily[2]}")"$'\nwait 2\n'"$(spell "${daily[3]}")"$'\nwait 2\n'"$(spell "${daily[4]}")"$'\nwait 3'
 shot DailyResult Main '{}' "$open$first$missed"$'wait 3\n'"$rest" --date "$date"
-shot DailyNarrow Main '{}' "$open"'frames 5' --date "$date" --window 300x800
-shot DailyTall Main '{}' "$open"'frames 5' --date "$date" --window 450x1000
+shot DailyNarrow Main '{}' "$open"'frames 15' --date "$date" --window 300x800
+shot DailyTall Main '{}' "$open"'frames 15' --date "$date" --window 450x1000

@@ -118,7 +118,7 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
     // The debug window's control is there only in a debug run (--debug).
     EXPECT_EQ(windowRound,
               (std::vector<std::string>{"배경음악 켜고 끄기", "효과음 켜고 끄기", "진동 켜고 끄기",
-                                        "큰 글씨 켜고 끄기", "닫기"}));
+                                        "큰 글씨 켜고 끄기", "게임 방법", "닫기"}));
     ASSERT_TRUE(TabTo("닫기"));
     Press(Key::Space);
     EXPECT_FALSE(game().Find("Canvas/OptionWindow")->activeSelf());

@@ -9,6 +9,7 @@
 
 #include "app/game_setup.h"
 #include "data/globals.h"
+#include "screens/welcome_cards.h"
 
 namespace testing_support {
 
@@ -42,6 +43,9 @@ void HeadlessGame::Make() {
     // Static switches belong to the run; a new run starts from their initial values.
     Globals::nOptionMusic = 1;
     Globals::nOptionEffect = 1;
+    // Tests play as a returning player unless they ask for a first launch.
+    WelcomeCards::openOnFirstLaunch = firstLaunch_;
+    WelcomeCards::launching = false;
     // The old run's window goes before the new one opens.
     backend_.reset();
     headless_ = nullptr;

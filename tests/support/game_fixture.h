@@ -49,6 +49,9 @@ public:
     void Start(const std::string& scene);
     void Quit();
     void Restart(const std::string& scene);
+    // Later starts are a new player's first launch: the how-to cards open as the start-up scene
+    // leads to the menu.
+    void PlayAsNewPlayer() { firstLaunch_ = true; }
 
     engine::Engine& engine() { return *engine_; }
     engine::Driver& driver() { return *driver_; }
@@ -80,6 +83,7 @@ private:
     engine::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::Driver> driver_;
+    bool firstLaunch_ = false;
 };
 
 // A test with its own temporary data folder.
