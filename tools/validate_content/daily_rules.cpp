@@ -10,6 +10,14 @@ namespace {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// `text` with every `word` in it blanked out.
+std::string Without(std::string text, const std::string& word) {
+    if (word.empty()) return text;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        text.replace(at, word.size(), " ");
+    return text;
+}
+
 // The hint speaks to the player politely, as the stages' hints do: it ends in ~요.
 bool Polite(std::string text) {
     while (!text.empty() && std::string(".!? ").find(text.back()) != std::string::npos)
@@ -124,19 +132,28 @@ void CheckDays(const CsvTable& daily, const Report& report) {
 }
 
 void CheckStageFacts(const CsvTable& daily, const CsvTable& quiz, const Report& report) {
+    const auto texts = [](const CsvRow& row) {
+        return CellText(row, "quest") + " " + CellText(row, "adhint");
+    };
     for (size_t d = 0; d < daily.size(); ++d) {
-        const std::u32string answer = NameOf(daily[d]);
+        const std::string answer = CellText(daily[d], "answer");
+        const std::u32string name = NameOf(daily[d]);
         for (size_t s = 0; s < quiz.size(); ++s) {
-            const std::u32string stageAnswer = NameOf(quiz[s]);
-            std::string message;
-            if (!answer.empty() && Names(quiz[s], answer))
-                message = "the stages ask about " + Quoted(CellText(daily[d], "answer")) +
-                          " on line " + std::to_string(LineOf(s)) + " of their table";
-            else if (!stageAnswer.empty() && KindOf(quiz[s]) == 0 && Names(daily[d], stageAnswer))
-                message = "names " + Quoted(CellText(quiz[s], "answer")) + ", the answer of line " +
-                          std::to_string(LineOf(s)) + " of the stages' table";
-            if (message.empty()) continue;
-            report(LineOf(d), "quest", message);
+            const std::u32string stageName = KindOf(quiz[s]) == 0 ? NameOf(quiz[s]) : U"";
+            const bool named = (!name.empty() && Names(quiz[s], name)) ||
+                               (!stageName.empty() && Names(daily[d], stageName));
+            if (!named) continue;
+            // A word named in passing is no repeat; the same fact is told in the same words.
+            const std::string stageAnswer = CellText(quiz[s], "answer");
+            const double alike =
+                TextSimilarity(Without(Without(texts(daily[d]), answer), stageAnswer),
+                               Without(Without(texts(quiz[s]), answer), stageAnswer));
+            if (alike < kSameFact) continue;
+            report(LineOf(d), "quest",
+                   "tells what line " + std::to_string(LineOf(s)) + " of the stages' table (" +
+                       Quoted(stageAnswer) + ") tells about " +
+                       Quoted(Names(quiz[s], name) ? answer : stageAnswer) + ", " +
+                       std::to_string(static_cast<int>(alike * 100 + 0.5)) + "% alike");
             break;
         }
     }

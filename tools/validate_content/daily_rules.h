@@ -42,7 +42,12 @@ void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable
 void CheckDays(const CsvTable& daily, const Report& report);
 
 // A daily puzzle that asks again what a stage asks: its answer named in a stage's question or hint,
-// or a stage's answer named in its clue or hint (펭귄 against "펭귄은 날지 못하는 새이다").
+// or a stage word puzzle's answer named in its clue or hint, and the two rows' texts (both answers
+// left out) at least kSameFact alike (펭귄 "날지 못하지만 헤엄을 잘 치는" against "펭귄은 날지
+// 못하는 새이다"). Measured on the tables: rows telling one fact twice scored 0.10 to 0.32 (치약
+// against 칫솔's hint 0.29, 펭귄 0.21, 오징어's legs 0.13, 거북이 and 토끼's race 0.10); a word
+// only mentioned in the other row's text mostly below 0.10 (커피 in a flag's hint 0.09).
+inline constexpr double kSameFact = 0.10;
 void CheckStageFacts(const CsvTable& daily, const CsvTable& quiz, const Report& report);
 
 }  // namespace content
