@@ -29,12 +29,12 @@ bool Polite(std::string text) {
 }  // namespace
 
 void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable& hangul,
-                     const Report& report) {
-    if (daily.size() < kPuzzlesPerDay * kDaysBeforeARepeat)
+                     const Report& report, size_t days) {
+    if (daily.size() < kPuzzlesPerDay * days)
         report(0, "-",
-               "expected at least " + std::to_string(kPuzzlesPerDay * kDaysBeforeARepeat) +
-                   " puzzles (" + std::to_string(kDaysBeforeARepeat) +
-                   " days before one comes back), found " + std::to_string(daily.size()));
+               "expected at least " + std::to_string(kPuzzlesPerDay * days) + " puzzles (" +
+                   std::to_string(days) + " days before one comes back), found " +
+                   std::to_string(daily.size()));
     // Any answer of the stages, a choice's as well as a word's: a daily puzzle should be new.
     std::map<std::string, int> stageAnswers;
     for (size_t r = 0; r < quiz.size(); ++r)
