@@ -36,7 +36,10 @@ std::vector<Puzzle> PuzzlesOf(const CsvSheet& sheet, const std::string& fileName
             throw CsvResourceError(where + "column \"answer\": \"" + answer +
                                    "\" is not a word of 1 to " +
                                    std::to_string(Globals::MAX_WORD_SIZE) + " Hangul syllables");
+        // A row cut short ends in an empty difficulty.
         const std::string difficulty = CellText(row, "difficulty");
+        if (difficulty.empty())
+            throw CsvResourceError(where + "no value for column \"difficulty\"");
         if (difficulty != "1" && difficulty != "2" && difficulty != "3")
             throw CsvResourceError(where + "column \"difficulty\": \"" + difficulty +
                                    "\" is not 1 (easy), 2 (middling) or 3 (hard)");
