@@ -12,7 +12,7 @@ Engine* g_current = nullptr;
 constexpr double kNoticeSeconds = 2.0;
 constexpr double kNoticeFadeSeconds = 0.3;
 constexpr Rect kNoticeRect{110, 1005, 500, 90};        // centred, low on the canvas
-constexpr Rect kLastingNoticeRect{60, 150, 600, 150};  // centred, below the top bars
+constexpr Rect kLastingNoticeRect{60, 190, 600, 140};  // centred, below the title
 }  // namespace
 
 long CurrentFrameNumber() { return g_current ? g_current->frameCount() : 0; }
