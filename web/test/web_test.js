@@ -291,8 +291,18 @@ async function main() {
     phone = new Phone(page);
     await page.goto(address);
     await phone.waitScene('Main');
-    return (await phone.stats()).scenes.Main.firstFrameAt;
+    const at = (await phone.stats()).scenes.Main.firstFrameAt;
+    // A new player's first launch opens the how-to cards over the menu; the player skips them.
+    await page.waitForTimeout(300);
+    if (await phone.hasText('건너뛰기')) {
+      welcomeShown += 1;
+      await phone.shot('0-welcome');
+      await phone.tapText('건너뛰기');
+      await page.waitForTimeout(300);
+    }
+    return at;
   }
+  let welcomeShown = 0;
   // Resolves once the service worker has stored a build and serves the page.
   async function workerReady() {
     const ready = await page.evaluate(() => Promise.race([
@@ -349,6 +359,7 @@ async function main() {
 
   await check('the game reaches Main, filling the viewport without scrolling', async () => {
     await launch();
+    expect(welcomeShown === 1, 'a first launch did not open the how-to cards');
     await page.waitForTimeout(300);  // sprites decode
     await phone.shot('1-main');
     expect(await phone.hasText('게임 시작'), 'no 게임 시작 button');
@@ -481,6 +492,8 @@ async function main() {
   await check('after a reload the progress is still there', async () => {
     await page.reload();
     await phone.waitScene('Main');
+    await page.waitForTimeout(300);
+    expect(!(await phone.hasText('건너뛰기')), 'the how-to cards opened again on a later launch');
     await phone.tapText('게임 시작');
     await phone.waitScene('Stage');
     await page.waitForTimeout(300);
