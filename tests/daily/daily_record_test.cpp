@@ -74,8 +74,18 @@ TEST(DailySet, EveryDateOfAYearHasItsOwnFiveAndAPuzzleWaitsBeforeComingBack) {
         EXPECT_EQ(static_cast<int>(starts.size()), size) << size;
         EXPECT_GE(shortestGap, size / 5 - 1) << size;
     }
-    // The same five for everyone: nothing but the date and the table decide.
-    EXPECT_EQ(daily::RowsOfDay(D("2026-12-24"), 366), daily::RowsOfDay(D("2026-12-24"), 366));
+    // The same five for everyone: nothing but the date and the table decide, so the rows of a date
+    // are where the date puts them (its day number, five rows a day, around the table).
+    const struct {
+        const char* date;
+        int size;
+        int first;
+    } known[] = {{"1970-01-01", 366, 0},
+                 {"1970-01-02", 366, 5},
+                 {"2026-12-24", 366, 111},
+                 {"2026-12-24", 401, 196}};
+    for (const auto& k : known)
+        EXPECT_EQ(daily::RowsOfDay(D(k.date), k.size)[0], k.first) << k.date << " of " << k.size;
 }
 
 TEST(DailyRecord, StreaksCountPlayedDaysInARowAndAMissedDayEndsThem) {
