@@ -156,7 +156,7 @@ void DailyController::Update() {
 std::string DailyController::PayExperience() {
     UtilController* util = UtilController::instance;
     SaveData& save = util->mySaveData;
-    const float pay = StageExpPerStep(false) * static_cast<float>(Globals::MAX_STEP);
+    const float pay = ExpPerStep(save, false) * static_cast<float>(Globals::MAX_STEP);
     save.exp += pay;
     int raised = 0;
     while (save.exp >= UtilController::calcLevelExp(std::max(save.level, 1)) &&

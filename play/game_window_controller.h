@@ -121,14 +121,12 @@ public:
     static void Register(engine::Registry& registry);
 
 private:
-    friend class GameWindowControllerTestAccess;
     void InitStep();
     void NextStep();
     void checkBackButton();
     void checkAD();
     void closeGame();
     void Verdict(bool right);
-    StageQuizData BuildQuestion(int row) const;
 
     void makeQuest0();
     void fillQuestButton();

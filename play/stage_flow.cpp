@@ -11,6 +11,7 @@
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
 #include "play/popup_window_controller.h"
+#include "play/questions.h"
 #include "play/result_window_controller.h"
 #include "play/word_board.h"
 #include "sound/sound_manager.h"
@@ -41,27 +42,6 @@ void GameWindowController::Start() {
     bStart = true;
 }
 
-StageQuizData GameWindowController::BuildQuestion(int row) const {
-    const CsvRow& r = UtilController::instance->quizData.at(static_cast<size_t>(row));
-    StageQuizData q;
-    q.Image = CellText(r, "image");
-    q.Title = CellText(r, "title");
-    q.Quest = Tilde(CellText(r, "quest"));
-    q.Answer = CellText(r, "answer");
-    q.AdHint = Tilde(CellText(r, "adhint"));
-    if (!CellText(r, "incorr1").empty())
-        q.Type = 1;
-    else if (q.Answer == "0" || q.Answer == "1")
-        q.Type = 2;
-    else
-        q.Type = 0;
-    q.questButtonList.clear();
-    q.questButtonList.push_back(Tilde(CellText(r, "answer")));
-    for (int i = 1; i < Globals::BUTTON_COUNT1; ++i)
-        q.questButtonList.push_back(Tilde(CellText(r, "incorr" + std::to_string(i))));
-    return q;
-}
-
 void GameWindowController::InitStage() {
     gameStep = 0;
     answerCount = 0;
@@ -70,7 +50,8 @@ void GameWindowController::InitStage() {
     stageQuizList.clear();
     const int s = std::max(UtilController::instance->mySaveData.nowStage - 1, 0);
     for (int k = 0; k < Globals::MAX_STEP; ++k)
-        stageQuizList.push_back(BuildQuestion(s * Globals::MAX_STEP + k));
+        stageQuizList.push_back(QuestionFromRow(
+            UtilController::instance->quizData.at(static_cast<size_t>(s * Globals::MAX_STEP + k))));
     const bool timer = s >= Globals::LOWLEVEL_STAGE;
     sliderTimer->SetActive(timer);
     imageTimer->SetActive(timer);
@@ -92,10 +73,10 @@ void GameWindowController::InitStep() {
     GameType0->SetActive(false);
     GameType1->SetActive(false);
     GameType2->SetActive(false);
-    if (NowQuestData.Type == 2) {
+    if (KindOf(NowQuestData) == QuestionKind::TwoChoices) {
         GameType2->SetActive(true);
         makeQuest2();
-    } else if (NowQuestData.Type == 1) {
+    } else if (KindOf(NowQuestData) == QuestionKind::FourChoices) {
         GameType1->SetActive(true);
         makeQuest1();
     } else {
