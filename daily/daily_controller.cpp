@@ -250,12 +250,6 @@ engine::Routine DailyController::WaitAndShowHint(float waitTime) {
 }
 
 void DailyController::Register(engine::Registry& registry) {
-    // The ad manager hands rewards to the live play screen: a stage when one runs, else this one.
-    auto previous = AdRewardReceiver::live;
-    AdRewardReceiver::live = [previous]() -> AdRewardReceiver* {
-        if (AdRewardReceiver* play = previous()) return play;
-        return instance;
-    };
     registry.Register<DailyController>("DailyController")
         .Field("textDate", &DailyController::textDate)
         .Field("playPanel", &DailyController::playPanel)

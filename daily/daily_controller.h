@@ -43,7 +43,15 @@ public:
     static constexpr float kRightWait = 1.5f;
     static constexpr float kWrongWait = 2.5f;
 
-    void Awake() override { RegisterInstance(); }
+    void Awake() override {
+        RegisterInstance();
+        ReceiveAdRewards();
+    }
+    // Gone with its scene: no advert ending reaches it from now on.
+    void OnMarkedDead() override {
+        StopReceivingAdRewards();
+        SceneSingleton::OnMarkedDead();
+    }
     void Start() override;
     void Update() override;
 

@@ -81,6 +81,7 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    void OnMarkedDead() override;
 
     // Stage and step flow.
     void InitStage() override;

@@ -26,7 +26,16 @@ bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 std::vector<std::string> SplitCharacters(const std::string& s) { return engine::SplitUtf8(s); }
 
-void GameWindowController::Awake() { RegisterInstance(); }
+void GameWindowController::Awake() {
+    RegisterInstance();
+    ReceiveAdRewards();
+}
+
+void GameWindowController::OnMarkedDead() {
+    // Gone with its scene: no advert ending reaches it from now on.
+    StopReceivingAdRewards();
+    SceneSingleton::OnMarkedDead();
+}
 
 void GameWindowController::Start() {
     if (PopupWindowController::instance)
@@ -212,7 +221,6 @@ void GameWindowController::closeGame() {
 void GameWindowController::ClickCloseWindow() { closeGame(); }
 
 void GameWindowController::Register(engine::Registry& registry) {
-    AdRewardReceiver::live = []() -> AdRewardReceiver* { return instance; };
     registry.Register<GameWindowController>("GameWindowController")
         .Field("GameType0", &GameWindowController::GameType0)
         .Field("GameType1", &GameWindowController::GameType1)
