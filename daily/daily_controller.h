@@ -47,11 +47,6 @@ public:
         RegisterInstance();
         ReceiveAdRewards();
     }
-    // Gone with its scene: no advert ending reaches it from now on.
-    void OnMarkedDead() override {
-        StopReceivingAdRewards();
-        SceneSingleton::OnMarkedDead();
-    }
     void Start() override;
     void Update() override;
 

@@ -12,8 +12,9 @@ public:
     virtual void StartWaitAndReward(float waitTime) = 0;
     virtual void StartWaitAndRewardHintByAD(float waitTime) = 0;
 
-    // A screen that plays registers when it wakes and gives way when it goes; the ad manager hands
-    // each ending to the one registered last, whatever order the classes and scenes were loaded in.
+    // A screen that plays registers when it wakes and gives way when it goes (at the latest when
+    // it is freed, at the end of the phase its scene was unloaded in); the ad manager hands each
+    // ending to the one registered last, whatever order the classes and scenes were loaded in.
     void ReceiveAdRewards() { current_ = this; }
     void StopReceivingAdRewards() {
         if (current_ == this) current_ = nullptr;

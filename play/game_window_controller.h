@@ -81,7 +81,6 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
-    void OnMarkedDead() override;
 
     // Stage and step flow.
     void InitStage() override;

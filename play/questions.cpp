@@ -4,15 +4,6 @@
 
 #include "data/util_controller.h"
 
-namespace {
-
-std::string Tilde(std::string s) {
-    std::replace(s.begin(), s.end(), '~', ',');
-    return s;
-}
-
-}  // namespace
-
 QuestionKind KindOfRow(const CsvRow& row) {
     if (!CellText(row, "incorr1").empty()) return QuestionKind::FourChoices;
     const std::string answer = CellText(row, "answer");

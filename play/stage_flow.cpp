@@ -31,12 +31,6 @@ void GameWindowController::Awake() {
     ReceiveAdRewards();
 }
 
-void GameWindowController::OnMarkedDead() {
-    // Gone with its scene: no advert ending reaches it from now on.
-    StopReceivingAdRewards();
-    SceneSingleton::OnMarkedDead();
-}
-
 void GameWindowController::Start() {
     if (PopupWindowController::instance)
         PopupWindowController::instance->popupWindow->SetActive(false);
