@@ -40,7 +40,7 @@ void ResultWindowController::SetResultWindow(E_RESULT InResult) {
 
 void ResultWindowController::NextStage() {
     SaveData& save = UtilController::instance->mySaveData;
-    if (GameWindowController::instance) GameWindowController::instance->bDoubleExp = false;
+    gameWindowController->bDoubleExp = false;
     save.nowStage += 1;
     if (save.nowStage > save.lastStage) save.lastStage = save.nowStage;
 }
@@ -48,7 +48,7 @@ void ResultWindowController::NextStage() {
 void ResultWindowController::ClickYes() {
     PlaySoundEffect(E_EFFECT::button);
     SaveData& save = UtilController::instance->mySaveData;
-    GameWindowController* play = GameWindowController::instance;
+    GameWindowController* play = gameWindowController;
     switch (stageResult) {
         case E_RESULT::win: {
             const Stage& next = save.currentStage();
@@ -103,11 +103,11 @@ void ResultWindowController::ClickNo() {
             break;
         case E_RESULT::chance:
             resultWindow->SetActive(false);
-            GameWindowController::instance->InitStage();
+            gameWindowController->InitStage();
             break;
         case E_RESULT::review:
             resultWindow->SetActive(false);
-            GameWindowController::instance->InitStage();
+            gameWindowController->InitStage();
             UtilController::instance->savePrefs();
             break;
     }
@@ -115,6 +115,7 @@ void ResultWindowController::ClickNo() {
 
 void ResultWindowController::Register(engine::Registry& registry) {
     registry.Register<ResultWindowController>("ResultWindowController")
+        .Field("gameWindowController", &ResultWindowController::gameWindowController)
         .Field("resultWindow", &ResultWindowController::resultWindow)
         .Field("resultWin", &ResultWindowController::resultWin)
         .Field("resultLose", &ResultWindowController::resultLose)

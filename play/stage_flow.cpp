@@ -32,10 +32,8 @@ void GameWindowController::Awake() {
 }
 
 void GameWindowController::Start() {
-    if (PopupWindowController::instance)
-        PopupWindowController::instance->popupWindow->SetActive(false);
-    if (ResultWindowController::instance)
-        ResultWindowController::instance->resultWindow->SetActive(false);
+    popupWindowController->popupWindow->SetActive(false);
+    resultWindowController->resultWindow->SetActive(false);
     remainTimerBar = UtilController::getChildObject(sliderTimer, "Fill");
     newAnimator = levelUpChar->GetComponent<engine::Animator>();
     expFirstPos = expImageTween->localPosition();
@@ -129,9 +127,7 @@ void GameWindowController::Update() {
     if (!bStart) return;
     checkBackButton();
     checkAD();
-    if ((ResultWindowController::instance &&
-         Shown(ResultWindowController::instance->resultWindow)) ||
-        (PopupWindowController::instance && Shown(PopupWindowController::instance->popupWindow)))
+    if (Shown(resultWindowController->resultWindow) || Shown(popupWindowController->popupWindow))
         return;
     if (bAnswer) {
         resultTime -= Engine::Current().deltaTime();
@@ -173,7 +169,7 @@ void GameWindowController::NextStep() {
         // The result window saves at once: the newest stage's step is already back at the first
         // question, so no file ever holds the step past the last one.
         if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
-        ResultWindowController::instance->SetResultWindow(E_RESULT::win);
+        resultWindowController->SetResultWindow(E_RESULT::win);
     }
     if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
     UtilController::instance->savePrefs();
@@ -185,8 +181,7 @@ void GameWindowController::RetryStep() {
 }
 
 void GameWindowController::OnGUI() {
-    if (ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow))
-        return;
+    if (Shown(resultWindowController->resultWindow)) return;
     const SaveData& save = UtilController::instance->mySaveData;
     goldLevelUp->SetActive(save.gold > UtilController::calcNeedGold(save.enchatExpLevel));
     if (gameStep > Globals::MAX_STEP) return;
@@ -216,6 +211,8 @@ void GameWindowController::ClickCloseWindow() { closeGame(); }
 
 void GameWindowController::Register(engine::Registry& registry) {
     registry.Register<GameWindowController>("GameWindowController")
+        .Field("resultWindowController", &GameWindowController::resultWindowController)
+        .Field("popupWindowController", &GameWindowController::popupWindowController)
         .Field("GameType0", &GameWindowController::GameType0)
         .Field("GameType1", &GameWindowController::GameType1)
         .Field("GameType2", &GameWindowController::GameType2)
