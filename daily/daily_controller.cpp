@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "daily/share_text.h"
+#include "data/navigation.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -132,10 +133,7 @@ void DailyController::Verdict(bool right) {
 }
 
 void DailyController::Update() {
-    if (UtilController::CheckBackButton()) {
-        Engine::Current().LoadScene("Main");
-        return;
-    }
+    if (navigation::FollowBack()) return;
     if (showingResult()) return;
     if (!answered_) {
         CheckHints();
@@ -212,7 +210,7 @@ void DailyController::ClickShare() {
 
 void DailyController::ClickClose() {
     PlaySoundEffect(E_EFFECT::button);
-    Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void DailyController::ButtonClickHint0() {

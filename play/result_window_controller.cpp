@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/navigation.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -99,7 +100,7 @@ void ResultWindowController::ClickNo() {
         case E_RESULT::lose:
             UtilController::instance->savePrefs();
             resultWindow->SetActive(false);
-            engine::Engine::Current().LoadScene("Main");
+            navigation::GoTo(navigation::Screen::Main);
             break;
         case E_RESULT::chance:
             resultWindow->SetActive(false);

@@ -2,6 +2,7 @@
 // moving on, and leaving the scene.
 #include <algorithm>
 
+#include "data/navigation.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -162,7 +163,7 @@ void GameWindowController::NextStep() {
             if (save.nowStage >= save.lastStage) save.lastStep = 0;
             // The cleared last stage is saved before the ending shows: a quit there keeps it.
             UtilController::instance->savePrefs();
-            Engine::Current().LoadScene("Ending");
+            navigation::GoTo(navigation::Screen::Ending);
             return;
         }
         PlaySoundEffect(E_EFFECT::stageclear);
@@ -198,13 +199,11 @@ void GameWindowController::checkAD() {
     buttonHintOneWord0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
 }
 
-void GameWindowController::checkBackButton() {
-    if (UtilController::CheckBackButton()) Engine::Current().LoadScene("Main");
-}
+void GameWindowController::checkBackButton() { navigation::FollowBack(); }
 
 void GameWindowController::closeGame() {
     UtilController::instance->savePrefs();
-    Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void GameWindowController::ClickCloseWindow() { closeGame(); }
