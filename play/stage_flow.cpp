@@ -2,6 +2,7 @@
 // moving on, and leaving the scene.
 #include <algorithm>
 
+#include "data/navigation.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -11,6 +12,7 @@
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
 #include "play/popup_window_controller.h"
+#include "play/questions.h"
 #include "play/result_window_controller.h"
 #include "play/word_board.h"
 #include "sound/sound_manager.h"
@@ -24,9 +26,9 @@ bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 // Where the verdict's mark pops up: never over the question or what the player answered with.
 // A word's mark stands over the tiles, which have nothing more to offer (as in the daily set); a
 // choice's over the hint row between the question and the answers.
-engine::Rect VerdictRect(int type) {
-    if (type == 1) return {315, 771, 90, 90};
-    if (type == 2) return {308, 801, 103, 103};
+engine::Rect VerdictRect(QuestionKind kind) {
+    if (kind == QuestionKind::FourChoices) return {315, 771, 90, 90};
+    if (kind == QuestionKind::TwoChoices) return {308, 801, 103, 103};
     return {220, 840, 280, 280};
 }
 
@@ -34,13 +36,14 @@ engine::Rect VerdictRect(int type) {
 
 std::vector<std::string> SplitCharacters(const std::string& s) { return engine::SplitUtf8(s); }
 
-void GameWindowController::Awake() { RegisterInstance(); }
+void GameWindowController::Awake() {
+    RegisterInstance();
+    ReceiveAdRewards();
+}
 
 void GameWindowController::Start() {
-    if (PopupWindowController::instance)
-        PopupWindowController::instance->popupWindow->SetActive(false);
-    if (ResultWindowController::instance)
-        ResultWindowController::instance->resultWindow->SetActive(false);
+    popupWindowController->popupWindow->SetActive(false);
+    resultWindowController->resultWindow->SetActive(false);
     remainTimerBar = UtilController::getChildObject(sliderTimer, "Fill");
     newAnimator = levelUpChar->GetComponent<engine::Animator>();
     expFirstPos = expImageTween->localPosition();
@@ -48,27 +51,6 @@ void GameWindowController::Start() {
     tileLabelColours_ = WordBoard::LabelColours(buttonQuests0);
     InitStage();
     bStart = true;
-}
-
-StageQuizData GameWindowController::BuildQuestion(int row) const {
-    const CsvRow& r = UtilController::instance->quizData.at(static_cast<size_t>(row));
-    StageQuizData q;
-    q.Image = CellText(r, "image");
-    q.Title = CellText(r, "title");
-    q.Quest = Tilde(CellText(r, "quest"));
-    q.Answer = CellText(r, "answer");
-    q.AdHint = Tilde(CellText(r, "adhint"));
-    if (!CellText(r, "incorr1").empty())
-        q.Type = 1;
-    else if (q.Answer == "0" || q.Answer == "1")
-        q.Type = 2;
-    else
-        q.Type = 0;
-    q.questButtonList.clear();
-    q.questButtonList.push_back(Tilde(CellText(r, "answer")));
-    for (int i = 1; i < Globals::BUTTON_COUNT1; ++i)
-        q.questButtonList.push_back(Tilde(CellText(r, "incorr" + std::to_string(i))));
-    return q;
 }
 
 void GameWindowController::InitStage() {
@@ -79,7 +61,8 @@ void GameWindowController::InitStage() {
     stageQuizList.clear();
     const int s = std::max(UtilController::instance->mySaveData.nowStage - 1, 0);
     for (int k = 0; k < Globals::MAX_STEP; ++k)
-        stageQuizList.push_back(BuildQuestion(s * Globals::MAX_STEP + k));
+        stageQuizList.push_back(QuestionFromRow(
+            UtilController::instance->quizData.at(static_cast<size_t>(s * Globals::MAX_STEP + k))));
     const bool timer = s >= Globals::LOWLEVEL_STAGE;
     sliderTimer->SetActive(timer);
     imageTimer->SetActive(timer);
@@ -101,13 +84,14 @@ void GameWindowController::InitStep() {
     GameType0->SetActive(false);
     GameType1->SetActive(false);
     GameType2->SetActive(false);
-    engine::GameObject* shown = NowQuestData.Type == 2   ? GameType2
-                                : NowQuestData.Type == 1 ? GameType1
-                                                         : GameType0;
+    const QuestionKind kind = KindOf(NowQuestData);
+    engine::GameObject* shown = kind == QuestionKind::TwoChoices    ? GameType2
+                                : kind == QuestionKind::FourChoices ? GameType1
+                                                                    : GameType0;
     shown->SetActive(true);
-    if (NowQuestData.Type == 2)
+    if (kind == QuestionKind::TwoChoices)
         makeQuest2();
-    else if (NowQuestData.Type == 1)
+    else if (kind == QuestionKind::FourChoices)
         makeQuest1();
     else
         makeQuest0();
@@ -148,7 +132,7 @@ void GameWindowController::Verdict(bool right) {
         mark = "Sign_No";
     }
     resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;
-    resultObject->SetRect(VerdictRect(NowQuestData.Type));
+    resultObject->SetRect(VerdictRect(KindOf(NowQuestData)));
     resultObject->SetActive(true);
     Engine::Current().platform().Announce(right ? "정답" : "오답");
 }
@@ -157,9 +141,7 @@ void GameWindowController::Update() {
     if (!bStart) return;
     checkBackButton();
     checkAD();
-    if ((ResultWindowController::instance &&
-         Shown(ResultWindowController::instance->resultWindow)) ||
-        (PopupWindowController::instance && Shown(PopupWindowController::instance->popupWindow)))
+    if (Shown(resultWindowController->resultWindow) || Shown(popupWindowController->popupWindow))
         return;
     if (bAnswer) {
         resultTime -= Engine::Current().deltaTime();
@@ -194,14 +176,14 @@ void GameWindowController::NextStep() {
             if (save.nowStage >= save.lastStage) save.lastStep = 0;
             // The cleared last stage is saved before the ending shows: a quit there keeps it.
             UtilController::instance->savePrefs();
-            Engine::Current().LoadScene("Ending");
+            navigation::GoTo(navigation::Screen::Ending);
             return;
         }
         PlaySoundEffect(E_EFFECT::stageclear);
         // The result window saves at once: the newest stage's step is already back at the first
         // question, so no file ever holds the step past the last one.
         if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
-        ResultWindowController::instance->SetResultWindow(E_RESULT::win);
+        resultWindowController->SetResultWindow(E_RESULT::win);
     }
     if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
     UtilController::instance->savePrefs();
@@ -213,8 +195,7 @@ void GameWindowController::RetryStep() {
 }
 
 void GameWindowController::OnGUI() {
-    if (ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow))
-        return;
+    if (Shown(resultWindowController->resultWindow)) return;
     const SaveData& save = UtilController::instance->mySaveData;
     goldLevelUp->SetActive(save.gold > UtilController::calcNeedGold(save.enchatExpLevel));
     if (gameStep > Globals::MAX_STEP) return;
@@ -231,20 +212,19 @@ void GameWindowController::checkAD() {
     buttonHintOneWord0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
 }
 
-void GameWindowController::checkBackButton() {
-    if (UtilController::CheckBackButton()) Engine::Current().LoadScene("Main");
-}
+void GameWindowController::checkBackButton() { navigation::FollowBack(); }
 
 void GameWindowController::closeGame() {
     UtilController::instance->savePrefs();
-    Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void GameWindowController::ClickCloseWindow() { closeGame(); }
 
 void GameWindowController::Register(engine::Registry& registry) {
-    AdRewardReceiver::live = []() -> AdRewardReceiver* { return instance; };
     registry.Register<GameWindowController>("GameWindowController")
+        .Field("resultWindowController", &GameWindowController::resultWindowController)
+        .Field("popupWindowController", &GameWindowController::popupWindowController)
         .Field("GameType0", &GameWindowController::GameType0)
         .Field("GameType1", &GameWindowController::GameType1)
         .Field("GameType2", &GameWindowController::GameType2)

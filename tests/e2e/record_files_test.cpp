@@ -111,9 +111,10 @@ TEST_F(RecordFiles, ALinkIsFollowedOnlyToItsOwnKindOfRecordAndNothingElseIsWritt
          },
          [](const fs::path& target, const Record&) { EXPECT_TRUE(fs::is_fifo(target)); }},
         {"a link to a device",
-         [](const fs::path& link, const fs::path&, const Record&) {
-             fs::create_symlink("/dev/null", link);
-             return fs::path("/dev/null");
+         [](const fs::path& link, const fs::path& other, const Record&) {
+             const fs::path device = e2e::OwnNullDevice(other);
+             fs::create_symlink(device, link);
+             return device;
          },
          [](const fs::path& target, const Record&) { EXPECT_TRUE(fs::is_character_file(target)); }},
         {"a dangling link",

@@ -1,6 +1,8 @@
 // Runs the built game as a player's shell would, with its output caught in a file.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,6 +13,16 @@
 #include <vector>
 
 namespace e2e {
+
+// A null device of the test's own in `folder` where one can be made (as root, who could also
+// replace the machine's /dev/null were the game ever to write through a link to it); else
+// /dev/null, which no other user can replace.
+inline std::filesystem::path OwnNullDevice(const std::filesystem::path& folder) {
+    const std::filesystem::path own = folder / "null-device";
+    if (std::filesystem::is_character_file(own)) return own;
+    if (::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return own;
+    return "/dev/null";
+}
 
 inline std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

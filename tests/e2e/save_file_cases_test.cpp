@@ -158,16 +158,17 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
              EXPECT_TRUE(fs::is_fifo(Aside(data).at(0)));
          }},
         {"a device behind a symlink: held, the link and the device untouched",
-         [](const fs::path& data, const fs::path&) {
-             fs::create_symlink("/dev/zero", data / "mySave.dat");
+         [](const fs::path& data, const fs::path& other) {
+             fs::create_symlink(e2e::OwnNullDevice(other), data / "mySave.dat");
          },
-         {"save file mySave.dat is a link to /dev/zero",
+         {"save file mySave.dat is a link to",
           "(not a regular file but a character device); it is kept as it is and not written over"},
          Player::PlaysUnsaved,
          false,
          {},
-         [](const fs::path& data, const fs::path&) {
-             EXPECT_EQ(fs::read_symlink(data / "mySave.dat"), "/dev/zero");
+         [](const fs::path& data, const fs::path& other) {
+             EXPECT_EQ(fs::read_symlink(data / "mySave.dat"), e2e::OwnNullDevice(other));
+             EXPECT_TRUE(fs::is_character_file(e2e::OwnNullDevice(other)));
          }},
         {"a symlink to a save elsewhere: still a link, its target replaced in its own folder",
          [](const fs::path& data, const fs::path& other) {
