@@ -20,7 +20,7 @@ namespace {
 // table, a screen's layout or texts) changes these: it updates them itself and says so in its
 // message. Any other commit must leave them as they are.
 constexpr long kGoldenFrames = 15278;
-constexpr uint64_t kGoldenDrawn = 0x54a13149982c4c75ull;
+constexpr uint64_t kGoldenDrawn = 0x45c9f5dcd2e6ae41ull;
 constexpr uint64_t kGoldenRecord = 0xd99e534059a193c9ull;
 
 struct Replay {

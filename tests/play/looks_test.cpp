@@ -151,7 +151,7 @@ TEST_F(PlayLooks, TheClearedStageSaysWhatItPaidAndTheDoubledAmountWhenDoubled) {
         SCOPED_TRACE(doubled ? "doubled" : "plain");
         EnterStage(1, Globals::MAX_STEP - 1);
         play()->bDoubleExp = doubled;
-        play()->addExp = StageExpPerStep(doubled);
+        play()->addExp = ExpPerStep(save(), doubled);
         const int paid = static_cast<int>(play()->addExp);
         ASSERT_GT(paid, 0);
         WinStage();
