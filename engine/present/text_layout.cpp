@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/utf8.h"
-
 namespace engine {
 
 namespace {
@@ -29,26 +27,10 @@ void BreakParagraph(const std::string& paragraph, int maxWidth,
             line = std::move(candidate);
             continue;
         }
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        if (width(word) <= maxWidth) {
-            line = word;
-            continue;
-        }
-        // A run without spaces wider than the rectangle: break between characters.
-        for (size_t i = 0; i < word.size();) {
-            const size_t n = DecodeUtf8(word, i).length;
-            std::string next = line + word.substr(i, n);
-            if (line.empty() || width(next) <= maxWidth) {
-                line = std::move(next);
-            } else {
-                lines.push_back(std::move(line));
-                line = word.substr(i, n);
-            }
-            i += n;
-        }
+        if (!line.empty()) lines.push_back(std::move(line));
+        // A word wider than the line keeps a line of its own: a word (a number above all) is never
+        // split, the best fit shrinks it instead.
+        line = word;
     }
     lines.push_back(std::move(line));
 }

@@ -1,6 +1,6 @@
 // Line breaking and best fit for drawn text, the one layout every backend uses: '\n' always
-// breaks; with a width, Korean and Latin text breaks at spaces, and a run too long for the width
-// breaks between characters. Best fit shrinks a text that does not fit its rectangle.
+// breaks; with a width, Korean and Latin text breaks at spaces only, so a word (a number) is never
+// split. Best fit shrinks a text that does not fit its rectangle.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,8 @@
 namespace engine {
 
 // `width` measures a UTF-8 string in the same unit as `maxWidth`. A `maxWidth` of 0 or less
-// breaks only at '\n'. Spaces where a line was broken are dropped.
+// breaks only at '\n'. Spaces where a line was broken are dropped; a word wider than `maxWidth`
+// takes a line of its own, whole.
 std::vector<std::string> BreakLines(const std::string& text, int maxWidth,
                                     const std::function<int(const std::string&)>& width);
 

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "data/player_settings.h"
 #include "engine/sdl/font_lookup.h"
 #include "engine/sdl/text_cache.h"
 #include "play/popup_window_controller.h"
 #include "screens/motion_window_controller.h"
+#include "screens/stage_window_controller.h"
 #include "tests/support/play_fixture.h"
 
 namespace {
@@ -89,6 +91,39 @@ protected:
     std::vector<Laid> shrunk_;
     int laid_ = 0;
 };
+
+// Best fit breaks lines only between words: a word too wide for its element, a number above all,
+// is drawn smaller and never split, at every window size and with the larger text.
+TEST_F(TextFitTest, AWordIsNeverSplitAcrossLines) {
+    game().Start("Stage");
+    game().Frames(1);
+    for (int page = 0; page < 4; ++page) StageWindowController::instance->StageNextBtn();
+    engine::GameObject* tile = UtilController::getChildObject(
+        StageWindowController::instance->StageInfoButton.back(), "Text");
+    auto* label = tile->GetComponent<engine::Text>();
+    EXPECT_EQ(label->text, "100");  // the last page's last tile
+    const char* const words[] = {"100", "99", "1,000", "12,345", "스테이지", "초성퀴즈"};
+    for (float textScale : {1.0f, player_settings::kLargeTextScale}) {
+        game().engine().SetTextScale(textScale);
+        for (const char* word : words) {
+            label->text = word;
+            game().Frames(1);
+            const engine::DrawCommand* cmd = nullptr;
+            for (const engine::DrawCommand& c : game().engine().displayList().commands)
+                if (c.source == tile) cmd = &c;
+            ASSERT_TRUE(cmd);
+            for (float s : kScales) {
+                const int w = Edge(cmd->rect.x + cmd->rect.w, s) - Edge(cmd->rect.x, s);
+                const int h = Edge(cmd->rect.y + cmd->rect.h, s) - Edge(cmd->rect.y, s);
+                const engine::FittedText& fit =
+                    texts_->Fit(word, w, h, std::max(1, Edge(cmd->size, s)),
+                                std::max(1, Edge(cmd->FloorSize(), s)), cmd->wrap, cmd->bold, 0);
+                EXPECT_EQ(fit.lines, std::vector<std::string>{word})
+                    << "at scale " << s << ", text x" << textScale;
+            }
+        }
+    }
+}
 
 TEST_F(TextFitTest, EveryTextOfEveryTableFitsTheElementThatShowsIt) {
     game().Start("Main");
