@@ -280,8 +280,7 @@ void UtilController::loadPrefs() {
         }
     }
     if (!e.prefs().problem().empty()) e.log().Write(e.prefs().problem());
-    Globals::nOptionMusic = e.prefs().GetInt("OptionMusic", 1);
-    Globals::nOptionEffect = e.prefs().GetInt("OptionEffect", 1);
+    player_settings::Load();
     if (mySaveData.lastStep < 0 || mySaveData.lastStep > 4) mySaveData.lastStep = 0;
 }
 
@@ -292,8 +291,7 @@ void UtilController::savePrefs() {
     if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error) &&
         !e.storage().Held(identifier))
         e.log().Write("save failed, the previous file is kept: " + error);
-    e.prefs().SetInt("OptionMusic", Globals::nOptionMusic);
-    e.prefs().SetInt("OptionEffect", Globals::nOptionEffect);
+    player_settings::Keep();
 }
 
 void UtilController::clearPrefs() {
