@@ -1,6 +1,9 @@
 #include "engine/present/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/utf8.h"
 
 namespace engine {
 
@@ -51,6 +54,22 @@ std::vector<std::string> BreakLines(const std::string& text, int maxWidth,
             BreakParagraph(paragraph, maxWidth, width, lines);
     }
     return lines;
+}
+
+TextMeasure GenerousMeasure() {
+    TextMeasure m;
+    m.width = [](const std::string& s, int size) {
+        double w = 0;
+        for (size_t i = 0; i < s.size();) {
+            const Utf8Char c = DecodeUtf8(s, i);
+            w += c.codePoint >= 0x1100 ? 1.0 : c.codePoint == ' ' ? 0.4 : 0.7;
+            i += c.length;
+        }
+        return static_cast<int>(std::ceil(w * size));
+    };
+    m.lineSkip = [](int size) { return static_cast<int>(std::ceil(1.3 * size)); };
+    m.height = [](int size) { return static_cast<int>(std::ceil(1.25 * size)); };
+    return m;
 }
 
 FittedText FitText(const std::string& text, int boxW, int boxH, int maxSize, int minSize, bool wrap,

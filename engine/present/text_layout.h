@@ -32,6 +32,11 @@ struct FittedText {
 // The largest size from `maxSize` down to `minSize` at which `text` fits a `boxW` x `boxH` box,
 // wrapped at the box's width when `wrap` is set; a text that fits nowhere comes back at `minSize`
 // (the painter clips it to the box).
+// A measure of text never narrower or shorter than the game's font draws it (a Hangul syllable a
+// whole size wide, lines 1.3 sizes apart): what fits by it fits on every backend, for deciding
+// where a text goes before any backend has measured it.
+TextMeasure GenerousMeasure();
+
 FittedText FitText(const std::string& text, int boxW, int boxH, int maxSize, int minSize, bool wrap,
                    const TextMeasure& measure);
 
