@@ -33,7 +33,7 @@ void DailyController::Start() {
         e.Fail(error.what());
         return;
     }
-    rows_ = daily::RowsOfDay(date_, static_cast<int>(puzzles_.size()));
+    rows_ = daily::RowsOfDay(date_, puzzles_);
     store_ = daily::Store::Load(e.storage(), e.log());
     const daily::DayResult* played = store_.record.Find(date_);
     if (played && played->Finished()) {
