@@ -143,8 +143,9 @@ TEST(ContentRules, AQuestionNamingTheAnswerOfARowWithinFiveStagesIsAnEcho) {
     EXPECT_EQ(echoes(6, "바다,,수염으로 먹이를 거르는 동물,수염고래,고래의 한 무리예요,,,"),
               std::vector<std::string>{"28:quest: names \"고래\", the answer of line 3"});
     EXPECT_TRUE(echoes(7, statement).empty()) << "six stages apart";
-    // The same answer asked twice is a repeat (CheckRepeats), not an echo.
-    EXPECT_TRUE(echoes(2, "동물,,바다의 큰 포유류,고래,숨구멍이 있어요,,,").empty());
+    // The same answer asked twice, spelled in its own clue, is CheckRepeats' and CheckOwnAnswer's
+    // to report, not an echo.
+    EXPECT_TRUE(echoes(2, "동물,,물을 뿜는 고래 무리의 바다 동물,고래,숨구멍이 있어요,,,").empty());
 }
 
 TEST(ContentRules, TheWordPuzzleAnswersAreListedWithTheirFirstLine) {

@@ -29,12 +29,12 @@ bool Polite(std::string text) {
 }  // namespace
 
 void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable& hangul,
-                     const Report& report, size_t days) {
-    if (daily.size() < kPuzzlesPerDay * days)
+                     const Report& report) {
+    if (daily.size() < kPuzzlesPerDay * kDaysBeforeARepeat)
         report(0, "-",
-               "expected at least " + std::to_string(kPuzzlesPerDay * days) + " puzzles (" +
-                   std::to_string(days) + " days before one comes back), found " +
-                   std::to_string(daily.size()));
+               "expected at least " + std::to_string(kPuzzlesPerDay * kDaysBeforeARepeat) +
+                   " puzzles (" + std::to_string(kDaysBeforeARepeat) +
+                   " days before one comes back), found " + std::to_string(daily.size()));
     // Any answer of the stages, a choice's as well as a word's: a daily puzzle should be new.
     std::map<std::string, int> stageAnswers;
     for (size_t r = 0; r < quiz.size(); ++r)
@@ -140,19 +140,19 @@ void CheckStageFacts(const CsvTable& daily, const CsvTable& quiz, const Report& 
         const std::u32string name = NameOf(daily[d]);
         for (size_t s = 0; s < quiz.size(); ++s) {
             const std::u32string stageName = KindOf(quiz[s]) == 0 ? NameOf(quiz[s]) : U"";
-            const bool named = (!name.empty() && Names(quiz[s], name)) ||
-                               (!stageName.empty() && Names(daily[d], stageName));
-            if (!named) continue;
+            const bool namesDaily = !name.empty() && Names(quiz[s], name);
+            if (!namesDaily && (stageName.empty() || !Names(daily[d], stageName))) continue;
             // A word named in passing is no repeat; the same fact is told in the same words.
             const std::string stageAnswer = CellText(quiz[s], "answer");
+            const std::string stageWord = NameOf(quiz[s]).empty() ? "" : stageAnswer;
             const double alike =
-                TextSimilarity(Without(Without(texts(daily[d]), answer), stageAnswer),
-                               Without(Without(texts(quiz[s]), answer), stageAnswer));
+                TextSimilarity(Without(Without(texts(daily[d]), answer), stageWord),
+                               Without(Without(texts(quiz[s]), answer), stageWord));
             if (alike < kSameFact) continue;
             report(LineOf(d), "quest",
                    "tells what line " + std::to_string(LineOf(s)) + " of the stages' table (" +
                        Quoted(stageAnswer) + ") tells about " +
-                       Quoted(Names(quiz[s], name) ? answer : stageAnswer) + ", " +
+                       Quoted(namesDaily ? answer : stageAnswer) + ", " +
                        std::to_string(static_cast<int>(alike * 100 + 0.5)) + "% alike");
             break;
         }

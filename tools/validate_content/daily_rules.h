@@ -33,10 +33,9 @@ inline constexpr std::array<NonStandardWord, 3> kNonStandardWords = {{
 }};
 
 // Reports every problem of `daily` (line 0 for the table as a whole), against the stages' table
-// `quiz` and the consonant table `hangul` the tiles are drawn from; the table must fill `days`
-// days.
+// `quiz` and the consonant table `hangul` the tiles are drawn from.
 void CheckDailyTable(const CsvTable& daily, const CsvTable& quiz, const CsvTable& hangul,
-                     const Report& report, size_t days = kDaysBeforeARepeat);
+                     const Report& report);
 
 // Rows 5k to 5k + 4 are one day: two of difficulty 1, two of 2 and one of 3. Reported at the day's
 // first line; rows after the last whole day, which no date draws, at line 0.

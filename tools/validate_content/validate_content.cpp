@@ -3,8 +3,7 @@
 // "file:row:column: message"; exit status 1 when there is any. Then the difficulty of each band
 // of ten stages, which must rise from band to band. --stats prints the mix of kinds too.
 //
-// validate_content [RESOURCES] [--topics SIDE_FILE] [--daily-days N] [--stats] (N: the days the
-// daily table must fill before a puzzle comes back, a year unless given); the side file of topics
+// validate_content [RESOURCES] [--topics SIDE_FILE] [--stats]; the side file of topics
 // and levels is tools/validate_content/question_topics.csv beside the resources folder unless
 // given, and the list of words the spell-check may not know, spelling_allow.csv, sits beside it.
 #include <cstdio>
@@ -32,13 +31,10 @@ static void Problem(const std::string& file, int row, const std::string& column,
 int main(int argc, char** argv) {
     fs::path root = "resources", topicsFile;
     bool stats = false;
-    size_t dailyDays = content::kDaysBeforeARepeat;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--stats")
             stats = true;
-        else if (a == "--daily-days" && i + 1 < argc)
-            dailyDays = std::stoul(argv[++i]);
         else if (a == "--topics" && i + 1 < argc)
             topicsFile = argv[++i];
         else
@@ -165,8 +161,7 @@ int main(int argc, char** argv) {
             daily, quiz, hangul,
             [&](int line, const std::string& column, const std::string& message) {
                 Problem(df, line, column, message);
-            },
-            dailyDays);
+            });
 
     // The answers of both tables against the Korean dictionary and the hand-kept list of words it
     // does not know.
