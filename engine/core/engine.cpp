@@ -11,7 +11,8 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kNoticeSeconds = 2.0;
 constexpr double kNoticeFadeSeconds = 0.3;
-constexpr Rect kNoticeRect{110, 1005, 500, 90};  // centred, low on the canvas
+constexpr Rect kNoticeRect{110, 1005, 500, 90};        // centred, low on the canvas
+constexpr Rect kLastingNoticeRect{60, 190, 600, 140};  // centred, below the title
 }  // namespace
 
 long CurrentFrameNumber() { return g_current ? g_current->frameCount() : 0; }
@@ -280,7 +281,7 @@ void Engine::CarryOutLoadOrQuit() {
     }
     sceneName_ = name;
     ++sceneLoads_;
-    notice_.clear();  // a notice belongs to the scene it was shown on
+    if (!noticeLasts_) notice_.clear();  // a notice belongs to the scene it was shown on
     size_t first = behaviours_.size();
     for (auto& root : created) {
         GameObject* raw = root.get();
@@ -439,6 +440,7 @@ void Engine::HandleInput() {
     for (const Input::Pointer& p : input_.TakePointers()) {
         modal = TopModal(overlays_);
         if (p.phase == Input::Pointer::Phase::Down) {
+            if (noticeLasts_) notice_.clear();
             focus_->PointerUsed();
             pressed_ = nullptr;
             pressedOverlay_ = nullptr;
@@ -478,6 +480,13 @@ void Engine::Release(GameObject* pressed, GameObject* released) {
 void Engine::ShowNotice(const std::string& text) {
     notice_ = text;
     noticeUntil_ = time_ + kNoticeSeconds;
+    noticeLasts_ = false;
+}
+
+void Engine::ShowLastingNotice(const std::string& text) {
+    notice_ = text;
+    noticeUntil_ = time_ + kLastingSeconds;
+    noticeLasts_ = true;
 }
 
 void Engine::ExpireNotice() {
@@ -506,16 +515,17 @@ void Engine::BuildDisplayList() {
     // A dark pill with white bold text, fading out over its last moments.
     const float fade =
         left < kNoticeFadeSeconds ? static_cast<float>(left / kNoticeFadeSeconds) : 1.0f;
+    const Rect box = noticeLasts_ ? kLastingNoticeRect : kNoticeRect;
     DrawCommand pill;
     pill.kind = DrawCommand::Kind::Fill;
-    pill.rect = kNoticeRect;
+    pill.rect = box;
     pill.color = {0x2b / 255.0f, 0x21 / 255.0f, 0x18 / 255.0f, 0.86f * fade};
     DrawCommand line;
     line.kind = DrawCommand::Kind::Text;
-    line.rect = {kNoticeRect.x + 24, kNoticeRect.y + 8, kNoticeRect.w - 48, kNoticeRect.h - 16};
+    line.rect = {box.x + 24, box.y + 8, box.w - 48, box.h - 16};
     line.color = {1, 1, 1, fade};
     line.text = notice_;
-    line.size = 34;
+    line.size = noticeLasts_ ? 30 : 34;
     line.bold = true;
     displayList_.commands.push_back(std::move(pill));
     displayList_.commands.push_back(std::move(line));
