@@ -159,6 +159,8 @@ static int Run(int argc, char** argv) {
         auto window = engine::SdlBackend::Create(opt.font, error);
         if (!window) return Fail(error);
         if (opt.windowW > 0) window->SetWindowSize(opt.windowW, opt.windowH);
+        // The window closes as the process ends: nothing waits for the audio driver.
+        window->LeaveAudioToProcessEnd();
         backend = std::move(window);
     }
 #else

@@ -65,12 +65,15 @@ void Engine::Guard(const GameObject* object, const std::string& callback,
     try {
         f();
     } catch (const std::exception& e) {
-        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " +
-                   callback + ": " + e.what());
+        LogEscaped(object, callback, e.what());
     } catch (...) {
-        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " +
-                   callback + ": unknown exception");
+        LogEscaped(object, callback, "unknown exception");
     }
+}
+
+void Engine::LogEscaped(const GameObject* object, const std::string& callback, const char* what) {
+    log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " + callback +
+               ": " + what);
 }
 
 void Engine::Post(std::function<void()> closure) {
@@ -104,7 +107,7 @@ void Engine::AwakeNew(size_t firstIndex) {
         Behaviour* b = behaviours_[i];
         if (b->awoken_ || !b->Runnable()) continue;
         b->awoken_ = true;
-        Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
+        GuardCall(b, ".Awake", [b] { b->Awake(); });
     }
 }
 
@@ -140,8 +143,7 @@ void Engine::Sweep() {
     sweptSinceList_ = true;
     // OnDestroy for every dead behaviour, in creation order.
     for (Behaviour* b : std::vector<Behaviour*>(behaviours_)) {
-        if (b->gameObject()->dead())
-            Guard(b->gameObject(), b->className() + ".OnDestroy", [b] { b->OnDestroy(); });
+        if (b->gameObject()->dead()) GuardCall(b, ".OnDestroy", [b] { b->OnDestroy(); });
     }
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [](Behaviour* b) { return b->gameObject()->dead(); }),
@@ -207,6 +209,7 @@ void Engine::MoveLocal(GameObject* object, Vec3 target, float duration, Ease eas
 
 void Engine::RunFrame() {
     if (!running_) return;
+    if (frame_ > 0 && !quitRequested_) backend_.EndFrame();
     // Key presses walk what the last frame showed.
     if (listStale_ && input_.PressesPending()) BuildDisplayList();
     ++frame_;
@@ -242,15 +245,13 @@ void Engine::RunFrame() {
         ExpireNotice();
         listStale_ = true;
     }
-    backend_.EndFrame();
 }
 
 void Engine::CarryOutLoadOrQuit() {
     if (quitRequested_) {
         for (Behaviour* b : std::vector<Behaviour*>(behaviours_)) {
             if (b->gameObject()->dead()) continue;
-            Guard(b->gameObject(), b->className() + ".OnApplicationQuit",
-                  [b] { b->OnApplicationQuit(); });
+            GuardCall(b, ".OnApplicationQuit", [b] { b->OnApplicationQuit(); });
         }
         for (auto& hook : shutdownHooks_) hook();
         shutdownHooks_.clear();
@@ -298,12 +299,12 @@ void Engine::StartPending() {
         if (!b->Runnable()) continue;
         if (!b->awoken_) {
             b->awoken_ = true;
-            Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
+            GuardCall(b, ".Awake", [b] { b->Awake(); });
             if (!b->Runnable()) continue;
         }
         if (b->started_) continue;
         b->started_ = true;
-        Guard(b->gameObject(), b->className() + ".Start", [b] { b->Start(); });
+        GuardCall(b, ".Start", [b] { b->Start(); });
     }
 }
 
@@ -311,7 +312,7 @@ void Engine::UpdateBehaviours() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (!b->started_ || !b->Runnable()) continue;
-        Guard(b->gameObject(), b->className() + ".Update", [b] { b->Update(); });
+        GuardCall(b, ".Update", [b] { b->Update(); });
     }
 }
 
@@ -319,7 +320,7 @@ void Engine::RunGUI() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (!b->started_ || !b->Runnable()) continue;
-        Guard(b->gameObject(), b->className() + ".OnGUI", [b] { b->OnGUI(); });
+        GuardCall(b, ".OnGUI", [b] { b->OnGUI(); });
     }
 }
 
@@ -343,7 +344,7 @@ void Engine::AdvanceRoutinesTweensAnimators() {
             }
             if (!resume) continue;
             w.kind = RoutineWait::Kind::None;
-            Guard(b->gameObject(), b->className() + " routine", [routine] {
+            GuardCall(b, " routine", [routine] {
                 routine->Resume();
                 routine->RethrowIfFailed();
             });

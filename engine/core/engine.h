@@ -160,6 +160,19 @@ private:
         long startFrame;
     };
 
+    // Guard for a behaviour's own callback: the name ("Probe.Update") is only put together when
+    // something escapes, since this runs for every behaviour in every frame.
+    template <class F>
+    void GuardCall(Behaviour* b, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            LogEscaped(b->gameObject(), b->className() + callback, e.what());
+        } catch (...) {
+            LogEscaped(b->gameObject(), b->className() + callback, "unknown exception");
+        }
+    }
+    void LogEscaped(const GameObject* object, const std::string& callback, const char* what);
     void CarryOutLoadOrQuit();
     void DrainQueue();
     void StartPending();

@@ -291,9 +291,9 @@ SDL_Surface* SpriteCache::Load(const std::filesystem::path& file, int w, int h) 
     return data ? RasteriseSvg(*data, w, h) : nullptr;
 }
 
-void SpriteCache::Evict(uint64_t now, uint64_t maxAgeMs) {
+void SpriteCache::Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (now - it->second.lastUsed > maxAgeMs) {
+        if (now - it->second.lastUsed > maxAgeMs && it->second.lastUsed != shownAt) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
