@@ -26,6 +26,7 @@ void SaveData::init() {
     stageArray.assign(Globals::MAX_STAGE, Stage{});
     version = 0;
     lastStep = 0;
+    dailyPaid.clear();
 }
 
 namespace {
@@ -176,7 +177,9 @@ std::string SaveDataToFile(const SaveData& d) {
         }
         out << "]}";
     }
-    out << "],\"version\":" << d.version << ",\"lastStep\":" << d.lastStep << "}";
+    out << "],\"version\":" << d.version << ",\"lastStep\":" << d.lastStep;
+    if (!d.dailyPaid.empty()) out << ",\"dailyPaid\":" << EscapeSaveString(d.dailyPaid);
+    out << "}";
     return out.Take();
 }
 
@@ -478,6 +481,7 @@ std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* 
     }
     r.Overlay(j, "version", d.version);
     r.Overlay(j, "lastStep", d.lastStep);
+    r.Overlay(j, "dailyPaid", d.dailyPaid);
     BringIntoRange(r, d);
     return d;
 }

@@ -37,6 +37,9 @@ struct SaveData {
     std::vector<Stage> stageArray;
     int version = 0;
     int lastStep = 0;
+    // The last day of the daily set whose pay this record holds (YYYY-MM-DD), so a day is never
+    // paid twice; written only once a day has been paid.
+    std::string dailyPaid;
 
     // The stage entry being played: index max(nowStage - 1, 0).
     Stage& currentStage() { return stageArray.at(static_cast<size_t>(std::max(nowStage - 1, 0))); }
