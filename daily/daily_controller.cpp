@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "daily/share_text.h"
+#include "data/navigation.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -135,10 +136,7 @@ void DailyController::Verdict(bool right) {
 }
 
 void DailyController::Update() {
-    if (UtilController::CheckBackButton()) {
-        Engine::Current().LoadScene("Main");
-        return;
-    }
+    if (navigation::FollowBack()) return;
     if (showingResult()) return;
     if (!answered_) {
         CheckHints();
@@ -166,7 +164,7 @@ std::string DailyController::SettlePay(daily::Store& store, bool withSound) {
         SaveData& save = util->mySaveData;
         if (save.dailyPaid != name) {
             const SaveData before = save;
-            const float pay = StageExpPerStep(false) * static_cast<float>(Globals::MAX_STEP);
+            const float pay = ExpPerStep(save, false) * static_cast<float>(Globals::MAX_STEP);
             save.exp += pay;
             int raised = 0;
             while (save.exp >= UtilController::calcLevelExp(std::max(save.level, 1)) &&
@@ -239,7 +237,7 @@ void DailyController::ClickShare() {
 
 void DailyController::ClickClose() {
     PlaySoundEffect(E_EFFECT::button);
-    Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void DailyController::ButtonClickHint0() {
@@ -278,12 +276,6 @@ engine::Routine DailyController::WaitAndShowHint(float waitTime) {
 
 void DailyController::Register(engine::Registry& registry) {
     UtilController::afterLoad = &DailyController::SettleAtStart;
-    // The ad manager hands rewards to the live play screen: a stage when one runs, else this one.
-    auto previous = AdRewardReceiver::live;
-    AdRewardReceiver::live = [previous]() -> AdRewardReceiver* {
-        if (AdRewardReceiver* play = previous()) return play;
-        return instance;
-    };
     registry.Register<DailyController>("DailyController")
         .Field("textDate", &DailyController::textDate)
         .Field("playPanel", &DailyController::playPanel)

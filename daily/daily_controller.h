@@ -43,7 +43,10 @@ public:
     static constexpr float kRightWait = 1.5f;
     static constexpr float kWrongWait = 2.5f;
 
-    void Awake() override { RegisterInstance(); }
+    void Awake() override {
+        RegisterInstance();
+        ReceiveAdRewards();
+    }
     void Start() override;
     void Update() override;
 

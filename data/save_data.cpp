@@ -157,6 +157,12 @@ private:
 
 }  // namespace
 
+float StageExpAt(int level, int enchantLevel) {
+    const float base =
+        (Globals::STAGE_ADD_EXP_VALUE * static_cast<float>(level - 1) + Globals::MAX_STEP) * 10.0f;
+    return base + base * (Globals::ENCHANT_ADD_EXP_VALUE * static_cast<float>(enchantLevel - 1));
+}
+
 std::string SaveDataToFile(const SaveData& d) {
     FileText out(48 * 1024);
     out << "\xEF\xBB\xBF{"

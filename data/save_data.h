@@ -47,6 +47,11 @@ struct SaveData {
     friend bool operator==(const SaveData&, const SaveData&) = default;
 };
 
+// What a stage pays in all, in experience, at a level and an experience upgrade level.
+float StageExpAt(int level, int enchantLevel);
+// What a stage pays in all, in gold, at any level.
+constexpr int StageGold() { return Globals::MAX_STEP * Globals::STEP_GOLD; }
+
 // The file's bytes for a record.
 std::string SaveDataToFile(const SaveData& data);
 // Gold stays within this bound either way, so no payment or price can overflow it.

@@ -346,14 +346,10 @@ int UtilController::calcNeedGold(int InLevel) {
 }
 
 float UtilController::getLevelExp() const {
-    const float base = (Globals::STAGE_ADD_EXP_VALUE * static_cast<float>(mySaveData.level - 1) +
-                        Globals::MAX_STEP) *
-                       10.0f;
-    return base + base * (Globals::ENCHANT_ADD_EXP_VALUE *
-                          static_cast<float>(mySaveData.enchatExpLevel - 1));
+    return StageExpAt(mySaveData.level, mySaveData.enchatExpLevel);
 }
 
-int UtilController::getLevelGold() const { return Globals::MAX_STEP * Globals::STEP_GOLD; }
+int UtilController::getLevelGold() const { return StageGold(); }
 
 void UtilController::Register(engine::Registry& registry) {
     registry.Register<UtilController>("UtilController");

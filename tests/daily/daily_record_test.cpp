@@ -97,10 +97,11 @@ TEST(DailySet, NoPuzzleComesBackWithinACycleAndTwoDatesOfItNeverShareOne) {
         EXPECT_EQ(shortestGap, days);
         EXPECT_EQ(longestGap, days);
     }
-    // The same five for everyone: nothing but the date and the table decide, and dates before
-    // the calendar's day 0 too.
+    // The same five for everyone: nothing but the date and the table decide, so a date's rows are
+    // where its day number puts them (day 20811 is day 6 of a 365-day table, rows 30 to 34, easy
+    // first), and dates before the calendar's day 0 too.
     const std::vector<daily::Puzzle> table = TableOfDays(365);
-    EXPECT_EQ(daily::RowsOfDay(D("2026-12-24"), table), daily::RowsOfDay(D("2026-12-24"), table));
+    EXPECT_EQ(daily::RowsOfDay(D("2026-12-24"), table), (std::array<int, 5>{32, 34, 31, 33, 30}));
     EXPECT_EQ(daily::RowsOfDay(daily::FromDayNumber(-1), table),
               daily::RowsOfDay(daily::FromDayNumber(364), table));
 }

@@ -109,9 +109,17 @@ TEST_F(EngineTest, SceneInstanceClearsWithItsSceneAndServiceSurvives) {
     Probe* first = Probe::instance;
     ProbeService* service = ProbeService::instance;
     ASSERT_NE(first, nullptr);
+    // A scene without the controller: none is registered once its scene has gone.
+    engine_->LoadScene("ServicesOnly");
+    driver_->Frames(1);
+    EXPECT_EQ(Probe::instance, nullptr);
+    EXPECT_EQ(ProbeService::instance, service);
     engine_->LoadScene("Other");
     driver_->Frames(1);
-    EXPECT_NE(Probe::instance, nullptr);
+    // The new scene's controller is the instance.
+    GameObject* controller = engine_->FindByPath("Controller");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(Probe::instance, controller->GetComponent<Probe>());
     EXPECT_EQ(ProbeService::instance, service);
     EXPECT_EQ(engine_->FindByPath("Canvas"), nullptr);
     int services = 0;
