@@ -38,6 +38,9 @@ struct DrawCommand {
     std::vector<Triangle2D> triangles;  // Triangles
     // The object that drew it; valid until the next frame. Null for overlays.
     const GameObject* source = nullptr;
+    // The last picture of something already gone, fading out (a closed window): painted, but no
+    // text search finds it.
+    bool fading = false;
 
     // A text may shrink to half its size unless its widget sets a floor, and never below the
     // readable floor: 24 units, 12 px where the canvas is shown at half size (a 360 x 800 phone).

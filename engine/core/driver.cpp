@@ -26,7 +26,7 @@ const DrawCommand* Driver::FindText(const std::string& label) const {
     const DrawCommand* partial = nullptr;
     for (auto it = engine_.displayList().commands.rbegin();
          it != engine_.displayList().commands.rend(); ++it) {
-        if (it->kind != DrawCommand::Kind::Text) continue;
+        if (it->kind != DrawCommand::Kind::Text || it->fading) continue;
         if (it->text == label) return &*it;
         if (!partial && it->text.find(label) != std::string::npos) partial = &*it;
     }
@@ -70,13 +70,14 @@ void Driver::Type(const std::string& text) {
 std::vector<std::string> Driver::Texts() const {
     std::vector<std::string> out;
     for (auto& c : engine_.displayList().commands)
-        if (c.kind == DrawCommand::Kind::Text) out.push_back(c.text);
+        if (c.kind == DrawCommand::Kind::Text && !c.fading) out.push_back(c.text);
     return out;
 }
 
 bool Driver::HasText(const std::string& fragment) const {
     for (auto& c : engine_.displayList().commands)
-        if (c.kind == DrawCommand::Kind::Text && c.text.find(fragment) != std::string::npos)
+        if (c.kind == DrawCommand::Kind::Text && !c.fading &&
+            c.text.find(fragment) != std::string::npos)
             return true;
     return false;
 }

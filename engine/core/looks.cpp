@@ -132,6 +132,7 @@ void Looks::Notice(const DisplayList* last, const Screen& screen, double now) {
             if (!Within(c.source, object)) continue;
             g.commands.push_back(c);
             g.commands.back().source = nullptr;  // a picture only: no reader or ring finds it
+            g.commands.back().fading = true;
         }
         if (!g.commands.empty()) ghosts_.push_back(std::move(g));
     }
