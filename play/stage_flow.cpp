@@ -11,6 +11,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
+#include "play/hint_panel.h"
 #include "play/popup_window_controller.h"
 #include "play/questions.h"
 #include "play/result_window_controller.h"
@@ -96,6 +97,7 @@ void GameWindowController::InitStep() {
     ShowExpBar();
     levelUpChar->SetActive(false);
     levelUpPanel->SetActive(false);
+    hint_panel::Close(hintPanel);
     resultObject->SetActive(false);
     // A screen reader hears each new question without having to look for it.
     Engine::Current().platform().Announce(
@@ -243,6 +245,7 @@ void GameWindowController::Register(engine::Registry& registry) {
         .Field("textQuest2", &GameWindowController::textQuest2)
         .Field("buttonAdHint2", &GameWindowController::buttonAdHint2)
         .Field("buttonQuests2", &GameWindowController::buttonQuests2)
+        .Field("hintPanel", &GameWindowController::hintPanel)
         .Handler("ClickCloseWindow", &GameWindowController::ClickCloseWindow)
         .Handler("ButtonClickQuest0", &GameWindowController::ButtonClickQuest0)
         .Handler("ButtonClickAnswer", &GameWindowController::ButtonClickAnswer)
@@ -252,6 +255,7 @@ void GameWindowController::Register(engine::Registry& registry) {
         .Handler("ButtonClickHint1", &GameWindowController::ButtonClickHint1)
         .Handler("ButtonClickHint2", &GameWindowController::ButtonClickHint2)
         .Handler("ButtonClickHintOnset", &GameWindowController::ButtonClickHintOnset)
+        .Handler("ClickCloseHintPanel", &GameWindowController::ClickCloseHintPanel)
         .Handler("ClickCloseLevelUpWindow", &GameWindowController::ClickCloseLevelUpWindow)
         .Handler("ClickShare", &GameWindowController::ClickShare);
 }

@@ -501,7 +501,8 @@ void Engine::BuildDisplayList() {
     if (textScale_ != 1.0f)
         for (DrawCommand& c : displayList_.commands)
             if (c.kind == DrawCommand::Kind::Text) {
-                c.minSize = c.FloorSize();
+                // The larger text raises the floor with the size.
+                c.minSize = c.FloorSize() * textScale_;
                 c.size *= textScale_;
             }
     for (Overlay* ov : overlays_)

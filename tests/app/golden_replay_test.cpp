@@ -19,9 +19,9 @@ namespace {
 // The committed run of seed 11. A commit that changes what the game does on purpose (a rule, a
 // table, a screen's layout or texts) changes these: it updates them itself and says so in its
 // message. Any other commit must leave them as they are.
-constexpr long kGoldenFrames = 15278;
-constexpr uint64_t kGoldenDrawn = 0x54a13149982c4c75ull;
-constexpr uint64_t kGoldenRecord = 0xd99e534059a193c9ull;
+constexpr long kGoldenFrames = 15100;
+constexpr uint64_t kGoldenDrawn = 0x1540fd5e5bef1af2ull;
+constexpr uint64_t kGoldenRecord = 0x84ebb5db3ee158e3ull;
 
 struct Replay {
     nlohmann::json record;
