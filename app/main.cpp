@@ -26,6 +26,7 @@
 #include "screens/welcome_cards.h"
 #ifdef CHOSEONG_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
+#include "engine/ui/widget_layer.h"
 #endif
 
 #ifndef CHOSEONG_SOURCE_RESOURCES
@@ -118,6 +119,8 @@ static int Run(int argc, char** argv) {
     }
 
     engine::EngineConfig config;
+
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = {resources};
     // Generated clips live beside the build; a packaged install keeps them under resources/.
     if (fs::is_directory(CHOSEONG_GENERATED_RESOURCES, ec))

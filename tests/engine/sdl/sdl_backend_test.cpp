@@ -34,6 +34,7 @@
 #include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
 #include "engine/ui/drawable.h"
+#include "engine/ui/widget_layer.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/game_fixture.h"
 
@@ -201,6 +202,7 @@ protected:
         backend_ = engine::SdlBackend::Create("", error);
         ASSERT_TRUE(backend_) << error;
         engine::EngineConfig config;
+        config.ui = engine::WidgetLayer();
         config.resourceRoots = {testing_support::SourceResources(),
                                 testing_support::GeneratedResources()};
         config.dataFolder = folder_ / "data";
@@ -949,6 +951,7 @@ protected:
         WriteTone(folder_ / "res" / "Audio" / "beep.wav", 0.3);
         WriteTone(folder_ / "res" / "Audio" / "tune.wav", 2.0);
         engine::EngineConfig config;
+        config.ui = engine::WidgetLayer();
         config.resourceRoots = {folder_ / "res"};
         config.dataFolder = folder_ / "data";
         config.locale = "en_US";
@@ -1103,6 +1106,7 @@ TEST(EncodedClips, TheGamePlaysTheEncodedClips) {
     env.Set("SDL_AUDIODRIVER", "dummy");
     engine::HeadlessBackend headless;
     engine::EngineConfig config;
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = {CHOSEONG_GENERATED_RESOURCES};
     config.dataFolder = testing_support::MakeTempFolder("sdl-clips");
     config.locale = "en_US";
