@@ -1,6 +1,7 @@
 #include "screens/other_games_window_controller.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "data/util_controller.h"
 #include "engine/scene/registry.h"
@@ -28,8 +29,12 @@ void OtherGamesWindowController::ClickOpenOtherGames() {
     if (!apps) return;
     for (size_t i = 0; i < entries.size(); ++i) {
         const AppInfo& app = apps->appInfoArray.at(static_cast<size_t>(entryApps.at(i)));
+        // Every name takes two lines, a word on each, so all are drawn at one size, with the
+        // larger text too.
+        std::string title = app.title;
+        if (const size_t space = title.find(' '); space != std::string::npos) title[space] = '\n';
         if (auto* name = UtilController::getChildObject(entries[i], "Name"))
-            UtilController::SetButtonText(name, app.title);
+            UtilController::SetButtonText(name, title);
         // The picture stays unnamed, so the reader and the keyboard focus skip it: the name beside
         // it does the same and is the entry's one stop.
         if (auto* icon = UtilController::getChildObject(entries[i], "Icon"))

@@ -103,17 +103,20 @@ TEST_F(Catalogue, TheListShowsEveryOtherAppAndATapOnItsIconOrNameOpensThatAppsPa
 
         std::set<std::string> listed;
         for (engine::GameObject* entry : Entries()) {
-            const std::string name = NameOf(entry);
+            // Drawn on two lines, a word on each.
+            const std::string shown = NameOf(entry);
+            std::string name = shown;
+            std::replace(name.begin(), name.end(), '\n', ' ');
             SCOPED_TRACE(name);
             const nlohmann::json* app = nullptr;
             for (const auto& a : apps_["apps"])
                 if (a["title"] == name) app = &a;
             ASSERT_NE(app, nullptr) << "a name the catalogue does not hold";
             EXPECT_TRUE(listed.insert(name).second) << "listed twice";
-            EXPECT_TRUE(game().HasText(name));
+            EXPECT_TRUE(game().HasText(shown));
             EXPECT_EQ(IconOf(entry), (*app)["icon"].get<std::string>());
             // A screen reader meets each app once, as a button called by its name.
-            EXPECT_EQ(ReaderButtonsNamed(name), 1);
+            EXPECT_EQ(ReaderButtonsNamed(shown), 1);
             EXPECT_TRUE(fs::exists(testing_support::SourceResources() / (IconOf(entry) + ".svg")));
 
             // Icon and name each open the page of the app they show, with the button sound.
