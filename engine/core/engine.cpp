@@ -209,10 +209,11 @@ void Engine::MoveLocal(GameObject* object, Vec3 target, float duration, Ease eas
 void Engine::RunFrame() {
     if (!running_) return;
     ++frame_;
-    double dt = std::min(backend_.FrameDelta(), kMaxFrameTime);
-    if (dt < 0) dt = 0;
+    const double elapsed = std::max(backend_.FrameDelta(), 0.0);
+    const double dt = std::min(elapsed, kMaxFrameTime);
     deltaTime_ = static_cast<float>(dt);
     time_ += dt;
+    clockTime_ += elapsed;
 
     if (!backend_.PollEvents(input_)) quitRequested_ = true;
 
