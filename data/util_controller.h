@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "data/csv_reader.h"
@@ -30,12 +31,15 @@ public:
     CsvTable motionInfoList;
     CsvTable stringList;
     CsvTable hangulList;
+    // What a screen reader hears of each question picture, by its file name.
+    std::map<std::string, std::string> pictureDescriptions;
     SaveData mySaveData;
     std::string strDebug;
 
     void Awake() override;
 
-    // Reads the five tables; false (and the run ends with a message) when one cannot be read.
+    // Reads the five tables and the pictures' descriptions; false (and the run ends with a
+    // message) when one cannot be read.
     bool readCSV();
     std::string GetString(E_STRING index) const;
     static int getOnset(const std::string& hanChar);

@@ -15,6 +15,7 @@
 #include "engine/services/locale.h"
 #include "engine/services/resources.h"
 #include "tools/validate_content/daily_rules.h"
+#include "tools/validate_content/picture_rules.h"
 #include "tools/validate_content/quiz_rules.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,15 @@ int main(int argc, char** argv) {
     };
     content::CheckRepeats(quiz, quizProblem);
     content::CheckOwnAnswer(quiz, quizProblem);
+    // What a screen reader hears of each picture.
+    CsvTable pictures;
+    if (read("picture_descriptions", pictures)) {
+        const std::string pf = "Data/picture_descriptions.csv";
+        content::CheckPictureDescriptions(
+            quiz, pictures, [&](int line, const std::string& column, const std::string& message) {
+                Problem(pf, line, column, message);
+            });
+    }
     // Topics and difficulty live in a side file, so the table keeps the columns the game reads.
     const std::string tf = "question_topics.csv";
     std::vector<int> levels;
