@@ -26,7 +26,7 @@ const SECOND_STEP_WAIT = 1800;  // ms: the game shows a verdict for 1.5 s before
 const GOAL_FIRST_VISIT_MS = 3000;
 const GOAL_LATER_DAY_MS = 800;
 // What the page loads of the build, as the server names it.
-const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm', '/choseong-quiz.data.gz'];
+const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm.gz', '/choseong-quiz.data.gz'];
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -236,7 +236,11 @@ async function main() {
   const results = [];
   const figures = {};
   const logged = [];
+  // WEB_TEST_ONLY=pattern runs only the checks whose names match (the later ones may lean on
+  // what earlier ones left, so keep those that set up what they need).
+  const only = process.env.WEB_TEST_ONLY ? new RegExp(process.env.WEB_TEST_ONLY) : null;
   async function check(name, body) {
+    if (only && !only.test(name)) return;
     try {
       await body();
       results.push({ name, ok: true });
@@ -305,7 +309,7 @@ async function main() {
   const overLink = (list) => list.reduce((n, r) => n + r.bytes, 0);
 
   await check('the build is in place, wasm + js under 2 MB', async () => {
-    for (const f of ['index.html', 'choseong-quiz.js', 'choseong-quiz.wasm', 'choseong-quiz.data.gz',
+    for (const f of ['index.html', 'choseong-quiz.js', 'choseong-quiz.wasm', 'choseong-quiz.wasm.gz', 'choseong-quiz.data.gz',
                      'manifest.webmanifest', 'sw.js'])
       expect(fs.existsSync(path.join(BUILD, f)), `${f} missing from ${BUILD}`);
     const size = (f) => fs.statSync(path.join(BUILD, f)).size;
@@ -313,6 +317,7 @@ async function main() {
     figures.jsBytes = size('choseong-quiz.js');
     figures.dataBytes = size('choseong-quiz.data');
     figures.packedDataBytes = size('choseong-quiz.data.gz');
+    figures.packedWasmBytes = size('choseong-quiz.wasm.gz');
     expect(figures.wasmBytes + figures.jsBytes < 2 * 1024 * 1024,
            `wasm + js is ${figures.wasmBytes + figures.jsBytes} bytes`);
   });
@@ -344,6 +349,7 @@ async function main() {
                          requests: server.requests.map((r) => `${r.path} ${r.status}`) };
     const fetched = served(server.requests).filter((r) => r.path !== '/sw.js');
     expect(fetched.length === 0, `downloaded again: ${fetched.map((r) => r.path).join(' ')}`);
+    expect(server.requests.some((r) => r.path === '/sw.js'), 'no update check at the launch');
   });
   server.link = null;
 
@@ -737,40 +743,54 @@ async function main() {
     }
   });
 
-  await check('a new build on the server is taken at a later launch, the save intact', async () => {
-    // Build B: build A with a changed page, its worker written by the build's own step.
+  // Build B: build A with a changed page, its worker written by the build's own step. Gives its
+  // folder and the build's id.
+  function secondBuild() {
     const second = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-build-b-'));
+    for (const f of fs.readdirSync(BUILD))
+      if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm\.gz|data\.gz)|icons|music|screenshots)$/.test(f))
+        fs.cpSync(path.join(BUILD, f), path.join(second, f), { recursive: true });
+    const html = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
+    fs.writeFileSync(path.join(second, 'index.html'),
+                     html.replace('</title>', '</title>\n<meta name="build" content="B">'));
+    const workerA = fs.readFileSync(path.join(BUILD, 'sw.js'), 'utf8');
+    const files = Array.from(workerA.matchAll(/^ {4}"([^"]+)": "[0-9a-f]+",$/gm), (m) => m[1]);
+    expect(files.includes('index.html'), 'no file list in the worker of build A');
+    execSync(`cmake -DBUILD_DIR=${second} -DWORKER=${path.join(ROOT, 'web', 'sw.js')} ` +
+             `"-DFILES=${files.join(';')}" -P ${path.join(ROOT, 'web', 'precache.cmake')}`);
+    return { folder: second, id: fs.readFileSync(path.join(second, 'sw.js'), 'utf8').match(/id: '([0-9a-f]+)'/)[1] };
+  }
+  const buildOf = (p) => p.evaluate(() => {
+    const m = document.querySelector('meta[name=build]');
+    return m ? m.content : 'A';
+  });
+  // Waits until the worker's storage holds build `id` alone (the build before it dropped).
+  async function storedBuild(p, id) {
+    for (const until = Date.now() + 30000; ;) {
+      const keys = await p.evaluate(() => caches.keys());
+      if (keys.length === 1 && keys[0].endsWith(id)) return;
+      if (Date.now() > until) throw new Error(`the worker holds ${keys.join(' ')}, not build ${id}`);
+      await p.waitForTimeout(200);
+    }
+  }
+
+  await check('a new build on the server is taken at a later launch, the save intact', async () => {
+    const { folder: second, id: idB } = secondBuild();
     try {
-      for (const f of fs.readdirSync(BUILD))
-        if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm|data\.gz)|icons)$/.test(f))
-          fs.cpSync(path.join(BUILD, f), path.join(second, f), { recursive: true });
-      const html = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
-      fs.writeFileSync(path.join(second, 'index.html'),
-                       html.replace('</title>', '</title>\n<meta name="build" content="B">'));
-      const workerA = fs.readFileSync(path.join(BUILD, 'sw.js'), 'utf8');
-      const files = Array.from(workerA.matchAll(/^ {4}"([^"]+)": "[0-9a-f]+",$/gm), (m) => m[1]);
-      expect(files.includes('index.html'), 'no file list in the worker of build A');
-      execSync(`cmake -DBUILD_DIR=${second} -DWORKER=${path.join(ROOT, 'web', 'sw.js')} ` +
-               `"-DFILES=${files.join(';')}" -P ${path.join(ROOT, 'web', 'precache.cmake')}`);
-      const idB = fs.readFileSync(path.join(second, 'sw.js'), 'utf8').match(/id: '([0-9a-f]+)'/)[1];
-      const buildOf = () => page.evaluate(() => {
-        const m = document.querySelector('meta[name=build]');
-        return m ? m.content : 'A';
-      });
 
       server.folder = second;
       server.requests = [];
       await launch();
-      expect((await buildOf()) === 'A', 'build B ran at once, before it was stored');
-      await page.waitForFunction((id) => caches.keys().then((k) => k.length === 1 && k[0].endsWith(id)),
-                                 idB, { timeout: 20000, polling: 200 });
+      expect((await buildOf(page)) === 'A', 'build B ran at once, before it was stored');
+      await storedBuild(page, idB);
       const fetched = [...new Set(served(server.requests).map((r) => r.path))].sort();
+      if (!fetched.length) console.log('      requests: ' + server.requests.map((r) => `${r.path} ${r.status}`).join(', '));
       figures.update = fetched;
       expect(JSON.stringify(fetched) === JSON.stringify(['/index.html', '/sw.js']),
              `the update fetched ${fetched.join(' ')}`);
 
       await launch();
-      expect((await buildOf()) === 'B', 'the launch after the update still ran build A');
+      expect((await buildOf(page)) === 'B', 'the launch after the update still ran build A');
       await phone.tapText('게임 시작');
       await phone.waitScene('Stage');
       await page.waitForTimeout(300);
@@ -780,6 +800,44 @@ async function main() {
     } finally {
       server.folder = BUILD;
       fs.rmSync(second, { recursive: true, force: true });
+    }
+  });
+
+  await check('a new build reaches a browser started cold at its next launch', async () => {
+    // A browser that has just started puts off the worker's own update check; the page's check
+    // must not wait for it.
+    const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-profile-'));
+    const { folder: second, id: idB } = secondBuild();
+    const cold = () => chromium.launchPersistentContext(profile, {
+      ...PHONE, executablePath: findChromium(), headless: true,
+      args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+    try {
+      let browserA = await cold();
+      let p = await browserA.newPage();
+      await p.goto(url + '?scene=Main');
+      await p.waitForFunction(() => window.Module && Module.calledRun &&
+                                    Module.choseong.texts().scene === 'Main', null, { timeout: 20000 });
+      // The worker has stored build A and taken the page.
+      await p.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000, polling: 200 });
+      await browserA.close();
+      server.folder = second;
+      const coldB = await cold();
+      const started = Date.now();
+      p = await coldB.newPage();
+      await p.goto(url + '?scene=Main');
+      expect((await buildOf(p)) === 'A', 'build B ran before it was stored');
+      await storedBuild(p, idB);
+      figures.coldUpdateMs = Date.now() - started;
+      await p.close();
+      p = await coldB.newPage();
+      await p.goto(url + '?scene=Main');
+      const worker = await p.evaluate(() => navigator.serviceWorker.controller && navigator.serviceWorker.controller.scriptURL);
+      expect((await buildOf(p)) === 'B', `the next launch of the cold browser still ran build A (worker ${worker})`);
+      await coldB.close();
+    } finally {
+      server.folder = BUILD;
+      fs.rmSync(second, { recursive: true, force: true });
+      fs.rmSync(profile, { recursive: true, force: true });
     }
   });
 
@@ -797,8 +855,8 @@ async function main() {
     const later = await rpage.evaluate(() => Module.choseongA11yBuilds());
     expect(later === builds, `the layer was rebuilt ${later - builds} times in a second on a still menu`);
     await pressByName(rpage, '게임 시작');
-    await waitForReader(rpage, (v) => v.buttons.includes('1') && v.texts.includes('스테이지 선택'));
-    await pressByName(rpage, '1');
+    await waitForReader(rpage, (v) => v.buttons.includes('1, 도전할 판') && v.texts.includes('스테이지 선택'));
+    await pressByName(rpage, '1, 도전할 판');
     for (let step = 0; step < 5; ++step) {
       view = await waitForReader(rpage, (v) => v.texts.includes(`[1-${step + 1}]`));
       expect(view.live.startsWith(`[1-${step + 1}]`), `the live region says "${view.live}" at a new question`);
@@ -810,13 +868,14 @@ async function main() {
     // The window is all a reader meets: the play screen beneath cannot be pressed.
     expect(!view.buttons.includes('나가기'), `buttons under the result window: ${view.buttons.join(' | ')}`);
     await pressByName(rpage, '예');
-    // The next stage starts behind an advertisement, which the reader closes by its button.
-    view = await waitForReader(rpage, (v) => v.live.startsWith('[2-1]'));
-    if (!view.texts.includes('[2-1]')) {
+    // The next stage starts behind an advertisement, which says what it is and is closed by its
+    // button; then the question is said.
+    view = await waitForReader(rpage, (v) => v.live.startsWith('[2-1]') || v.live.startsWith('광고'));
+    if (view.live.startsWith('광고')) {
       await waitForReader(rpage, (v) => v.buttons.includes('닫기'));
       await pressByName(rpage, '닫기');
     }
-    await waitForReader(rpage, (v) => v.texts.includes('[2-1]'));
+    await waitForReader(rpage, (v) => v.texts.includes('[2-1]') && v.live.startsWith('[2-1]'));
     await reader.close();
   });
 
@@ -841,7 +900,7 @@ async function main() {
     await keys.shot('keys-1-focus-ring');
     await kpage.keyboard.press('Enter');
     await keys.waitScene('Stage');
-    await focusOn('1');
+    await focusOn('1, 도전할 판');
     await kpage.keyboard.press('Space');
     await keys.waitScene('Game');
     for (let step = 0; step < 5; ++step) {
@@ -885,6 +944,15 @@ async function main() {
     expect((await keys.drawn()).focused === '예', `the ring is on "${(await keys.drawn()).focused}"`);
     await keys.shot('keys-2-result-window');
     await kpage.keyboard.press('Enter');
+    // The advertisement before the next stage is said, closed from the keyboard, and the question
+    // said after it.
+    const said = () => kpage.evaluate(() => (document.querySelector('[aria-live]') || {}).textContent || '');
+    await kpage.waitForFunction(() => /^(광고|\[2-1\])/.test((document.querySelector('[aria-live]') || {}).textContent || ''),
+                                null, { timeout: 5000 });
+    if ((await said()).startsWith('광고')) {
+      await kpage.keyboard.press('Tab');
+      await kpage.keyboard.press('Enter');
+    }
     await kpage.waitForFunction(() => (document.querySelector('[aria-live]') || {}).textContent.startsWith('[2-1]'),
                                 null, { timeout: 5000 });
     await desk.close();
@@ -1038,6 +1106,8 @@ async function main() {
                 `(goal ${GOAL_LATER_DAY_MS} ms), ` +
                 `${figures.laterDay.bytes} bytes over the link (${figures.laterDay.requests.join(', ')})`);
   if (figures.update) console.log(`figures: a new build fetched ${figures.update.join(' ')}`);
+  if (figures.coldUpdateMs)
+    console.log(`figures: a browser started cold had stored the new build ${ms(figures.coldUpdateMs)} after its start, for its next launch`);
   console.log(`figures: navigation to first frame ${ms(figures.firstFrameMs)}, to first frame of Main ` +
               `${ms(figures.mainFirstFrameMs)} (through the title card), ` +
               `${ms(figures.directMainFirstFrameMs)} with ?scene=Main`);
