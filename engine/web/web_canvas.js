@@ -55,8 +55,11 @@ mergeInto(LibraryManager.library, {
         _choseong_web_pointer(1, -1e6, -1e6);
       });
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      // No double-tap zoom, no scrolling, no long-press selection.
-      c.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+      // No double-tap zoom, no scrolling, no long-press selection; two fingers still zoom the page
+      // (the touch the browser takes is cancelled, so it presses nothing).
+      c.addEventListener('touchstart', function (e) {
+        if (e.touches.length < 2) e.preventDefault();
+      }, { passive: false });
       c.addEventListener('dblclick', function (e) { e.preventDefault(); });
 
       window.addEventListener('keydown', function (e) {
