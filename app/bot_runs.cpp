@@ -7,7 +7,10 @@
 #include "app/autoplay/autoplay_bot.h"
 #include "app/autoplay/soak.h"
 #include "app/game_setup.h"
+#include "data/util_controller.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/services/folder_lock.h"
+#include "engine/services/log.h"
 #include "outreach/simulated_network.h"
 
 ScratchFolder::ScratchFolder(bool wanted, const std::string& tag) {
@@ -40,7 +43,34 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Driver& driver)
 
 // --autoplay --soak: many seeded stages headless with faults mixed in, relaunching the game from
 // its save file now and then.
+// A soak deletes the game's files whenever a player reaches the ending, so a named folder may hold
+// nothing else: the game's records, what it set aside or left half-written, and its lock.
+static std::string ForeignFile(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool own = name == engine::FolderLock::kFileName;
+        for (const std::string& record : UtilController::recordFiles)
+            own = own || name == record || name.rfind(record + ".", 0) == 0 ||
+                  name.rfind("." + record + ".tmp-", 0) == 0;
+        if (!own) return name;
+    }
+    return {};
+}
+
 int Soak(const Options& opt, engine::EngineConfig config) {
+    if (!opt.dataDir.empty()) {
+        if (const std::string name = ForeignFile(config.dataFolder); !name.empty()) {
+            std::fprintf(stderr,
+                         "choseong-quiz: --data-dir %s holds %s, which is not the game's; a soak "
+                         "deletes the game's files as it plays, so it runs only in a folder that "
+                         "holds nothing else\n",
+                         engine::EscapeInvalidUtf8(opt.dataDir).c_str(),
+                         engine::EscapeInvalidUtf8(name).c_str());
+            return 1;
+        }
+    }
     ScratchFolder scratch(opt.dataDir.empty(), "soak");
     scratch.Use(config);
     config.echoLog = false;

@@ -50,7 +50,9 @@ static void OpenClosedStandardStreams() {
     }
 }
 
-// False (with the line said) when another copy of the game holds the folder.
+// False (with the line said) when another copy of the game holds the folder, or when no lock can
+// be taken on it at all (a link under the lock's name, a file system without locks): without the
+// lock a second copy could write over this one's progress.
 static bool LockDataFolder(engine::FolderLock& lock, const fs::path& folder) {
     std::string error;
     switch (lock.Take(folder, &error)) {
@@ -60,11 +62,8 @@ static bool LockDataFolder(engine::FolderLock& lock, const fs::path& folder) {
             Fail("the game is already running with this data folder (" + folder.string() + ")");
             return false;
         case engine::FolderLock::Result::Unavailable:
-            // A folder that cannot even hold a lock file cannot hold a save either: the saves
-            // report that themselves, and play goes on.
-            std::fprintf(stderr, "choseong-quiz: warning: %s\n",
-                         engine::EscapeInvalidUtf8(error).c_str());
-            return true;
+            Fail("the data folder cannot be locked, so the game does not start (" + error + ")");
+            return false;
     }
     return true;
 }

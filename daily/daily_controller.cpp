@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "daily/share_text.h"
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -108,7 +109,7 @@ void DailyController::Verdict(bool right) {
         PlaySoundEffect(E_EFFECT::win);
     } else {
         PlaySoundEffect(E_EFFECT::lose);
-        Engine::Current().platform().Vibrate();
+        player_settings::Vibrate();
         board().ShowAnswer();
         textRightAnswer->text = "정답: " + puzzle_.answer;
         textRightAnswer->gameObject()->SetActive(true);

@@ -1,10 +1,10 @@
 #include "daily/daily_record.h"
 
 #include <algorithm>
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/services/log.h"
+#include "engine/services/record_file.h"
 #include "engine/services/save_storage.h"
 
 namespace daily {
@@ -76,40 +76,20 @@ std::optional<Record> Record::FromJson(const std::string& text, std::string* err
     return r;
 }
 
-namespace {
-
-std::string FileStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-}  // namespace
-
 Store Store::Load(engine::SaveStorage& storage, engine::Log& log) {
     Store store;
-    if (!storage.Exists(kIdentifier)) return store;
-    const std::optional<std::string> text = storage.Read(kIdentifier);
-    if (!text) {
-        store.writable = false;
-        log.Write(std::string(kIdentifier) +
-                  " exists but cannot be read; today's result will not be kept");
-        return store;
-    }
-    std::string error;
-    if (std::optional<Record> record = Record::FromJson(*text, &error)) {
-        store.record = std::move(*record);
-        return store;
-    }
-    // Kept beside the new record, as an unreadable save is, so the days can be recovered by hand.
-    const auto aside = storage.MoveAside(kIdentifier, ".unreadable-" + FileStamp());
-    store.writable = !aside.empty();
-    log.Write(std::string(kIdentifier) + " is unreadable (" + error + "); " +
-              (aside.empty() ? std::string("it could not be moved aside, so it is left as it is")
-                             : "kept as " + aside.filename().string() + ", starting a new record"));
+    const engine::RecordRead read =
+        engine::ReadRecord(storage, kIdentifier, kIdentifier, [&](const std::string& bytes) {
+            std::string error;
+            std::optional<Record> record = Record::FromJson(bytes, &error);
+            if (!record) return std::optional<std::string>(error);
+            store.record = std::move(*record);
+            return std::optional<std::string>();
+        });
+    store.writable = read.saves();
+    if (!read.line.empty())
+        log.Write(read.line + (store.writable ? ", starting a new record"
+                                              : "; today's result will not be kept"));
     return store;
 }
 

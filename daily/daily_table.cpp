@@ -9,11 +9,6 @@ namespace daily {
 
 namespace {
 
-std::string Tilde(std::string s) {
-    std::replace(s.begin(), s.end(), '~', ',');
-    return s;
-}
-
 // U+AC00 to U+D7A3, the only characters the word board can draw tiles for.
 bool IsHangulSyllable(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
 

@@ -1,5 +1,6 @@
 #include "data/csv_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,11 @@ std::string TextOf(const CsvValue& value) {
         return buf;
     }
     return std::get<std::string>(value);
+}
+
+std::string Tilde(std::string text) {
+    std::replace(text.begin(), text.end(), '~', ',');
+    return text;
 }
 
 std::string CellText(const CsvRow& row, const std::string& column) {

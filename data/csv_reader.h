@@ -22,6 +22,8 @@ using CsvTable = std::vector<CsvRow>;
 std::string TextOf(const CsvValue& value);
 // The text form of a row's column; throws std::out_of_range when the row has no such column.
 std::string CellText(const CsvRow& row, const std::string& column);
+// A cell's text with each '~' turned into the ',' the table's own separator keeps out of cells.
+std::string Tilde(std::string text);
 
 // A table resource that is missing, cannot be read or is not UTF-8 text.
 class CsvResourceError : public std::runtime_error {

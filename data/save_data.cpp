@@ -1,6 +1,7 @@
 #include "data/save_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -183,7 +184,9 @@ namespace {
 
 using nlohmann::json;
 
-// The two escapes of the file that JSON itself does not have: \a and \0.
+// The two escapes of the file that JSON itself does not have, \a and \0, and the three number
+// tokens earlier builds wrote for floats out of range: Infinity and -Infinity read as the largest
+// float of their sign and NaN as 0, as the writer now writes them.
 std::string ToStandardJson(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -192,6 +195,23 @@ std::string ToStandardJson(const std::string& text) {
         char c = text[i];
         if (!inString) {
             if (c == '"') inString = true;
+            auto token = [&](const char* word) {
+                const size_t n = std::strlen(word);
+                return text.compare(i, n, word) == 0 &&
+                       (i + n == text.size() ||
+                        !std::isalnum(static_cast<unsigned char>(text[i + n])));
+            };
+            if (token("Infinity") || token("-Infinity")) {
+                if (c == '-') out += '-';
+                out += "3.4028234663852886e38";
+                i += c == '-' ? 8 : 7;
+                continue;
+            }
+            if (token("NaN")) {
+                out += '0';
+                i += 2;
+                continue;
+            }
             out += c;
             continue;
         }
@@ -214,6 +234,11 @@ std::string ToStandardJson(const std::string& text) {
     return out;
 }
 
+// A whole save holds about ten thousand values; a file of far more is refused while it is parsed,
+// before it can take the memory of a record that large.
+constexpr long kMaxValues = 200'000;
+struct TooManyValues {};
+
 // Reads members over the defaults and notes each value it could not take as it stands.
 class Reader {
 public:
@@ -224,27 +249,48 @@ public:
         auto it = obj.find(key);
         if (it == obj.end()) return;
         if constexpr (std::is_same_v<T, bool>) {
-            if (it->is_boolean()) field = it->get<bool>();
+            if (it->is_boolean())
+                field = it->get<bool>();
+            else
+                Note(where + key, it->dump() + " is not true or false; kept " +
+                                      (field ? std::string("true") : std::string("false")));
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (it->is_string()) field = it->get<std::string>();
+            if (it->is_string())
+                field = it->get<std::string>();
+            else
+                Note(where + key, it->dump() + " is not a text; kept \"" + field + "\"");
         } else if constexpr (std::is_same_v<T, float>) {
             // A number beyond the float range would become infinity, which the file cannot hold:
             // it keeps the default, as a wrong type does. (Below the limit a number rounds to at
             // most the largest float.)
-            if (!it->is_number()) return;
+            if (!it->is_number()) {
+                Note(where + key, it->dump() + " is not a number; kept " + FormatSaveFloat(field));
+                return;
+            }
             if (std::abs(it->get<double>()) < 0x1.ffffffp127)
                 field = it->get<float>();
             else
                 Note(where + key,
                      it->dump() + " is beyond the float range; kept " + FormatSaveFloat(field));
         } else {
-            if (!it->is_number_integer()) return;
+            if (!it->is_number_integer()) {
+                Note(where + key,
+                     Short(*it) + " is not a whole number; kept " + std::to_string(field));
+                return;
+            }
             if (Fits(*it))
                 field = it->get<T>();
             else
                 Note(where + key,
                      it->dump() + " is not a 32-bit whole number; kept " + std::to_string(field));
         }
+    }
+
+    // A value as the note quotes it, cut short when long.
+    static std::string Short(const json& v) {
+        std::string text = v.dump();
+        if (text.size() > 40) text = text.substr(0, 37) + "...";
+        return text;
     }
 
     static bool Fits(const json& v) {
@@ -258,16 +304,26 @@ public:
     }
 
     void OverlayStage(const json& obj, Stage& s, size_t index) {
-        if (!obj.is_object()) return;
         const std::string where = "stageArray/" + std::to_string(index) + "/";
+        if (!obj.is_object()) {
+            Note("stageArray/" + std::to_string(index),
+                 Short(obj) + " is not a stage; kept a new one");
+            return;
+        }
         Overlay(obj, "clear", s.clear, where);
         Overlay(obj, "getGold", s.getGold, where);
         Overlay(obj, "getExp", s.getExp, where);
-        if (auto it = obj.find("quizIndexList"); it != obj.end() && it->is_array()) {
+        if (auto it = obj.find("quizIndexList"); it != obj.end() && !it->is_array()) {
+            Note(where + "quizIndexList", Short(*it) + " is not a list; kept a new one");
+        } else if (it != obj.end()) {
             size_t i = 0;
             for (auto& v : *it) {
                 const bool whole = v.is_number_integer() && Fits(v);
                 const int value = whole ? v.get<int>() : -1;
+                if (!whole && !wrongIndex_++)
+                    Note(where + "quizIndexList/" + std::to_string(i),
+                         Short(v) + " is not a question number; kept " +
+                             std::to_string(i < s.quizIndexList.size() ? s.quizIndexList[i] : -1));
                 if (i < s.quizIndexList.size()) {
                     if (whole) s.quizIndexList[i] = value;
                 } else {
@@ -280,6 +336,7 @@ public:
 
 private:
     std::vector<std::string>* notes_;
+    int wrongIndex_ = 0;  // question numbers that could not be taken (the first is noted)
 };
 
 // Brings a field into the range the game's tables and screens hold, with one note when it moved.
@@ -363,14 +420,33 @@ std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* 
     std::string text = bytes;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     json j;
+    long values = 0;
+    const json::parser_callback_t count = [&](int, json::parse_event_t event, json&) {
+        if (event != json::parse_event_t::key && ++values > kMaxValues) throw TooManyValues{};
+        return true;
+    };
     try {
-        j = json::parse(ToStandardJson(text));
+        j = json::parse(ToStandardJson(text), count);
     } catch (const json::exception& e) {
         if (error) *error = e.what();
+        return std::nullopt;
+    } catch (const TooManyValues&) {
+        if (error)
+            *error = "more than " + std::to_string(kMaxValues) + " values, no save is so large";
         return std::nullopt;
     }
     if (!j.is_object()) {
         if (error) *error = "not a JSON object";
+        return std::nullopt;
+    }
+    // Any other JSON object (the options, the daily results, someone's file) is not a save.
+    static const char* const kFields[] = {
+        "LastGameTime",  "level",          "motion",     "gold",
+        "exp",           "nowStage",       "lastStage",  "enchatExpLevel",
+        "levelUpNotice", "bStageQuizData", "stageArray", "lastStep"};
+    if (std::none_of(std::begin(kFields), std::end(kFields),
+                     [&](const char* key) { return j.contains(key); })) {
+        if (error) *error = "a JSON object with none of a save's fields";
         return std::nullopt;
     }
     SaveData d;
@@ -385,7 +461,9 @@ std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* 
     r.Overlay(j, "enchatExpLevel", d.enchatExpLevel);
     r.Overlay(j, "levelUpNotice", d.levelUpNotice);
     r.Overlay(j, "bStageQuizData", d.bStageQuizData);
-    if (auto it = j.find("stageArray"); it != j.end() && it->is_array()) {
+    if (auto it = j.find("stageArray"); it != j.end() && !it->is_array()) {
+        r.Note("stageArray", Reader::Short(*it) + " is not a list of stages; kept new stages");
+    } else if (it != j.end()) {
         size_t i = 0;
         for (auto& v : *it) {
             if (i < d.stageArray.size()) {

@@ -12,6 +12,7 @@
 #include "engine/core/utf8.h"
 #include "engine/scene/registry.h"
 #include "engine/services/picture_check.h"
+#include "engine/services/record_file.h"
 #include "engine/ui/widgets.h"
 
 using engine::Engine;
@@ -242,59 +243,38 @@ bool UtilController::CheckBackButton() { return Engine::Current().BackHeld(); }
 
 // --- save record ------------------------------------------------------------------------------
 
-static std::string FileStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 void UtilController::loadPrefs() {
     Engine& e = Engine::Current();
     engine::SaveStorage& storage = e.storage();
     mySaveData = SaveData();
-    const engine::StoredFile file = storage.Load(identifier);
-    // Moves what cannot be a save out of the way, so that play goes on saving beside it; when even
-    // that fails the file stays held and nothing is written over it in this run.
-    auto keepAside = [&](const std::string& why) {
-        auto aside = storage.MoveAside(identifier, ".unreadable-" + FileStamp());
-        e.log().Write("save file " + identifier + " is unreadable (" + why + "); " +
-                      (aside.empty() ? "it stays as it is and is not written over in this run"
-                                     : "kept as " + aside.filename().string()) +
-                      ", starting from a new record");
-    };
-    switch (file.status) {
-        case engine::StoredFile::Status::Missing:
+    std::vector<std::string> notes;
+    const engine::RecordRead read =
+        engine::ReadRecord(storage, identifier, "save file " + identifier,
+                           [&](const std::string& bytes) -> std::optional<std::string> {
+                               std::string error;
+                               auto loaded = SaveDataFromFile(bytes, &error, &notes);
+                               if (!loaded) return error;
+                               mySaveData = std::move(*loaded);
+                               return std::nullopt;
+                           });
+    switch (read.outcome) {
+        case engine::RecordRead::Outcome::New:
             e.log().Write("warning: no save file " + identifier +
                           " yet; starting from a new record");
             break;
-        case engine::StoredFile::Status::Unopened:
-            // It may read again at the next start (a passing I/O fault, a permission put back).
-            e.log().Write(
-                "save file " + identifier + " cannot be read (" + file.reason +
-                "); playing from a new record, the file is kept and not written over in this run");
+        case engine::RecordRead::Outcome::Read:
+            for (const std::string& note : notes)
+                e.log().Write("save file " + identifier + ": " + note);
             break;
-        case engine::StoredFile::Status::Refused:
-            keepAside(file.reason);
+        case engine::RecordRead::Outcome::Held:
+            e.log().Write(read.line + ", playing from a new record");
             break;
-        case engine::StoredFile::Status::Read: {
-            std::string error;
-            std::vector<std::string> notes;
-            if (auto loaded = SaveDataFromFile(file.bytes, &error, &notes)) {
-                mySaveData = std::move(*loaded);
-                for (const std::string& note : notes)
-                    e.log().Write("save file " + identifier + ": " + note);
-            } else {
-                keepAside(error);
-            }
+        case engine::RecordRead::Outcome::SetAside:
+            e.log().Write(read.line + ", starting from a new record");
             break;
-        }
     }
     if (!e.prefs().problem().empty()) e.log().Write(e.prefs().problem());
-    Globals::nOptionMusic = e.prefs().GetInt("OptionMusic", 1);
-    Globals::nOptionEffect = e.prefs().GetInt("OptionEffect", 1);
+    player_settings::Load();
     if (mySaveData.lastStep < 0 || mySaveData.lastStep > 4) mySaveData.lastStep = 0;
 }
 
@@ -305,13 +285,12 @@ void UtilController::savePrefs() {
     if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error) &&
         !e.storage().Held(identifier))
         e.log().Write("save failed, the previous file is kept: " + error);
-    e.prefs().SetInt("OptionMusic", Globals::nOptionMusic);
-    e.prefs().SetInt("OptionEffect", Globals::nOptionEffect);
+    player_settings::Keep();
 }
 
 void UtilController::clearPrefs() {
     Engine& e = Engine::Current();
-    e.storage().DeleteAll();
+    e.storage().DeleteRecords(recordFiles);
     e.prefs().Reload();
     e.log().Write("Delete All Data Of SaveData!!");
 }

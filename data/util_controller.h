@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/csv_reader.h"
 #include "data/globals.h"
@@ -22,6 +23,10 @@ public:
     using Stage = ::Stage;
 
     static inline std::string identifier = "mySave.dat";
+    // Every file the game keeps in its data folder under a name of its own (the save, the options,
+    // the daily results): the only names it ever deletes.
+    static inline const std::vector<std::string> recordFiles = {"mySave.dat", "prefs.json",
+                                                                "daily.json"};
     static inline int nShootNo = 0;
     // Whether the build runs in advertisement test mode; the ad manager installs its answer.
     static inline std::function<bool()> adTestMode = [] { return false; };

@@ -38,6 +38,7 @@ public:
     bool Modal() const override;
     bool Covers(float x, float y) const override;
     void Draw(engine::DisplayList& list, const engine::Screen& screen) override;
+    void Place(const engine::Screen& screen) override { screen_ = screen; }
     void Press(float x, float y) override;
     std::vector<engine::Rect> PressableRects() const override;
     void Back() override;

@@ -19,11 +19,6 @@ using engine::Engine;
 
 namespace {
 
-std::string Tilde(std::string s) {
-    std::replace(s.begin(), s.end(), '~', ',');
-    return s;
-}
-
 bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 }  // namespace

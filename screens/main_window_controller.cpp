@@ -16,9 +16,7 @@ namespace {
 constexpr const char* kSwitchOn = "Images/Option/switch_btn";
 constexpr const char* kSwitchOff = "Images/Option/switch_btn_disabled";
 
-// Reads an option switch, 1 (on) when it was never stored.
-int ReadSwitch(const char* key) { return engine::Engine::Current().prefs().GetInt(key, 1); }
-
+// A switch shows on for any stored value but 0, as the design draws it.
 void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, int value) {
     engine::GameObject* button = UtilController::getChildObject(optionWindow, buttonName);
     if (auto* image = button ? button->GetComponent<engine::Image>() : nullptr)
@@ -111,11 +109,9 @@ void MainWindowController::ClickOpenOptionWindow() {
 void MainWindowController::ClickOptionWindowClose() { optionWindow->SetActive(false); }
 
 void MainWindowController::ClickOptionWindowMusic() {
-    Globals::nOptionMusic = ReadSwitch("OptionMusic");
-    Globals::nOptionMusic = Globals::nOptionMusic != 1 ? 1 : 0;
-    engine::Engine::Current().prefs().SetInt("OptionMusic", Globals::nOptionMusic);
+    player_settings::ToggleMusic();
     if (SoundManager::Instance) {
-        if (Globals::nOptionMusic == 1)
+        if (player_settings::MusicOn())
             SoundManager::Instance->PlayBGM(E_BGM::main);
         else
             SoundManager::Instance->StopBGM();
@@ -124,9 +120,7 @@ void MainWindowController::ClickOptionWindowMusic() {
 }
 
 void MainWindowController::ClickOptionWindowEffect() {
-    Globals::nOptionEffect = ReadSwitch("OptionEffect");
-    Globals::nOptionEffect = Globals::nOptionEffect != 1 ? 1 : 0;
-    engine::Engine::Current().prefs().SetInt("OptionEffect", Globals::nOptionEffect);
+    player_settings::ToggleEffects();
     setOptionWindowButtonImage();
 }
 
@@ -143,12 +137,11 @@ void MainWindowController::ClickOptionWindowTextSize() {
 }
 
 void MainWindowController::setOptionWindowButtonImage() {
-    Globals::nOptionMusic = ReadSwitch("OptionMusic");
-    Globals::nOptionEffect = ReadSwitch("OptionEffect");
+    player_settings::Load();
     SetSwitchSprite(optionWindow, "ButtonMusic", Globals::nOptionMusic);
     SetSwitchSprite(optionWindow, "ButtonEffect", Globals::nOptionEffect);
-    SetSwitchSprite(optionWindow, "ButtonVibrate", player_settings::VibrationOn() ? 1 : 0);
-    SetSwitchSprite(optionWindow, "ButtonTextSize", player_settings::LargeText() ? 1 : 0);
+    SetSwitchSprite(optionWindow, "ButtonVibrate", player_settings::VibrationOn());
+    SetSwitchSprite(optionWindow, "ButtonTextSize", player_settings::LargeText());
 }
 
 void MainWindowController::Register(engine::Registry& registry) {

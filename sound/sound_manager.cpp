@@ -1,9 +1,10 @@
 #include "sound/sound_manager.h"
 
+#include "data/player_settings.h"
 #include "engine/scene/registry.h"
 
 void SoundManager::PlayBGM(E_BGM inIndex) {
-    if (inIndex == E_BGM::none || Globals::nOptionMusic != 1) return;
+    if (inIndex == E_BGM::none || !player_settings::MusicOn()) return;
     if (inIndex != BGM_Index) {
         BGM->Stop();
         BGM->clip = B_BGM.at(static_cast<size_t>(inIndex));
@@ -24,7 +25,7 @@ void SoundManager::StopBGM() {
 }
 
 void SoundManager::PlayEffect(E_EFFECT inIndex) {
-    if (Globals::nOptionEffect != 1) return;
+    if (!player_settings::EffectsOn()) return;
     const std::string& clip = E_Effect.at(static_cast<size_t>(inIndex));
     Effect->Stop();
     Effect->volume = 1.0f;

@@ -130,7 +130,7 @@ SoakResult RunSoak(const SoakSettings& settings, const Launcher& launch,
             // The ending: the next player starts with no save file.
             const std::filesystem::path folder = run.engine->storage().folder();
             stop(true);
-            engine::SaveStorage(folder).DeleteAll();
+            engine::SaveStorage(folder).DeleteRecords(UtilController::recordFiles);
             checker.NewPlayer();
             start();
             bot.ResetProgressMemory();

@@ -21,6 +21,9 @@ public:
     virtual Screen CurrentScreen() { return {}; }
     // Paints (or keeps) the display list and presents it.
     virtual void Present(const DisplayList& list) = 0;
+    // False for a backend that shows nothing: the engine then builds a frame's display list only
+    // when someone asks for it, and does not call Present.
+    virtual bool Paints() const { return true; }
     // Waits out what is left of the frame for the target frame rate.
     virtual void EndFrame() {}
     virtual Platform& platform() = 0;

@@ -94,8 +94,7 @@ void Engine::RemoveOverlay(Overlay* overlay) {
 // --- objects ----------------------------------------------------------------------------------
 
 void Engine::Register(GameObject* object) {
-    for (auto& c : object->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+    object->ForEachComponent<Behaviour>([this](Behaviour* b) { behaviours_.push_back(b); });
     for (auto& child : object->children()) Register(child.get());
 }
 
@@ -121,8 +120,7 @@ void Engine::MarkDead(GameObject* object) {
     if (!object || object->dead_) return;
     object->dead_ = true;
     needsSweep_ = true;
-    for (auto& c : object->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnMarkedDead();
+    object->ForEachComponent<Behaviour>([](Behaviour* b) { b->OnMarkedDead(); });
     for (auto& child : object->children()) MarkDead(child.get());
     if (pressed_ == object) pressed_ = nullptr;
 }
@@ -208,6 +206,8 @@ void Engine::MoveLocal(GameObject* object, Vec3 target, float duration, Ease eas
 
 void Engine::RunFrame() {
     if (!running_) return;
+    // Key presses walk what the last frame showed.
+    if (listStale_ && input_.PressesPending()) BuildDisplayList();
     ++frame_;
     const double elapsed = std::max(backend_.FrameDelta(), 0.0);
     const double dt = std::min(elapsed, kMaxFrameTime);
@@ -232,8 +232,16 @@ void Engine::RunFrame() {
     Sweep();
     RunGUI();
     Sweep();
-    BuildDisplayList();
-    backend_.Present(displayList_);
+    if (backend_.Paints()) {
+        BuildDisplayList();
+        backend_.Present(displayList_);
+    } else {
+        screen_ = backend_.CurrentScreen();
+        for (Overlay* ov : overlays_)
+            if (ov->Visible()) ov->Place(screen_);
+        ExpireNotice();
+        listStale_ = true;
+    }
     backend_.EndFrame();
 }
 
@@ -473,6 +481,10 @@ void Engine::ShowNotice(const std::string& text) {
     noticeUntil_ = time_ + kNoticeSeconds;
 }
 
+void Engine::ExpireNotice() {
+    if (!notice_.empty() && noticeUntil_ - time_ <= 0) notice_.clear();
+}
+
 void Engine::BuildDisplayList() {
     displayList_.Clear();
     screen_ = backend_.CurrentScreen();
@@ -487,12 +499,10 @@ void Engine::BuildDisplayList() {
         if (ov->Visible()) ov->Draw(displayList_, screen_);
     focus_->Draw(displayList_);
     sweptSinceList_ = false;
+    listStale_ = false;
+    ExpireNotice();
     if (notice_.empty()) return;
     const double left = noticeUntil_ - time_;
-    if (left <= 0) {
-        notice_.clear();
-        return;
-    }
     // A dark pill with white bold text, fading out over its last moments.
     const float fade =
         left < kNoticeFadeSeconds ? static_cast<float>(left / kNoticeFadeSeconds) : 1.0f;

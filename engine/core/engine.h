@@ -87,7 +87,12 @@ public:
     Input& input() { return input_; }
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
-    const DisplayList& displayList() const { return displayList_; }
+    // What the last frame drew. A backend that does not paint gets it built on demand, from the
+    // scene as the last frame left it.
+    const DisplayList& displayList() {
+        if (listStale_) BuildDisplayList();
+        return displayList_;
+    }
     // Scene texts are drawn this much larger (a player's larger-text setting); each text's best
     // fit still keeps it inside its rectangle, down to the floor it had at its own size.
     void SetTextScale(float scale) { textScale_ = scale > 0 ? scale : 1.0f; }
@@ -164,6 +169,7 @@ private:
     void AdvanceRoutinesTweensAnimators();
     void RunGUI();
     void BuildDisplayList();
+    void ExpireNotice();
 
     void Register(GameObject* object);
     void AwakeNew(size_t firstIndex);
@@ -217,6 +223,7 @@ private:
     double time_ = 0;
     double clockTime_ = 0;
     DisplayList displayList_;
+    bool listStale_ = false;  // the last frame ran without building its display list
     float textScale_ = 1.0f;
 };
 

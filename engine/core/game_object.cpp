@@ -40,6 +40,20 @@ Rect GameObject::Place(const Rect& parent, const Screen& screen) const {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(std::move(c));
+    lookups_.clear();
+}
+
+GameObject::ComponentLookup GameObject::Lookup(const void* tag, void* (*cast)(Component*)) const {
+    for (const ComponentLookup& l : lookups_)
+        if (l.tag == tag) return l;
+    ComponentLookup found{tag, nullptr, 0};
+    for (auto& c : components_)
+        if (void* t = cast(c.get())) {
+            if (!found.first) found.first = t;
+            ++found.count;
+        }
+    lookups_.push_back(found);
+    return found;
 }
 
 }  // namespace engine

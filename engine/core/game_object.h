@@ -77,11 +77,22 @@ public:
         AttachComponent(std::move(c));
         return raw;
     }
+    // The first component that is a T, or null. Each object remembers the answer per type until
+    // a component is attached, so a lookup in every frame costs a short scan of pointers.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        return static_cast<T*>(Lookup(&kTypeTag<T>, &CastTo<T>).first);
+    }
+    // Calls f(T*) for every component that is a T, in the order they were attached.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        const ComponentLookup found = Lookup(&kTypeTag<T>, &CastTo<T>);
+        if (found.count == 1) {
+            f(static_cast<T*>(found.first));
+        } else if (found.count > 1) {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+        }
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -92,6 +103,19 @@ public:
 private:
     friend class Engine;
 
+    template <class T>
+    static inline const char kTypeTag = 0;
+    template <class T>
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    struct ComponentLookup {
+        const void* tag;
+        void* first;  // already cast to the type looked up
+        int count;
+    };
+    ComponentLookup Lookup(const void* tag, void* (*cast)(Component*)) const;
+
     std::string name_;
     bool active_ = true;
     bool dead_ = false;
@@ -99,6 +123,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<ComponentLookup> lookups_;  // cleared when a component is attached
     Vec3 localPosition_;
     float width_ = 0, height_ = 0;
     Anchor anchor_ = Anchor::None;

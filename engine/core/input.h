@@ -55,6 +55,8 @@ public:
     void Type(const std::string& text) { pendingTyped_ += text; }
     // This frame's presses and typed text, as left by the engine once keyboard focus took its keys.
     const std::vector<KeyPress>& Presses() const { return presses_; }
+    // Presses waiting for the next frame's input phase.
+    bool PressesPending() const { return !pendingPresses_.empty(); }
     bool Pressed(Key key) const {
         return std::any_of(presses_.begin(), presses_.end(),
                            [key](const KeyPress& p) { return p.key == key; });

@@ -16,8 +16,11 @@ public:
     virtual bool Modal() const = 0;
     // For non-modal overlays: whether a press at (x, y) lands on it.
     virtual bool Covers(float /*x*/, float /*y*/) const { return false; }
-    // Drawn on a screen of this shape; presses come in the same units until the next Draw.
+    // Drawn on a screen of this shape; presses come in the same units until the next Draw or
+    // Place.
     virtual void Draw(DisplayList& list, const Screen& screen) = 0;
+    // Laid out on a screen of this shape without drawing (a frame nobody paints).
+    virtual void Place(const Screen& /*screen*/) {}
     virtual void Press(float x, float y) = 0;
     // The rectangles where a press does something (its buttons), for readers and the keyboard.
     virtual std::vector<Rect> PressableRects() const { return {}; }

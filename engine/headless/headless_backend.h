@@ -79,7 +79,8 @@ public:
     explicit HeadlessBackend(double step = 1.0 / 60.0) : step_(step) {}
     bool PollEvents(Input&) override { return !windowClosed; }
     double FrameDelta() override { return step_; }
-    void Present(const DisplayList& list) override { last_ = &list; }
+    void Present(const DisplayList&) override {}
+    bool Paints() const override { return false; }
     Platform& platform() override { return platform_; }
     AudioDevice& audio() override { return audio_; }
     bool headless() const override { return true; }
@@ -90,7 +91,6 @@ public:
         screen_ = FitCanvas(pixelW, pixelH, safeTop, safeBottom).screen;
     }
     Screen CurrentScreen() override { return screen_; }
-    const DisplayList* lastFrame() const { return last_; }
     HeadlessPlatform& headlessPlatform() { return platform_; }
     HeadlessAudio& headlessAudio() { return audio_; }
 
@@ -100,7 +100,6 @@ public:
 private:
     double step_;
     Screen screen_;
-    const DisplayList* last_ = nullptr;
     HeadlessPlatform platform_;
     HeadlessAudio audio_;
 };

@@ -22,9 +22,10 @@ FolderLock::Result FolderLock::Take(const std::filesystem::path& folder, std::st
     std::filesystem::create_directories(folder, ec);
     const std::string path = (folder / kFileName).string();
     // The lock lives on the open file, not in its bytes; a read-only folder whose lock file exists
-    // can still be locked through a read-only descriptor.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // can still be locked through a read-only descriptor. A link under the name is never
+    // followed: whatever it points to, it is not this folder's lock.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != ELOOP) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return unavailable("cannot open " + path);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;

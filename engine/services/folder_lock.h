@@ -19,7 +19,8 @@ public:
     enum class Result {
         Taken,
         Busy,         // another process holds it
-        Unavailable,  // no lock file could be made or locked (`error` says why)
+        Unavailable,  // no lock file could be made or locked (`error` says why): the game must
+                      // not run, as it could not keep a second copy out
     };
     // Makes the folder when missing, then takes the lock without waiting.
     Result Take(const std::filesystem::path& folder, std::string* error = nullptr);

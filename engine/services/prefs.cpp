@@ -1,6 +1,9 @@
 #include "engine/services/prefs.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
+
+#include "engine/services/record_file.h"
 
 namespace engine {
 
@@ -12,17 +15,20 @@ Prefs::Prefs(SaveStorage& storage, std::string identifier)
 void Prefs::Reload() {
     values_.clear();
     problem_.clear();
-    const StoredFile file = storage_.Load(identifier_);
-    if (file.status == StoredFile::Status::Missing) return;
-    if (file.status != StoredFile::Status::Read) {
-        problem_ = identifier_ + " cannot be read (" + file.reason +
-                   "); the options start on and the file is kept as it is";
-        return;
-    }
-    auto j = nlohmann::json::parse(file.bytes, nullptr, false);
-    if (!j.is_object()) return;
-    for (auto& [k, v] : j.items())
-        if (v.is_number_integer()) values_[k] = v.get<int>();
+    // An object of whole numbers, nothing else: any other text is not this file, and goes aside
+    // (or is held) rather than being written over.
+    const RecordRead read =
+        ReadRecord(storage_, identifier_, identifier_,
+                   [&](const std::string& bytes) -> std::optional<std::string> {
+                       const auto j = nlohmann::json::parse(bytes, nullptr, false);
+                       if (j.is_discarded()) return "not JSON";
+                       if (!j.is_object()) return "not a JSON object";
+                       for (auto& [k, v] : j.items())
+                           if (v.is_number_integer() && v >= INT_MIN && v <= INT_MAX)
+                               values_[k] = v.get<int>();
+                       return std::nullopt;
+                   });
+    if (!read.line.empty()) problem_ = read.line + ", the options start on";
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) const {

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <random>
 
-#include "engine/services/folder_lock.h"
-
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -22,6 +20,15 @@ fs::path DefaultDataFolder(const std::string& appName) {
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / appName;
     return fs::path(".") / appName;
+}
+
+SaveStorage::SaveStorage(fs::path folder) : folder_(std::move(folder)) {
+    struct stat st {};
+    if (::stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        pinned_ = true;
+        folderDevice_ = st.st_dev;
+        folderInode_ = st.st_ino;
+    }
 }
 
 bool SaveStorage::Exists(const std::string& identifier) const {
@@ -163,8 +170,21 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
                 " could not be read at start; it is kept as it is and not written over in this run";
         return false;
     }
+    if (!SameFolder(error)) return false;
     fs::path target;
     if (!FinalTarget(PathOf(identifier), target, error)) return false;
+    {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode))
+                return Fail(error,
+                            "will not write over " + target.string() + ", " + KindOf(st.st_mode),
+                            EEXIST);
+        } else if (target != PathOf(identifier)) {
+            return Fail(error, "will not write through the link " + PathOf(identifier).string() +
+                                   " to " + target.string());
+        }
+    }
     const fs::path folder = target.parent_path();
     const std::string prefix = "." + target.filename().string() + ".tmp-";
     // Leftovers of killed runs can only predate this one: one look per file and run is enough.
@@ -184,12 +204,6 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
         temp = (folder / (prefix + suffix)).string();
         out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out.fd >= 0) break;
-        if (errno == ENOENT && attempt == 0) {
-            // The first save of a new data folder makes the folder.
-            std::error_code ec;
-            fs::create_directories(folder, ec);
-            continue;
-        }
         if (errno != EEXIST) return Fail(error, "cannot create " + temp);
     }
     if (out.fd < 0) return Fail(error, "cannot create " + temp);
@@ -225,12 +239,13 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
         ::unlink(temp.c_str());
         return Fail(error, "cannot replace " + target.string(), code);
     }
-    if (sync_) {
-        // Make the rename itself durable.
-        Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-        if (dir.fd >= 0) ::fsync(dir.fd);
-    }
     if (onWritten_) onWritten_(identifier);
+    if (sync_) {
+        // Make the rename itself durable; until the folder is flushed a power cut may undo it.
+        Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (dir.fd < 0 || ::fsync(dir.fd) != 0)
+            return Fail(error, "written, but the folder " + folder.string() + " cannot be flushed");
+    }
     return true;
 }
 
@@ -249,13 +264,45 @@ fs::path SaveStorage::MoveAside(const std::string& identifier, const std::string
     return to;
 }
 
-void SaveStorage::DeleteAll() {
+bool SaveStorage::SameFolder(std::string* error) {
+    struct stat st {};
+    if (!pinned_) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        if (::stat(folder_.c_str(), &st) != 0)
+            return Fail(error, "cannot make " + folder_.string());
+        pinned_ = true;
+        folderDevice_ = st.st_dev;
+        folderInode_ = st.st_ino;
+        return true;
+    }
+    if (::stat(folder_.c_str(), &st) != 0)
+        return Fail(error,
+                    "the data folder " + folder_.string() + " is gone; it is not made again");
+    if (st.st_dev != folderDevice_ || st.st_ino != folderInode_) {
+        if (error)
+            *error = "the data folder " + folder_.string() +
+                     " was replaced while the game ran; nothing is saved into the new one";
+        return false;
+    }
+    return true;
+}
+
+void SaveStorage::DeleteRecords(const std::vector<std::string>& identifiers) {
     std::error_code ec;
-    if (!fs::is_directory(folder_, ec)) return;
-    for (auto& entry : fs::directory_iterator(folder_, ec)) {
-        // The running game's lock stays, or a second copy could start while this one runs.
-        if (entry.path().filename() == FolderLock::kFileName) continue;
-        fs::remove_all(entry.path(), ec);
+    for (const std::string& identifier : identifiers) {
+        if (Held(identifier)) continue;
+        struct stat st {};
+        const fs::path path = PathOf(identifier);
+        if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlink(path.c_str());
+        const std::string prefix = "." + identifier + ".tmp-";
+        for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && ::lstat(it->path().c_str(), &st) == 0 &&
+                S_ISREG(st.st_mode))
+                ::unlink(it->path().c_str());
+        }
     }
 }
 

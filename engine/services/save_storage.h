@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -33,7 +34,9 @@ public:
     // Far above any real save (a full one is about 37 KB), far below what could exhaust memory.
     static constexpr size_t kMaxFileBytes = 16u << 20;
 
-    explicit SaveStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // A folder that exists is pinned at once: should it vanish or be replaced while the game runs,
+    // no save goes into whatever takes its name. A missing one is made by the first Write.
+    explicit SaveStorage(std::filesystem::path folder);
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path PathOf(const std::string& identifier) const {
         return folder_ / identifier;
@@ -48,8 +51,10 @@ public:
     std::optional<std::string> Read(const std::string& identifier);
     // A new temporary file (unique name, created exclusively) in the target's folder: write, fsync,
     // rename over the target, fsync the folder. A symlink under the name stays a link; the file it
-    // points to is replaced in its own folder. On failure returns false with a reason in `error`;
-    // the previous file is untouched.
+    // points to is replaced in its own folder. Only a regular file is ever replaced: a link that
+    // leads nowhere or to anything else is refused, as is a data folder that is no longer the one
+    // the storage was made for. On failure returns false with a reason in `error`; the previous
+    // file is untouched.
     bool Write(const std::string& identifier, const std::string& content,
                std::string* error = nullptr);
     // Renames the file aside (never deletes it); returns the new path, or empty on failure, in
@@ -58,8 +63,10 @@ public:
     // Keeps Write away from a file for the rest of the run.
     void Hold(const std::string& identifier) { held_.insert(identifier); }
     bool Held(const std::string& identifier) const { return held_.count(identifier) != 0; }
-    // Deletes every file and folder in the data folder.
-    void DeleteAll();
+    // Deletes the named records (a link, not what it points to) and their leftover temporary
+    // files, skipping held ones. Nothing else in the folder is touched: not a file set aside, not
+    // a file or folder the game did not make.
+    void DeleteRecords(const std::vector<std::string>& identifiers);
 
     // Benchmarks measure a save without the disk flush.
     void SetSync(bool sync) { sync_ = sync; }
@@ -69,7 +76,12 @@ public:
     }
 
 private:
+    // Whether `folder_` is still the folder first seen under its name; pins it when it is missing.
+    bool SameFolder(std::string* error);
+
     std::filesystem::path folder_;
+    bool pinned_ = false;
+    unsigned long long folderDevice_ = 0, folderInode_ = 0;
     bool sync_ = true;
     std::function<void(const std::string&)> onWritten_;
     std::set<std::string> tidied_;  // identifiers whose stale temporary files were removed

@@ -30,8 +30,7 @@ GameObject* WidgetView::HitTest(const SceneRoots& roots, const Screen& screen, f
         bool takes = false;
         if (auto* img = o->GetComponent<Image>(); img && img->blocksPresses) takes = true;
         if (o->GetComponent<Button>()) takes = true;
-        for (auto& c : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps()) takes = true;
+        o->ForEachComponent<Behaviour>([&](Behaviour* b) { takes = takes || b->WantsTaps(); });
         if (takes && area.Contains(x, y)) hit = o;
         for (auto& c : o->children()) walk(c.get(), r);
     };
@@ -48,10 +47,11 @@ PressHandler WidgetView::Release(GameObject* pressed) const {
                         button->onClick};
             return {};
         }
-        for (auto& c : o->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->WantsTaps() && b->Runnable())
-                return {o, b->className() + ".OnTap", [b] { b->OnTap(); }};
-        }
+        Behaviour* tapped = nullptr;
+        o->ForEachComponent<Behaviour>([&](Behaviour* b) {
+            if (!tapped && b->WantsTaps() && b->Runnable()) tapped = b;
+        });
+        if (tapped) return {o, tapped->className() + ".OnTap", [tapped] { tapped->OnTap(); }};
     }
     return {};
 }
@@ -101,8 +101,7 @@ void WidgetView::Draw(const SceneRoots& roots, const Screen& screen, DisplayList
                     list.commands.push_back(std::move(cmd));
                 }
             }
-            for (auto& c : o->components())
-                if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->Draw(r, list);
+            o->ForEachComponent<Drawable>([&](const Drawable* d) { d->Draw(r, list); });
             if (auto* t = o->GetComponent<Text>(); t && !t->text.empty()) {
                 DrawCommand cmd;
                 cmd.kind = DrawCommand::Kind::Text;

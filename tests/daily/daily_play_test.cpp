@@ -7,6 +7,7 @@
 
 #include "daily/calendar.h"
 #include "daily/daily_table.h"
+#include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/services/resources.h"
 #include "engine/ui/widgets.h"
@@ -156,6 +157,23 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
     ASSERT_TRUE(game().Tap("메뉴로"));
     game().Frames(2);
     EXPECT_EQ(game().engine().sceneName(), "Main");
+}
+
+TEST_F(DailyPlayTest, AMissVibratesOnlyWhileThePlayerLeavesVibrationOn) {
+    struct Case {
+        const char* date;
+        int vibrationSetting;
+        int vibrations;  // for one miss and one right answer
+    } cases[] = {{"2026-12-24", 1, 1}, {"2026-12-25", 0, 0}};
+    for (const Case& c : cases) {
+        OnDate(c.date);
+        game().Restart("Main");
+        game().engine().prefs().SetInt(player_settings::kVibrationKey, c.vibrationSetting);
+        const int before = game().backend().headlessPlatform().vibrations;
+        PlayFromMenu("01");
+        EXPECT_EQ(game().backend().headlessPlatform().vibrations - before, c.vibrations)
+            << "vibration setting " << c.vibrationSetting;
+    }
 }
 
 TEST_F(DailyPlayTest, TheStreakCountsDaysInARowAndAMissedDayEndsIt) {

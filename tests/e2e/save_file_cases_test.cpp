@@ -157,16 +157,17 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          [](const fs::path& data, const fs::path&) {
              EXPECT_TRUE(fs::is_fifo(Aside(data).at(0)));
          }},
-        {"a device behind a symlink",
+        {"a device behind a symlink: held, the link and the device untouched",
          [](const fs::path& data, const fs::path&) {
              fs::create_symlink("/dev/zero", data / "mySave.dat");
          },
-         {"(not a regular file but a character device)"},
-         Player::StartsAfresh,
-         true,
+         {"save file mySave.dat is a link to /dev/zero",
+          "(not a regular file but a character device); it is kept as it is and not written over"},
+         Player::PlaysUnsaved,
+         false,
          {},
          [](const fs::path& data, const fs::path&) {
-             EXPECT_EQ(fs::read_symlink(Aside(data).at(0)), "/dev/zero");
+             EXPECT_EQ(fs::read_symlink(data / "mySave.dat"), "/dev/zero");
          }},
         {"a symlink to a save elsewhere: still a link, its target replaced in its own folder",
          [](const fs::path& data, const fs::path& other) {
@@ -183,17 +184,18 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
              EXPECT_NE(e2e::ReadAll(other / "real.dat"), kProgress) << "the target was not saved";
              EXPECT_EQ(Names(other), std::vector<std::string>{"real.dat"});
          }},
-        {"a symlink to junk: the link goes aside, the junk stays",
+        {"a symlink to junk: held, the link and the junk untouched",
          [](const fs::path& data, const fs::path& other) {
              Write(other / "notes.txt", "not a save");
              fs::create_symlink(other / "notes.txt", data / "mySave.dat");
          },
-         {"save file mySave.dat is unreadable (", "kept as mySave.dat.unreadable-"},
-         Player::StartsAfresh,
-         true,
+         {"save file mySave.dat is a link to ", "which cannot be read as one (",
+          "not written over in this run"},
+         Player::PlaysUnsaved,
+         false,
          {},
          [](const fs::path& data, const fs::path& other) {
-             EXPECT_TRUE(fs::is_symlink(Aside(data).at(0)));
+             EXPECT_TRUE(fs::is_symlink(data / "mySave.dat"));
              EXPECT_EQ(e2e::ReadAll(other / "notes.txt"), "not a save");
          }},
         {"a hard link: the other name keeps the old record",
@@ -228,17 +230,24 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          {"save file mySave.dat is unreadable (larger than 16 MB); kept as"},
          Player::StartsAfresh,
          true},
-        {"a FIFO in place of the preferences: the start goes on, the pipe stays",
+        {"a FIFO in place of the preferences: the start goes on, the pipe goes aside",
          [](const fs::path& data, const fs::path&) {
              Write(data / "mySave.dat", kProgress);
              ASSERT_EQ(::mkfifo((data / "prefs.json").c_str(), 0644), 0);
          },
-         {"prefs.json cannot be read (not a regular file but a pipe); the options start on"},
+         {"prefs.json is unreadable (not a regular file but a pipe); kept as "
+          "prefs.json.unreadable-",
+          "the options start on"},
          Player::KeepsProgress,
          false,
          {},
          [](const fs::path& data, const fs::path&) {
-             EXPECT_TRUE(fs::is_fifo(data / "prefs.json"));
+             EXPECT_TRUE(fs::is_regular_file(data / "prefs.json"));
+             int pipes = 0;
+             for (auto& e : fs::directory_iterator(data))
+                 pipes += e.path().filename().string().rfind("prefs.json.unreadable-", 0) == 0 &&
+                          fs::is_fifo(e.path());
+             EXPECT_EQ(pipes, 1);
          }},
         {"numbers beyond the fields' types and ranges",
          [outOfRange](const fs::path& data, const fs::path&) {
@@ -283,7 +292,8 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
         EXPECT_EQ(Aside(data).size(), c.aside ? 1u : 0u) << run.output;
         for (const std::string& name : Names(data))
             EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
-        const std::string after = e2e::ReadAll(data / "mySave.dat");
+        const std::string after =
+            fs::is_regular_file(data / "mySave.dat") ? e2e::ReadAll(data / "mySave.dat") : "";
         auto record = SaveDataFromFile(after);
         switch (c.player) {
             case Player::KeepsProgress: {

@@ -213,6 +213,23 @@ TEST_F(EngineTest, DisplayListShowsActiveWidgetsAndSliderFill) {
     EXPECT_TRUE(fill);
 }
 
+// Headless frames build no display list; whoever reads one gets the scene as the last frame left
+// it, and what a frame does besides drawing (a notice running out) still happens on time.
+TEST_F(EngineTest, AnUnpaintedFrameDrawsOnDemandAndItsNoticeStillEnds) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    Probe::instance->label->text = "바뀜";
+    EXPECT_TRUE(driver_->HasText("바뀜"));
+    EXPECT_FALSE(driver_->HasText("누르기"));
+
+    engine_->ShowNotice("알림");
+    driver_->Frames(1);
+    EXPECT_EQ(engine_->notice(), "알림");
+    driver_->Seconds(2.1);
+    EXPECT_EQ(engine_->notice(), "");
+    EXPECT_FALSE(driver_->HasText("알림"));
+}
+
 TEST_F(EngineTest, BindingFaultsNameTheFileAndObjectPath) {
     struct Case {
         const char* scene;
@@ -297,6 +314,30 @@ TEST_F(EngineTest, PrefsPersistAcrossInstances) {
 }  // namespace
 
 namespace {
+
+// Lookups are remembered per object: one attached after a lookup is still found, a base class
+// finds the first of its kind, and every component of a kind is visited in order.
+TEST(GameObject, ComponentLookupsFollowWhatIsAttached) {
+    GameObject o("o");
+    EXPECT_EQ(o.GetComponent<Text>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Behaviour>(), nullptr);
+    auto* image = o.AddComponent<Image>();
+    EXPECT_EQ(o.GetComponent<Image>(), image);
+    EXPECT_EQ(o.GetComponent<Text>(), nullptr);
+    auto* text = o.AddComponent<Text>();
+    auto* first = o.AddComponent<Probe>();
+    auto* second = o.AddComponent<ProbeService>();
+    EXPECT_EQ(o.GetComponent<Text>(), text);
+    EXPECT_EQ(o.GetComponent<Image>(), image);
+    EXPECT_EQ(o.GetComponent<Behaviour>(), first);
+    EXPECT_EQ(o.GetComponent<Component>(), image);
+    std::vector<Behaviour*> seen;
+    o.ForEachComponent<Behaviour>([&](Behaviour* b) { seen.push_back(b); });
+    EXPECT_EQ(seen, (std::vector<Behaviour*>{first, second}));
+    seen.clear();
+    o.ForEachComponent<Probe>([&](Behaviour* b) { seen.push_back(b); });
+    EXPECT_EQ(seen, (std::vector<Behaviour*>{first}));
+}
 
 // A bot answering wrong for hours plays an effect every second: the log keeps the latest calls.
 TEST(HeadlessAudio, TheCallLogKeepsTheLatestCallsOnly) {
