@@ -1,9 +1,10 @@
 # make play: install what is missing, build, open the game.  make test: install, build, run every test.
+# make check: the native build and its suite alone, without the web build and the browser.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DISPLAY_CHECK = $(if $(DISPLAY)$(WAYLAND_DISPLAY),,none)
 
-.PHONY: deps configure build play test test-asan test-tsan bench fuzz clean web web-serve web-test
+.PHONY: deps configure build play check test test-asan test-tsan bench fuzz clean web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -19,8 +20,10 @@ play: build
 	  echo "make play: no display found; try 'xvfb-run make play' or '$(BUILD)/app/choseong-quiz --headless'"; exit 1; fi
 	@$(BUILD)/app/choseong-quiz
 
-test: build
+check: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: check
 	@$(MAKE) --no-print-directory web-test
 
 test-asan: deps

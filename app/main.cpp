@@ -1,5 +1,7 @@
 // choseong-quiz: the command line, the backend, the frame loop.
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <optional>
 #include <sstream>
 
 #include "app/bot_runs.h"
@@ -15,6 +19,7 @@
 #include "engine/core/driver.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/services/folder_lock.h"
+#include "engine/services/locale.h"
 #include "engine/services/log.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
@@ -50,6 +55,24 @@ static void OpenClosedStandardStreams() {
     }
 }
 
+// Why a folder named by --data-dir cannot hold the game's files, or nothing: it must be a folder
+// (or not exist yet, to be made) and not on the kernel's file systems of processes and devices.
+static std::optional<std::string> UnfitDataFolder(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(folder, ec);
+    if (fs::exists(st) && !fs::is_directory(st)) return "not a folder";
+    // The nearest folder that exists decides the file system the data would live on.
+    fs::path probe = fs::absolute(folder, ec);
+    while (!probe.empty() && !fs::exists(probe, ec) && probe != probe.parent_path())
+        probe = probe.parent_path();
+    struct statfs info {};
+    if (::statfs(probe.c_str(), &info) == 0 &&
+        (info.f_type == PROC_SUPER_MAGIC || info.f_type == SYSFS_MAGIC ||
+         info.f_type == DEVPTS_SUPER_MAGIC))
+        return "a folder of the kernel's, not one for files";
+    return std::nullopt;
+}
+
 // False (with the line said) when another copy of the game holds the folder, or when no lock can
 // be taken on it at all (a link under the lock's name, a file system without locks): without the
 // lock a second copy could write over this one's progress.
@@ -68,8 +91,7 @@ static bool LockDataFolder(engine::FolderLock& lock, const fs::path& folder) {
     return true;
 }
 
-int main(int argc, char** argv) {
-    OpenClosedStandardStreams();
+static int Run(int argc, char** argv) {
     Options opt;
     if (auto error = ParseOptions(argc, argv, opt)) return Fail(*error);
     if (opt.help) {
@@ -84,9 +106,11 @@ int main(int argc, char** argv) {
         return Fail("resources folder " + resources.string() + " not found (use --resources DIR)");
 
     std::string script;
-    if (!opt.script.empty()) {
+    if (opt.scriptGiven) {
+        if (!fs::is_regular_file(opt.script, ec))
+            return Fail("--script " + opt.script + ": not a file");
         std::ifstream in(opt.script);
-        if (!in) return Fail("cannot read script " + opt.script);
+        if (!in) return Fail("--script " + opt.script + ": cannot be read");
         std::stringstream ss;
         ss << in.rdbuf();
         script = ss.str();
@@ -99,7 +123,13 @@ int main(int argc, char** argv) {
         config.resourceRoots.push_back(CHOSEONG_GENERATED_RESOURCES);
     config.dataFolder =
         opt.dataDir.empty() ? engine::DefaultDataFolder("choseong-quiz") : fs::path(opt.dataDir);
+    if (!opt.dataDir.empty()) {
+        if (auto why = UnfitDataFolder(config.dataFolder))
+            return Fail("--data-dir " + opt.dataDir + ": " + *why);
+    }
     config.seed = opt.seed;
+    if (!opt.locale.empty() && !engine::KnownLocale(opt.locale))
+        return Fail("--locale " + opt.locale + ": not a locale this system knows (such as ko_KR)");
     config.locale = opt.locale;
     daily::SetTodayOverride(opt.date);
 
@@ -129,6 +159,8 @@ int main(int argc, char** argv) {
         auto window = engine::SdlBackend::Create(opt.font, error);
         if (!window) return Fail(error);
         if (opt.windowW > 0) window->SetWindowSize(opt.windowW, opt.windowH);
+        // The window closes as the process ends: nothing waits for the audio driver.
+        window->LeaveAudioToProcessEnd();
         backend = std::move(window);
     }
 #else
@@ -151,7 +183,7 @@ int main(int argc, char** argv) {
         status = Autoplay(opt, engine, driver);
         engine.Quit();
         engine.RunFrame();
-    } else if (!script.empty()) {
+    } else if (opt.scriptGiven) {
         driver.Frames(1);
         std::string error;
         if (engine.running() && !driver.RunScript(script, error, screenshot)) {
@@ -174,4 +206,15 @@ int main(int argc, char** argv) {
     // The engine's log has already put the fatal error on stderr, as its one line.
     if (!engine.fatalError().empty()) return 1;
     return status;
+}
+
+int main(int argc, char** argv) {
+    OpenClosedStandardStreams();
+    // Memory running out anywhere at start-up or in play (a record, the character model, the
+    // window) ends the run with one line, never an abort; the record files stay as they are.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory; the game stops, and its files are left as they were");
+    }
 }

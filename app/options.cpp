@@ -127,15 +127,16 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return "--data-dir needs a folder";
+            if (!value(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--resources") {
-            if (!value(o.resources)) return "--resources needs a folder";
+            if (!value(o.resources) || o.resources.empty()) return "--resources needs a folder";
         } else if (a == "--locale") {
             if (!value(o.locale)) return "--locale needs a locale name";
         } else if (a == "--script") {
-            if (!value(o.script)) return "--script needs a file";
+            if (!value(o.script) || o.script.empty()) return "--script needs a file";
+            o.scriptGiven = true;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return "--screenshot needs a file";
+            if (!value(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file";
         } else if (a == "--date") {
             if (!value(v) || !(o.date = daily::ParseDate(v)))
                 return "--date needs a date YYYY-MM-DD";

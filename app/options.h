@@ -16,6 +16,7 @@ struct Options {
     unsigned long long seed = 1;
     std::string locale;
     std::string script;
+    bool scriptGiven = false;
     std::string screenshot;
     std::string font;
     float adFill = 1.0f;

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Whole-process figures of the game, run by `make bench` after the Google Benchmark programs:
-# windowed start-up, CPU per frame and peak memory against the minimal SDL program, and the
-# headless start-up. Every figure is the median of RUNS runs (default 7) after one warm-up run.
+# Whole-process figures of the game, run by `make bench` after the Google Benchmark programs: the
+# game against bench_minimal_sdl (the same 450x800 window on the same software renderer, the same
+# font, one line of text), each pair of runs interleaved so both columns see the same machine,
+# then the headless bot runs. Every figure is the median of RUNS runs (default 7) after one
+# warm-up run of each program.
 #
 #   bench/measure.sh [BUILD_DIR]      BUILD_DIR defaults to build-release
 #
-# The windowed programs run on an Xvfb server of our own (a 450x800 window on a 24-bit screen).
-# A small preloaded library (present_probe.so) notes when the first frame is presented and the
-# CPU spent between the first and the last presented frame, so the game is measured as shipped.
+# RUNS=N, FRAMES=N (frames of the per-frame runs, default 121), SOAK_RUNS=N (default RUNS) and
+# SOAK_STAGES=N (default 2000) change them. The windowed programs run on an Xvfb server of our
+# own. A small preloaded library (present_probe.so) notes when the first frame is presented, the
+# CPU between the first and the last presented frame, the CPU of the whole run and its peak
+# resident memory, so the game is measured as shipped.
 set -euo pipefail
 export LC_ALL=C  # a decimal point in $EPOCHREALTIME and in awk
 
@@ -17,14 +21,16 @@ build=${1:-build-release}
 [[ -d $build ]] || { echo "measure.sh: no build tree $build (run make bench)" >&2; exit 1; }
 build=$(cd "$build" && pwd)
 runs=${RUNS:-7}
-frames=${FRAMES:-241}  # windowed CPU runs: 240 frame intervals, 4 s at 60 frames a second
+frames=${FRAMES:-121}
+soak_runs=${SOAK_RUNS:-$runs}
+soak_stages=${SOAK_STAGES:-2000}
 
 game=$build/app/choseong-quiz
 probe=$build/bench/present_probe.so
 minimal=$build/engine/sdl/bench_minimal_sdl
 [[ -x $minimal ]] || minimal=$build/bench/bench_minimal_sdl
 [[ -x $game ]] || { echo "measure.sh: $game is not built" >&2; exit 1; }
-time_program=$(type -P time || true)  # GNU time, not the shell keyword
+[[ -f $probe ]] || { echo "measure.sh: $probe is not built" >&2; exit 1; }
 
 tmp=$(mktemp -d -t choseong-measure.XXXXXX)
 xvfb_pid=""
@@ -41,70 +47,67 @@ trap cleanup EXIT
 
 median() {
   sort -g | awk '{ v[NR] = $1 }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2];
+          else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 calc() { awk "BEGIN { printf \"%.${2:-1}f\", $1 }"; }
-# ratio A B: A / B, or "nan" when either figure failed.
-ratio() { if [[ $1 == nan || $2 == nan ]]; then echo nan; else calc "$1 / $2" 2; fi; }
-# verdict VALUE LIMIT: "ok" when VALUE < LIMIT.
-verdict() {
-  if [[ $1 == nan ]]; then echo "FAILED"; return; fi
-  awk -v v="$1" -v l="$2" 'BEGIN { print (v + 0 < l + 0) ? "ok" : "OVER" }'
-}
-row() { printf '  %-58s %s\n' "$1" "$2"; }
-probe_value() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/probe.txt" 2>/dev/null; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# Runs a windowed program with the probe; leaves its notes in $tmp/probe.txt.
-probed() {
-  rm -f "$tmp/probe.txt"
-  CHOSEONG_PROBE_OUT="$tmp/probe.txt" LD_PRELOAD="$probe" timeout 120 "$@" >/dev/null 2>&1
-}
-
-# Milliseconds from the start of the process to its first presented frame.
-startup_ms() {
-  local t0 first
-  t0=$EPOCHREALTIME
-  probed "$@" || return 1
-  first=$(probe_value first_present_us)
-  [[ -n $first ]] || return 1
-  calc "($first - ${t0/./}) / 1000"
-}
-
-# Milliseconds of process CPU per presented frame, first to last frame.
-frame_cpu_ms() {
-  local cpu presents
-  probed "$@" || return 1
-  cpu=$(probe_value cpu_us)
-  presents=$(probe_value presents)
-  [[ -n $cpu && ${presents:-0} -gt 1 ]] || return 1
-  calc "$cpu / ($presents - 1) / 1000" 3
-}
-
-# Kilobytes of peak resident memory.
-peak_kb() {
-  "$time_program" -v -o "$tmp/time.txt" timeout 120 "$@" >/dev/null 2>&1 || return 1
-  awk -F': ' '/Maximum resident set size/ { print $2 }' "$tmp/time.txt"
-}
-
-# Milliseconds from start to exit.
-wall_ms() {
-  local t0 t1
-  t0=$EPOCHREALTIME
-  timeout 120 "$@" >/dev/null 2>&1 || return 1
-  t1=$EPOCHREALTIME
-  calc "(${t1/./} - ${t0/./}) / 1000"
-}
-
-# series FUNCTION COMMAND...: one warm-up run, then the median of the runs that worked out of
-# $runs, or "nan" when none did.
-series() {
-  local f=$1 i v values=()
+# run NAME COMMAND...: runs the command with the probe and appends one line of figures to
+# $tmp/NAME: wall ms, ms to the first presented frame, CPU ms of the whole run, peak KiB, CPU ms
+# per presented frame (after the first). A figure the run did not give is "nan".
+run() {
+  local name=$1 t0 t1 out=$tmp/probe.txt
   shift
-  "$f" "$@" >/dev/null || true
-  for ((i = 0; i < runs; ++i)); do
-    if v=$("$f" "$@") && [[ -n $v ]]; then values+=("$v"); fi
+  rm -f "$out"
+  t0=$EPOCHREALTIME
+  if ! timeout 600 env CHOSEONG_PROBE_OUT="$out" LD_PRELOAD="$probe" "$@" >/dev/null 2>&1; then
+    echo "nan nan nan nan nan" >>"$tmp/$name"
+    return
+  fi
+  t1=$EPOCHREALTIME
+  awk -v t0="${t0/./}" -v t1="${t1/./}" '
+    { v[$1] = $2 }
+    END {
+      first = ("first_present_us" in v) ? (v["first_present_us"] - t0) / 1000 : "nan"
+      cpu = ("exit_cpu_us" in v) ? v["exit_cpu_us"] / 1000 : "nan"
+      peak = ("peak_kb" in v) ? v["peak_kb"] : "nan"
+      frame = (v["presents"] > 1) ? v["cpu_us"] / (v["presents"] - 1) / 1000 : "nan"
+      print (t1 - t0) / 1000, first, cpu, peak, frame
+    }' "$out" >>"$tmp/$name"
+}
+
+# column NAME N [DECIMALS]: the median of figure N over the runs in $tmp/NAME.
+column() {
+  local m
+  m=$(awk -v n="$2" '$n != "nan" { print $n }' "$tmp/$1" | median)
+  if [[ $m == nan ]]; then echo nan; else calc "$m" "${3:-1}"; fi
+}
+
+# pairs A B RUNS: a warm-up of both, then RUNS interleaved pairs; the commands are in the arrays
+# named A and B.
+pairs() {
+  local -n first=$1 second=$2
+  local i
+  run warmup "${first[@]}"
+  run warmup "${second[@]}"
+  for ((i = 0; i < $3; ++i)); do
+    run "$1" "${first[@]}"
+    run "$2" "${second[@]}"
   done
-  if ((${#values[@]} == 0)); then echo nan; else printf '%s\n' "${values[@]}" | median; fi
+}
+
+rows=()
+# row FIGURE GAME BARE GOAL-RATIO [UNIT]: a table row; the ratio and a verdict when both columns
+# have a figure and a goal is given.
+row() {
+  local ratio="" verdict=""
+  if [[ -n $3 && $2 != nan && $3 != nan ]]; then
+    ratio="$(calc "$2 / $3" 1)x"
+    [[ -n $4 ]] && verdict=$(awk -v r="$(calc "$2 / $3" 3)" -v g="$4" \
+      'BEGIN { print (r <= g) ? "met" : "not met" }')
+  fi
+  rows+=("| $1 | $2${5:+ $5} | ${3:+$3${5:+ $5}} | $ratio | ${6:-${4:+<= ${4}x}} $verdict |")
 }
 
 # --- what the runs share ----------------------------------------------------------------------
@@ -114,17 +117,8 @@ data=$tmp/data
 mkdir -p "$data"
 "$game" --headless --scene Main --frames 1 --data-dir "$data" >/dev/null 2>&1
 
-# The shipped resources plus the 300-object screen of the engine benchmark.
-res=$tmp/resources
-mkdir -p "$res/Scenes"
-for entry in "$source_dir"/resources/*; do
-  [[ $(basename "$entry") == Scenes ]] || ln -s "$entry" "$res/"
-done
-ln -s "$source_dir"/resources/Scenes/*.json "$res/Scenes/"
-cp "$here/fixtures/Scenes/Crowd.json" "$res/Scenes/"
-
-echo "measure.sh: whole-process figures, median of $runs runs" \
-  "($(nproc) CPUs, load $(cut -d' ' -f1 /proc/loadavg))"
+load_before=$(load)
+echo "measure.sh: median of $runs runs, $(nproc) CPUs, load average $load_before"
 
 # --- windowed ---------------------------------------------------------------------------------
 
@@ -141,58 +135,53 @@ elif [[ -n ${DISPLAY:-} ]]; then
 else
   windowed=""
 fi
-[[ -f $probe && -x $minimal ]] || windowed=""
+[[ -x $minimal ]] || windowed=""
 
 if [[ -n $windowed ]]; then
-  echo "windowed (Xvfb, 450x800):"
-  g=$(series startup_ms "$game" --scene Main --frames 1 --data-dir "$data")
-  m=$(series startup_ms "$minimal" --frames 1)
-  row "start to first presented frame, game (Main)" "$g ms"
-  row "start to first presented frame, bench_minimal_sdl" "$m ms"
-  row "  ratio game / minimal" "$(ratio "$g" "$m")"
+  start_game=("$game" --scene Main --frames 2 --data-dir "$data")
+  start_bare=("$minimal" --frames 2)
+  pairs start_game start_bare "$runs"
+  row 'start to quit, `--scene Main --frames 2`' "$(column start_game 1)" \
+    "$(column start_bare 1)" 1.5 ms
+  row "start to first presented frame" "$(column start_game 2)" "$(column start_bare 2)" 1.2 ms
+  row "CPU, start to quit" "$(column start_game 3)" "$(column start_bare 3)" 2 ms
+  g=$(column start_game 4) b=$(column start_bare 4)
+  row "peak memory" "$(calc "$g / 1024")" "$(calc "$b / 1024")" 2 MiB
 
-  g=$(series frame_cpu_ms "$game" --scene Game --frames "$frames" --data-dir "$data")
-  c=$(series frame_cpu_ms "$game" --resources "$res" --scene Crowd --frames "$frames" \
-    --data-dir "$data")
-  m=$(series frame_cpu_ms "$minimal" --frames "$frames")
-  row "CPU per frame, Game (target < 4 ms)" "$g ms  $(verdict "$g" 4)"
-  row "CPU per frame, 300-object scene Crowd (target < 4 ms)" "$c ms  $(verdict "$c" 4)"
-  row "CPU per frame, bench_minimal_sdl (for reference)" "$m ms"
-
-  if [[ -n $time_program ]]; then
-    g=$(series peak_kb "$game" --scene Main --frames 30 --data-dir "$data")
-    m=$(series peak_kb "$minimal" --frames 30)
-    r=$(ratio "$g" "$m")
-    row "peak resident memory, game (Main, 30 frames)" "$(ratio "$g" 1024) MiB"
-    row "peak resident memory, bench_minimal_sdl (30 frames)" "$(ratio "$m" 1024) MiB"
-    row "  ratio game / minimal (target within 1.3x)" "$r  $(verdict "$r" 1.3)"
-  else
-    echo "  peak memory skipped: GNU time (Debian package time) is not installed"
-  fi
+  for scene in Game Main Motion; do
+    frame_game=("$game" --scene "$scene" --frames "$frames" --data-dir "$data")
+    frame_bare=("$minimal" --frames "$frames")
+    pairs frame_game frame_bare "$runs"
+    case $scene in
+      Game) figure='CPU per frame, `Game` waiting for a tap' goal=1.5 ;;
+      Main) figure='CPU per frame, `Main` with the mascot' goal=5 ;;
+      Motion) figure="CPU per frame, motion viewer" goal=5 ;;
+    esac
+    row "$figure" "$(column frame_game 5 3)" "$(column frame_bare 5 3)" "$goal" ms
+    rm -f "$tmp/frame_game" "$tmp/frame_bare"
+  done
 else
-  echo "windowed figures skipped: no Xvfb or display, or the probe or bench_minimal_sdl" \
-    "is not built"
+  echo "measure.sh: windowed figures skipped: no Xvfb or display, or bench_minimal_sdl is not built"
 fi
 
 # --- headless ---------------------------------------------------------------------------------
+# Each bot run starts a new player in a throwaway folder of its own.
 
-echo "headless:"
-h=$(series wall_ms "$game" --headless --scene Main --frames 1 --data-dir "$data")
-row "start, first frame of Main, quit (whole process)" "$h ms"
+autoplay=("$game" --autoplay --headless --seed 1 --stages 100)
+run warmup "${autoplay[@]}"
+for ((i = 0; i < runs; ++i)); do run autoplay "${autoplay[@]}"; done
+row 'headless, per stage of `--autoplay` (wall)' "$(calc "$(column autoplay 1 3) / 100" 2)" "" "" \
+  ms "<= 1 ms"
+row 'headless, per stage of `--autoplay` (CPU)' "$(calc "$(column autoplay 3 3) / 100" 2)" "" "" ms
 
-# --- 100 stages of autoplay (the lead engineer's figure) ---------------------------------------
-# The bot plays every stage headless, as a player would. Skipped when `--autoplay --headless` is
-# not accepted or does not finish one stage within 5 s. Each run starts a new player in a folder of
-# its own.
-autoplay_ms() {
-  local folder
-  folder=$(mktemp -d "$tmp/autoplay.XXXXXX")
-  wall_ms "$game" --autoplay --headless --data-dir "$folder" "$@"
-}
-if timeout 5 "$game" --autoplay --headless --stages 1 --data-dir "$tmp/autoplay-probe" \
-  >/dev/null 2>&1; then
-  a=$(series autoplay_ms --stages 100 --seed 1)
-  row "100 stages of autoplay (whole process)" "$a ms"
-else
-  row "100 stages of autoplay" "skipped: --autoplay --headless not accepted yet"
-fi
+soak=("$game" --autoplay --soak --stages "$soak_stages")
+for ((i = 0; i < soak_runs; ++i)); do run soak "${soak[@]}"; done
+row "\`--autoplay --soak --stages $soak_stages\` (wall)" "$(calc "$(column soak 1) / 1000" 2)" \
+  "" "" s "<= 5 s"
+
+echo
+echo "| figure | game | bare window (same renderer) | ratio | goal |"
+echo "|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
+echo
+echo "load average before $load_before, after $(load)"

@@ -1,6 +1,8 @@
-// The least a desktop window of this game can do: the same window, the same Korean font found the
-// same way, one line of text, presented N frames at 60 per second, then quit. The desktop
-// backend's start-up time and memory are measured against this program.
+// The least a desktop window of this game can do: the same window on the same renderer (SDL's
+// software renderer straight into the window's framebuffer, as the game draws on a display
+// without hardware OpenGL), the same Korean font found the same way, one line of text, presented
+// N frames at 60 per second, then quit. The desktop backend's start-up time, CPU and memory are
+// measured against this program.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -39,7 +41,14 @@ int main(int argc, char** argv) {
         SDL_CreateWindow("초성 퀴즈", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return Fail(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    int software = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0)
+            software = i;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, software, 0);
     if (!renderer) return Fail(SDL_GetError());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);

@@ -1,12 +1,14 @@
 /* Preloaded (LD_PRELOAD) into a windowed program by measure.sh, so the program itself stays as
    shipped. Each SDL_RenderPresent is passed on; the wall-clock moment the first frame has been
    handed to the display goes to the file named by CHOSEONG_PROBE_OUT at once, and at exit the
-   CPU the process (and its main thread) spent from the first to the last presented frame. */
+   CPU the process (and its main thread) spent from the first to the last presented frame, the
+   CPU of the whole run and its peak resident memory. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <time.h>
 
 typedef void (*PresentFn)(void*);
@@ -50,6 +52,13 @@ void SDL_RenderPresent(void* renderer) {
 }
 
 __attribute__((destructor)) static void Report(void) {
+    struct rusage usage;
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        const struct timespec user = {usage.ru_utime.tv_sec, usage.ru_utime.tv_usec * 1000};
+        const struct timespec sys = {usage.ru_stime.tv_sec, usage.ru_stime.tv_usec * 1000};
+        Note("exit_cpu_us", Micros(user) + Micros(sys));
+        Note("peak_kb", usage.ru_maxrss);
+    }
     if (presents == 0) return;
     Note("presents", presents);
     Note("cpu_us", Micros(lastCpu) - Micros(firstCpu));

@@ -28,7 +28,7 @@ std::optional<Date> ParseDate(const std::string& text) {
             parts[p] = parts[p] * 10 + (text[i] - '0');
         }
     Date d{parts[0], parts[1], parts[2]};
-    if (d.year < 1970 || d.month < 1 || d.month > 12 || d.day < 1 ||
+    if (d.year < kFirstDate.year || d.month < 1 || d.month > 12 || d.day < 1 ||
         d.day > DaysIn(d.year, d.month))
         return std::nullopt;
     return d;
@@ -68,8 +68,13 @@ Date Today() {
     if (g_override) return *g_override;
     std::time_t now = std::time(nullptr);
     std::tm tm{};
-    localtime_r(&now, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    if (!localtime_r(&now, &tm)) return kLastDate;
+    // A clock set before 1970 or past the year 9999 still names a date the record can hold and
+    // read back.
+    const Date today{static_cast<int>(tm.tm_year + 1900LL), tm.tm_mon + 1, tm.tm_mday};
+    if (DayNumber(today) < DayNumber(kFirstDate)) return kFirstDate;
+    if (DayNumber(today) > DayNumber(kLastDate)) return kLastDate;
+    return today;
 }
 
 void SetTodayOverride(std::optional<Date> date) { g_override = date; }

@@ -15,6 +15,11 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
+// The dates a record can hold and read back: ParseDate takes exactly these, and Today() stays
+// within them whatever the clock says.
+inline constexpr Date kFirstDate{1970, 1, 1};
+inline constexpr Date kLastDate{9999, 12, 31};
+
 // "2026-12-24" as a date; nothing for any other text or for a day the calendar does not have.
 std::optional<Date> ParseDate(const std::string& text);
 std::string ToString(const Date& date);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "daily/share_text.h"
+#include "data/navigation.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -32,7 +33,7 @@ void DailyController::Start() {
         e.Fail(error.what());
         return;
     }
-    rows_ = daily::RowsOfDay(date_, static_cast<int>(puzzles_.size()));
+    rows_ = daily::RowsOfDay(date_, puzzles_);
     store_ = daily::Store::Load(e.storage(), e.log());
     const daily::DayResult* played = store_.record.Find(date_);
     if (played && played->Finished()) {
@@ -126,16 +127,16 @@ void DailyController::Verdict(bool right) {
         store_.Save(e.storage(), e.log());
         return;
     }
-    // The day is on disk before it pays, so a crash in between never pays a set twice.
-    rewardLine_ = store_.Save(e.storage(), e.log()) ? PayExperience()
+    // The day goes on disk with its pay owed, the pay into the save with the day's name, then
+    // the debt is cleared: a kill between any two steps leaves a debt the next start settles, and
+    // a day the save names is never paid twice.
+    store_.record.unpaid.insert(daily::DayNumber(date_));
+    rewardLine_ = store_.Save(e.storage(), e.log()) ? SettlePay(store_, true)
                                                     : "기록을 저장하지 못해 경험치를 받지 못했어요";
 }
 
 void DailyController::Update() {
-    if (UtilController::CheckBackButton()) {
-        Engine::Current().LoadScene("Main");
-        return;
-    }
+    if (navigation::FollowBack()) return;
     if (showingResult()) return;
     if (!answered_) {
         CheckHints();
@@ -153,22 +154,46 @@ void DailyController::Update() {
     }
 }
 
-std::string DailyController::PayExperience() {
+std::string DailyController::SettlePay(daily::Store& store, bool withSound) {
+    Engine& e = Engine::Current();
     UtilController* util = UtilController::instance;
-    SaveData& save = util->mySaveData;
-    const float pay = StageExpPerStep(false) * static_cast<float>(Globals::MAX_STEP);
-    save.exp += pay;
-    int raised = 0;
-    while (save.exp >= UtilController::calcLevelExp(std::max(save.level, 1)) &&
-           RaiseLevel(save, UtilController::calcLevelExp(std::max(save.level, 1))))
-        raised += 1;
-    util->savePrefs();
-    std::string line = "경험치 +" + std::to_string(static_cast<int>(pay));
-    if (raised > 0) {
-        PlaySoundEffect(E_EFFECT::levelup);
-        line += "  레벨 업! Lv." + std::to_string(save.level);
+    std::string line;
+    while (util && !store.record.unpaid.empty()) {
+        const long day = *store.record.unpaid.begin();
+        const std::string name = daily::ToString(daily::FromDayNumber(day));
+        SaveData& save = util->mySaveData;
+        if (save.dailyPaid != name) {
+            const SaveData before = save;
+            const float pay = ExpPerStep(save, false) * static_cast<float>(Globals::MAX_STEP);
+            save.exp += pay;
+            int raised = 0;
+            while (save.exp >= UtilController::calcLevelExp(std::max(save.level, 1)) &&
+                   RaiseLevel(save, UtilController::calcLevelExp(std::max(save.level, 1))))
+                raised += 1;
+            save.dailyPaid = name;
+            if (!util->savePrefs()) {
+                // Nothing is shown that was not kept: the day stays owed for a later start.
+                save = before;
+                return "경험치를 저장하지 못했어요. 다음에 게임을 열면 받아요";
+            }
+            line = "경험치 +" + std::to_string(static_cast<int>(pay));
+            if (raised > 0) {
+                if (withSound) PlaySoundEffect(E_EFFECT::levelup);
+                line += "  레벨 업! Lv." + std::to_string(save.level);
+            }
+            e.log().Write("daily set of " + name + " paid into the save");
+        }
+        store.record.unpaid.erase(day);
+        // Should this fail, the save's name of the day keeps the debt from being paid again.
+        if (!store.Save(e.storage(), e.log())) break;
     }
     return line;
+}
+
+void DailyController::SettleAtStart() {
+    Engine& e = Engine::Current();
+    daily::Store store = daily::Store::Load(e.storage(), e.log());
+    if (store.writable && !store.record.unpaid.empty()) SettlePay(store, false);
 }
 
 void DailyController::ShowResult(const std::string& rewardLine) {
@@ -212,7 +237,7 @@ void DailyController::ClickShare() {
 
 void DailyController::ClickClose() {
     PlaySoundEffect(E_EFFECT::button);
-    Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void DailyController::ButtonClickHint0() {
@@ -250,12 +275,7 @@ engine::Routine DailyController::WaitAndShowHint(float waitTime) {
 }
 
 void DailyController::Register(engine::Registry& registry) {
-    // The ad manager hands rewards to the live play screen: a stage when one runs, else this one.
-    auto previous = AdRewardReceiver::live;
-    AdRewardReceiver::live = [previous]() -> AdRewardReceiver* {
-        if (AdRewardReceiver* play = previous()) return play;
-        return instance;
-    };
+    UtilController::afterLoad = &DailyController::SettleAtStart;
     registry.Register<DailyController>("DailyController")
         .Field("textDate", &DailyController::textDate)
         .Field("playPanel", &DailyController::playPanel)

@@ -43,7 +43,10 @@ public:
     static constexpr float kRightWait = 1.5f;
     static constexpr float kWrongWait = 2.5f;
 
-    void Awake() override { RegisterInstance(); }
+    void Awake() override {
+        RegisterInstance();
+        ReceiveAdRewards();
+    }
     void Start() override;
     void Update() override;
 
@@ -81,7 +84,11 @@ private:
     void CheckHints();
     // Experience as one stage of the current stage pays, with the level-ups it brings; the line
     // the result shows about it.
-    std::string PayExperience();
+    // Pays each day the store owes into the save, clearing each debt once paid; returns the line
+    // of the last pay, or why it could not be kept.
+    static std::string SettlePay(daily::Store& store, bool withSound);
+    // A day whose pay a kill or a failed save left owed is paid when the game starts.
+    static void SettleAtStart();
     void ShowResult(const std::string& rewardLine);
     engine::Routine WaitAndMarkTile(float waitTime);
     engine::Routine WaitAndShowHint(float waitTime);

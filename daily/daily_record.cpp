@@ -48,6 +48,11 @@ std::string Record::ToJson() const {
         out[ToString(FromDayNumber(day))] = marks;
     }
     j["days"] = std::move(out);
+    if (!unpaid.empty()) {
+        nlohmann::ordered_json owed = nlohmann::ordered_json::array();
+        for (long day : unpaid) owed.push_back(ToString(FromDayNumber(day)));
+        j["unpaid"] = std::move(owed);
+    }
     return j.dump();
 }
 
@@ -72,6 +77,15 @@ std::optional<Record> Record::FromJson(const std::string& text, std::string* err
             result.marks.push_back(c == '1');
         }
         r.Add(*date, std::move(result));
+    }
+    if (auto owed = j.find("unpaid"); owed != j.end()) {
+        if (!owed->is_array()) return fail("\"unpaid\" is not a list");
+        for (const auto& value : *owed) {
+            const std::optional<Date> date =
+                value.is_string() ? ParseDate(value.get<std::string>()) : std::nullopt;
+            if (!date) return fail("\"unpaid\" holds " + value.dump() + ", not a date");
+            r.unpaid.insert(DayNumber(*date));
+        }
     }
     return r;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class Record {
 public:
     // Keyed by day number, so the map's order is the calendar's.
     std::map<long, DayResult> days;
+    // Finished days whose pay is not yet known to be in the save (day numbers).
+    std::set<long> unpaid;
 
     const DayResult* Find(const Date& date) const;
     void Add(const Date& date, DayResult result) { days[DayNumber(date)] = std::move(result); }
@@ -47,7 +50,8 @@ public:
     // ends the current streak.
     Statistics StatisticsAt(const Date& date) const;
 
-    // {"version":1,"days":{"2026-12-24":"11011",...}}: one digit per puzzle, 1 right.
+    // {"version":1,"days":{"2026-12-24":"11011",...}}: one digit per puzzle, 1 right; with
+    // "unpaid":["2026-12-24"] while a day's pay is owed.
     std::string ToJson() const;
     // Nothing (with the reason in `error`) for text that is not such a record.
     static std::optional<Record> FromJson(const std::string& text, std::string* error = nullptr);

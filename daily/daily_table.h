@@ -17,20 +17,32 @@ struct Puzzle {
     std::string quest;   // the clue
     std::string answer;  // 2 to 4 Hangul syllables
     std::string adhint;  // the hint a video reveals
+    int difficulty = 1;  // kEasy, kMiddling or kHard
 };
+
+// How hard a puzzle is: a child of eight knows it, an adult does, a well-read adult does.
+inline constexpr int kEasy = 1, kMiddling = 2, kHard = 3;
+
+// The shape of every day: two easy puzzles, two middling ones and a hard one, in that order.
+inline constexpr std::array<int, kPuzzlesPerDay> kDayShape = {kEasy, kEasy, kMiddling, kMiddling,
+                                                              kHard};
 
 inline constexpr const char* kTableResource = "Data/daily";
 
 // The rows of a read sheet as puzzles ("~" shown as "," in the texts, as in the quiz table).
-// Throws CsvResourceError naming the file and line of a row without one of the four columns, or
-// a table too short to give a date its five.
+// Throws CsvResourceError naming the file, line and column of a row without one of the five
+// columns, with an answer the board cannot draw or a difficulty other than 1, 2 or 3, or a table
+// too short to give a date its five.
 std::vector<Puzzle> PuzzlesOf(const CsvSheet& sheet, const std::string& fileName);
 std::vector<Puzzle> ReadPuzzles();
 
-// The table rows of a date. Day n starts at row 5n modulo the table's length and takes five rows
-// in a row: with a length that is not a multiple of five every date of a whole cycle (as many days
-// as the table has rows) starts somewhere else, so no two dates of a year share their five, and a
-// puzzle comes back only after a fifth of the cycle. The same for every player on the same date.
-std::array<int, kPuzzlesPerDay> RowsOfDay(const Date& date, int tableSize);
+// The table is a list of days: rows 5k to 5k + 4 are the k-th day's five, in any order. A date
+// plays day (its day number modulo the number of whole days), so every puzzle comes back exactly
+// once a cycle of that many days and two dates of one cycle never share a puzzle; rows after the
+// last whole day are never drawn. The five are given easiest first (the table's order among
+// equals), and nothing but the date and the table decides them. The table holds at least one day
+// (PuzzlesOf refuses a shorter one).
+int DaysOf(const std::vector<Puzzle>& table);
+std::array<int, kPuzzlesPerDay> RowsOfDay(const Date& date, const std::vector<Puzzle>& table);
 
 }  // namespace daily

@@ -26,6 +26,7 @@ void SaveData::init() {
     stageArray.assign(Globals::MAX_STAGE, Stage{});
     version = 0;
     lastStep = 0;
+    dailyPaid.clear();
 }
 
 namespace {
@@ -156,6 +157,12 @@ private:
 
 }  // namespace
 
+float StageExpAt(int level, int enchantLevel) {
+    const float base =
+        (Globals::STAGE_ADD_EXP_VALUE * static_cast<float>(level - 1) + Globals::MAX_STEP) * 10.0f;
+    return base + base * (Globals::ENCHANT_ADD_EXP_VALUE * static_cast<float>(enchantLevel - 1));
+}
+
 std::string SaveDataToFile(const SaveData& d) {
     FileText out(48 * 1024);
     out << "\xEF\xBB\xBF{"
@@ -176,7 +183,9 @@ std::string SaveDataToFile(const SaveData& d) {
         }
         out << "]}";
     }
-    out << "],\"version\":" << d.version << ",\"lastStep\":" << d.lastStep << "}";
+    out << "],\"version\":" << d.version << ",\"lastStep\":" << d.lastStep;
+    if (!d.dailyPaid.empty()) out << ",\"dailyPaid\":" << EscapeSaveString(d.dailyPaid);
+    out << "}";
     return out.Take();
 }
 
@@ -478,6 +487,7 @@ std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* 
     }
     r.Overlay(j, "version", d.version);
     r.Overlay(j, "lastStep", d.lastStep);
+    r.Overlay(j, "dailyPaid", d.dailyPaid);
     BringIntoRange(r, d);
     return d;
 }

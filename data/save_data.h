@@ -37,12 +37,20 @@ struct SaveData {
     std::vector<Stage> stageArray;
     int version = 0;
     int lastStep = 0;
+    // The last day of the daily set whose pay this record holds (YYYY-MM-DD), so a day is never
+    // paid twice; written only once a day has been paid.
+    std::string dailyPaid;
 
     // The stage entry being played: index max(nowStage - 1, 0).
     Stage& currentStage() { return stageArray.at(static_cast<size_t>(std::max(nowStage - 1, 0))); }
 
     friend bool operator==(const SaveData&, const SaveData&) = default;
 };
+
+// What a stage pays in all, in experience, at a level and an experience upgrade level.
+float StageExpAt(int level, int enchantLevel);
+// What a stage pays in all, in gold, at any level.
+constexpr int StageGold() { return Globals::MAX_STEP * Globals::STEP_GOLD; }
 
 // The file's bytes for a record.
 std::string SaveDataToFile(const SaveData& data);

@@ -21,6 +21,7 @@ void UtilController::Awake() {
     if (!ClaimService()) return;
     if (!readCSV()) return;
     loadPrefs();
+    if (afterLoad) afterLoad();
     player_settings::ApplyTextSize();
     calcStage();
     setStageQuizData();
@@ -265,9 +266,13 @@ void UtilController::loadPrefs() {
         case engine::RecordRead::Outcome::Read:
             for (const std::string& note : notes)
                 e.log().Write("save file " + identifier + ": " + note);
+            // The first save would write the replaced fields over what the file held: a copy of
+            // the file as it was is kept beside before it.
+            if (!notes.empty()) asRead_ = storage.Read(identifier).value_or("");
             break;
         case engine::RecordRead::Outcome::Held:
             e.log().Write(read.line + ", playing from a new record");
+            TellUnsaved(kUnreadableNotice);
             break;
         case engine::RecordRead::Outcome::SetAside:
             e.log().Write(read.line + ", starting from a new record");
@@ -278,14 +283,52 @@ void UtilController::loadPrefs() {
     if (mySaveData.lastStep < 0 || mySaveData.lastStep > 4) mySaveData.lastStep = 0;
 }
 
-void UtilController::savePrefs() {
+void UtilController::TellUnsaved(const char* text) {
+    if (toldUnsaved_) return;
+    toldUnsaved_ = true;
+    Engine::Current().ShowLastingNotice(text);
+}
+
+bool UtilController::savePrefs() {
     Engine& e = Engine::Current();
+    engine::SaveStorage& storage = e.storage();
     std::string error;
+    bool saved = false;
+    if (!asRead_.empty() && !storage.Held(identifier)) {
+        const std::string copy = identifier + ".before-" + engine::FileStamp();
+        if (storage.Exists(copy) || !storage.Write(copy, asRead_, &error)) {
+            error = "the file as it was read could not be kept beside (" +
+                    (error.empty() ? copy + " exists" : error) + "), so it is not written over";
+        } else {
+            e.log().Write("save file " + identifier + ": kept as it was read as " + copy +
+                          ", before the first save writes the replaced fields");
+            asRead_.clear();
+        }
+    }
+    if (asRead_.empty() || storage.Held(identifier))
+        saved = storage.Write(identifier, SaveDataToFile(mySaveData), &error);
     // A held file was reported once at start; each save of the run failing on it says nothing new.
-    if (!e.storage().Write(identifier, SaveDataToFile(mySaveData), &error) &&
-        !e.storage().Held(identifier))
-        e.log().Write("save failed, the previous file is kept: " + error);
-    player_settings::Keep();
+    if (saved) {
+        lastSaveError_.clear();
+        sameSaveErrors_ = 0;
+    } else if (!storage.Held(identifier)) {
+        // One line for a failure, then a count at 10, 100, 1000 ... of the same failure.
+        if (error == lastSaveError_) {
+            ++sameSaveErrors_;
+            for (long n = 10; n > 0 && n <= sameSaveErrors_; n *= 10)
+                if (n == sameSaveErrors_)
+                    e.log().Write("save failed again, " + std::to_string(n) +
+                                  " times in all: " + error);
+        } else {
+            lastSaveError_ = error;
+            sameSaveErrors_ = 1;
+            e.log().Write("save failed: " + error);
+        }
+        TellUnsaved(kUnsavedNotice);
+    }
+    e.prefs().SetInt("OptionMusic", Globals::nOptionMusic);
+    e.prefs().SetInt("OptionEffect", Globals::nOptionEffect);
+    return saved;
 }
 
 void UtilController::clearPrefs() {
@@ -316,14 +359,10 @@ int UtilController::calcNeedGold(int InLevel) {
 }
 
 float UtilController::getLevelExp() const {
-    const float base = (Globals::STAGE_ADD_EXP_VALUE * static_cast<float>(mySaveData.level - 1) +
-                        Globals::MAX_STEP) *
-                       10.0f;
-    return base + base * (Globals::ENCHANT_ADD_EXP_VALUE *
-                          static_cast<float>(mySaveData.enchatExpLevel - 1));
+    return StageExpAt(mySaveData.level, mySaveData.enchatExpLevel);
 }
 
-int UtilController::getLevelGold() const { return Globals::MAX_STEP * Globals::STEP_GOLD; }
+int UtilController::getLevelGold() const { return StageGold(); }
 
 void UtilController::Register(engine::Registry& registry) {
     registry.Register<UtilController>("UtilController");

@@ -42,6 +42,8 @@ public:
     std::string strDebug;
 
     void Awake() override;
+    // Called once the save is read at start (the daily set settles a pay left owed).
+    static inline void (*afterLoad)() = nullptr;
 
     // Reads the five tables and the pictures' descriptions; false (and the run ends with a
     // message) when one cannot be read.
@@ -60,7 +62,9 @@ public:
 
     // Save record and file.
     void loadPrefs();
-    void savePrefs();
+    // False when the record could not be written (the reason is logged, and the player told once
+    // on screen that this run is not being saved).
+    bool savePrefs();
     void clearPrefs();
     void setStageQuizData();
     // Called at creation as the design asks; it changes nothing.
@@ -74,4 +78,18 @@ public:
     int getStageHintGold() const { return Globals::HINT_GOLD; }
 
     static void Register(engine::Registry& registry);
+
+    // What the player is told, once a run, when the progress of the run cannot be kept.
+    static inline const char* const kUnreadableNotice =
+        "저장된 기록을 읽지 못했어요.\n이번에는 진행 상황이 저장되지 않아요.";
+    static inline const char* const kUnsavedNotice =
+        "기록을 저장하지 못했어요.\n이번에는 진행 상황이 저장되지 않아요.";
+
+private:
+    // Says once on screen that this run is not being saved.
+    void TellUnsaved(const char* text);
+    bool toldUnsaved_ = false;
+    std::string lastSaveError_;  // the last failure, said once and then counted
+    long sameSaveErrors_ = 0;
+    std::string asRead_;  // the file as read, while its fields replaced at load are unsaved
 };

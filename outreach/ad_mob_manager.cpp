@@ -171,7 +171,7 @@ bool ADMobManager::ShowReward(E_REWARD inType) {
 }
 
 void ADMobManager::ShowInterResult() {
-    AdRewardReceiver* play = AdRewardReceiver::live();
+    AdRewardReceiver* play = AdRewardReceiver::Current();
     if (!play) return;
     switch (interType) {
         case E_INTER::hint_by_inter:
@@ -186,7 +186,7 @@ void ADMobManager::ShowInterResult() {
 }
 
 void ADMobManager::ShowRewardResult(bool bSuccess) {
-    AdRewardReceiver* play = AdRewardReceiver::live();
+    AdRewardReceiver* play = AdRewardReceiver::Current();
     if (!play) return;
     switch (rewardType) {
         case E_REWARD::oneword_by_reward:
@@ -208,7 +208,7 @@ void ADMobManager::ShowRewardResult(bool bSuccess) {
 
 void ADMobManager::CloseRewardVideo() {
     if (rewardType != E_REWARD::double_exp_by_reward) return;
-    if (AdRewardReceiver* play = AdRewardReceiver::live()) play->InitStage();
+    if (AdRewardReceiver* play = AdRewardReceiver::Current()) play->InitStage();
 }
 
 void ADMobManager::Note(const char* line) {

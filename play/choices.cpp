@@ -4,6 +4,7 @@
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "play/game_window_controller.h"
+#include "play/questions.h"
 
 void GameWindowController::ShowChoiceCommon(engine::GameObject* image, engine::Text* text,
                                             engine::GameObject* adHint) {
@@ -42,17 +43,12 @@ std::string GameWindowController::PictureDescription() const {
 
 void GameWindowController::makeQuest1() {
     ShowChoiceCommon(imageQuest1, textQuest1, buttonAdHint1);
-    std::vector<std::string> work(NowQuestData.questButtonList.begin(),
-                                  NowQuestData.questButtonList.begin() + Globals::BUTTON_COUNT1);
-    NowQuestData.AnswerNo = -1;
-    for (int p = 0; p < Globals::BUTTON_COUNT1; ++p) {
-        const int j = engine::Engine::Current().random().Range(0, static_cast<int>(work.size()));
-        if (j == 0 && NowQuestData.AnswerNo == -1) NowQuestData.AnswerNo = p;
-        UtilController::SetButtonText(
-            buttonQuests1.at(static_cast<size_t>(p)),
-            std::to_string(p + 1) + ". " + work.at(static_cast<size_t>(j)));
-        work.erase(work.begin() + j);
-    }
+    const ShuffledChoices shown =
+        ShuffleChoices(NowQuestData.questButtonList, engine::Engine::Current().random());
+    NowQuestData.AnswerNo = shown.answerNo;
+    for (int p = 0; p < Globals::BUTTON_COUNT1; ++p)
+        UtilController::SetButtonText(buttonQuests1.at(static_cast<size_t>(p)),
+                                      shown.labels.at(static_cast<size_t>(p)));
 }
 
 void GameWindowController::makeQuest2() {

@@ -16,6 +16,8 @@ namespace engine {
 class Registry;
 }
 class WordBoard;
+class ResultWindowController;
+class PopupWindowController;
 
 // The characters of UTF-8 text, one string each (one syllable of an answer word).
 std::vector<std::string> SplitCharacters(const std::string& text);
@@ -23,7 +25,9 @@ std::vector<std::string> SplitCharacters(const std::string& text);
 class GameWindowController : public engine::SceneSingleton<GameWindowController>,
                              public AdRewardReceiver {
 public:
-    // Scene references.
+    // Scene references. The two windows of the play scene are bound by the scene like the rest.
+    ResultWindowController* resultWindowController = nullptr;
+    PopupWindowController* popupWindowController = nullptr;
     engine::GameObject* GameType0 = nullptr;
     engine::GameObject* GameType1 = nullptr;
     engine::GameObject* GameType2 = nullptr;
@@ -121,14 +125,12 @@ public:
     static void Register(engine::Registry& registry);
 
 private:
-    friend class GameWindowControllerTestAccess;
     void InitStep();
     void NextStep();
     void checkBackButton();
     void checkAD();
     void closeGame();
     void Verdict(bool right);
-    StageQuizData BuildQuestion(int row) const;
 
     void makeQuest0();
     void fillQuestButton();

@@ -67,7 +67,7 @@ void PopupWindowController::ClickYes() {
         case E_POPUPWIN::oneword_by_gold: {
             SaveData& save = UtilController::instance->mySaveData;
             save.gold -= Globals::HINT_GOLD;
-            GameWindowController* play = GameWindowController::instance;
+            GameWindowController* play = gameWindowController;
             play->goldText->text = std::to_string(save.gold);
             play->rewardOneWordByAD(true);
             popupWindow->SetActive(false);
@@ -88,6 +88,7 @@ void PopupWindowController::ClickYes() {
 
 void PopupWindowController::Register(engine::Registry& registry) {
     registry.Register<PopupWindowController>("PopupWindowController")
+        .Field("gameWindowController", &PopupWindowController::gameWindowController)
         .Field("popupWindow", &PopupWindowController::popupWindow)
         .Handler("ClickOK", &PopupWindowController::ClickOK)
         .Handler("ClickYes", &PopupWindowController::ClickYes)

@@ -9,9 +9,11 @@
 namespace engine {
 class Registry;
 }
+class GameWindowController;
 
 class PopupWindowController : public engine::SceneSingleton<PopupWindowController> {
 public:
+    GameWindowController* gameWindowController = nullptr;  // the stage whose hints it sells
     engine::GameObject* popupWindow = nullptr;
     int MAX_TEXT = 3;
     int PopupKind = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/navigation.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -43,7 +44,7 @@ void ResultWindowController::SetResultWindow(E_RESULT InResult) {
 
 void ResultWindowController::NextStage() {
     SaveData& save = UtilController::instance->mySaveData;
-    if (GameWindowController::instance) GameWindowController::instance->bDoubleExp = false;
+    gameWindowController->bDoubleExp = false;
     save.nowStage += 1;
     if (save.nowStage > save.lastStage) save.lastStage = save.nowStage;
 }
@@ -51,7 +52,7 @@ void ResultWindowController::NextStage() {
 void ResultWindowController::ClickYes() {
     PlaySoundEffect(E_EFFECT::button);
     SaveData& save = UtilController::instance->mySaveData;
-    GameWindowController* play = GameWindowController::instance;
+    GameWindowController* play = gameWindowController;
     switch (stageResult) {
         case E_RESULT::win: {
             const Stage& next = save.currentStage();
@@ -102,15 +103,15 @@ void ResultWindowController::ClickNo() {
         case E_RESULT::lose:
             UtilController::instance->savePrefs();
             resultWindow->SetActive(false);
-            engine::Engine::Current().LoadScene("Main");
+            navigation::GoTo(navigation::Screen::Main);
             break;
         case E_RESULT::chance:
             resultWindow->SetActive(false);
-            GameWindowController::instance->InitStage();
+            gameWindowController->InitStage();
             break;
         case E_RESULT::review:
             resultWindow->SetActive(false);
-            GameWindowController::instance->InitStage();
+            gameWindowController->InitStage();
             UtilController::instance->savePrefs();
             break;
     }
@@ -118,6 +119,7 @@ void ResultWindowController::ClickNo() {
 
 void ResultWindowController::Register(engine::Registry& registry) {
     registry.Register<ResultWindowController>("ResultWindowController")
+        .Field("gameWindowController", &ResultWindowController::gameWindowController)
         .Field("resultWindow", &ResultWindowController::resultWindow)
         .Field("resultWin", &ResultWindowController::resultWin)
         .Field("resultLose", &ResultWindowController::resultLose)

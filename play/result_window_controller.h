@@ -7,9 +7,11 @@
 namespace engine {
 class Registry;
 }
+class GameWindowController;
 
 class ResultWindowController : public engine::SceneSingleton<ResultWindowController> {
 public:
+    GameWindowController* gameWindowController = nullptr;  // the stage it leads from and into
     engine::GameObject* resultWindow = nullptr;
     engine::GameObject* resultWin = nullptr;
     engine::GameObject* resultLose = nullptr;

@@ -12,28 +12,12 @@
 
 using engine::Engine;
 
-float StageExpPerStep(bool doubled) {
-    UtilController* util = UtilController::instance;
-    float e = util->getLevelExp() - util->mySaveData.currentStage().getExp;
-    e = e / static_cast<float>(Globals::MAX_STEP);
-    if (e < 0) e = 0;
-    return doubled ? e + e : e;
+float GameWindowController::getExpPerStep() {
+    return ExpPerStep(UtilController::instance->mySaveData, bDoubleExp);
 }
-
-bool RaiseLevel(SaveData& save, float expMax) {
-    save.levelUpNotice = true;
-    if (save.level > Globals::MAX_LEVEL) return false;
-    save.level += 1;
-    save.exp -= expMax;
-    return true;
-}
-
-float GameWindowController::getExpPerStep() { return StageExpPerStep(bDoubleExp); }
 
 int GameWindowController::getGoldPerStep() {
-    UtilController* util = UtilController::instance;
-    int g = (util->getLevelGold() - util->mySaveData.currentStage().getGold) / Globals::MAX_STEP;
-    return g < 0 ? 0 : g;
+    return GoldPerStep(UtilController::instance->mySaveData);
 }
 
 void GameWindowController::addGoldExp() {

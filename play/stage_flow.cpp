@@ -2,6 +2,7 @@
 // moving on, and leaving the scene.
 #include <algorithm>
 
+#include "data/navigation.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -11,6 +12,7 @@
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
 #include "play/popup_window_controller.h"
+#include "play/questions.h"
 #include "play/result_window_controller.h"
 #include "play/word_board.h"
 #include "sound/sound_manager.h"
@@ -25,13 +27,14 @@ bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 std::vector<std::string> SplitCharacters(const std::string& s) { return engine::SplitUtf8(s); }
 
-void GameWindowController::Awake() { RegisterInstance(); }
+void GameWindowController::Awake() {
+    RegisterInstance();
+    ReceiveAdRewards();
+}
 
 void GameWindowController::Start() {
-    if (PopupWindowController::instance)
-        PopupWindowController::instance->popupWindow->SetActive(false);
-    if (ResultWindowController::instance)
-        ResultWindowController::instance->resultWindow->SetActive(false);
+    popupWindowController->popupWindow->SetActive(false);
+    resultWindowController->resultWindow->SetActive(false);
     remainTimerBar = UtilController::getChildObject(sliderTimer, "Fill");
     newAnimator = levelUpChar->GetComponent<engine::Animator>();
     expFirstPos = expImageTween->localPosition();
@@ -39,27 +42,6 @@ void GameWindowController::Start() {
     tileLabelColours_ = WordBoard::LabelColours(buttonQuests0);
     InitStage();
     bStart = true;
-}
-
-StageQuizData GameWindowController::BuildQuestion(int row) const {
-    const CsvRow& r = UtilController::instance->quizData.at(static_cast<size_t>(row));
-    StageQuizData q;
-    q.Image = CellText(r, "image");
-    q.Title = CellText(r, "title");
-    q.Quest = Tilde(CellText(r, "quest"));
-    q.Answer = CellText(r, "answer");
-    q.AdHint = Tilde(CellText(r, "adhint"));
-    if (!CellText(r, "incorr1").empty())
-        q.Type = 1;
-    else if (q.Answer == "0" || q.Answer == "1")
-        q.Type = 2;
-    else
-        q.Type = 0;
-    q.questButtonList.clear();
-    q.questButtonList.push_back(Tilde(CellText(r, "answer")));
-    for (int i = 1; i < Globals::BUTTON_COUNT1; ++i)
-        q.questButtonList.push_back(Tilde(CellText(r, "incorr" + std::to_string(i))));
-    return q;
 }
 
 void GameWindowController::InitStage() {
@@ -70,7 +52,8 @@ void GameWindowController::InitStage() {
     stageQuizList.clear();
     const int s = std::max(UtilController::instance->mySaveData.nowStage - 1, 0);
     for (int k = 0; k < Globals::MAX_STEP; ++k)
-        stageQuizList.push_back(BuildQuestion(s * Globals::MAX_STEP + k));
+        stageQuizList.push_back(QuestionFromRow(
+            UtilController::instance->quizData.at(static_cast<size_t>(s * Globals::MAX_STEP + k))));
     const bool timer = s >= Globals::LOWLEVEL_STAGE;
     sliderTimer->SetActive(timer);
     imageTimer->SetActive(timer);
@@ -92,10 +75,10 @@ void GameWindowController::InitStep() {
     GameType0->SetActive(false);
     GameType1->SetActive(false);
     GameType2->SetActive(false);
-    if (NowQuestData.Type == 2) {
+    if (KindOf(NowQuestData) == QuestionKind::TwoChoices) {
         GameType2->SetActive(true);
         makeQuest2();
-    } else if (NowQuestData.Type == 1) {
+    } else if (KindOf(NowQuestData) == QuestionKind::FourChoices) {
         GameType1->SetActive(true);
         makeQuest1();
     } else {
@@ -147,9 +130,7 @@ void GameWindowController::Update() {
     if (!bStart) return;
     checkBackButton();
     checkAD();
-    if ((ResultWindowController::instance &&
-         Shown(ResultWindowController::instance->resultWindow)) ||
-        (PopupWindowController::instance && Shown(PopupWindowController::instance->popupWindow)))
+    if (Shown(resultWindowController->resultWindow) || Shown(popupWindowController->popupWindow))
         return;
     if (bAnswer) {
         resultTime -= Engine::Current().deltaTime();
@@ -184,14 +165,14 @@ void GameWindowController::NextStep() {
             if (save.nowStage >= save.lastStage) save.lastStep = 0;
             // The cleared last stage is saved before the ending shows: a quit there keeps it.
             UtilController::instance->savePrefs();
-            Engine::Current().LoadScene("Ending");
+            navigation::GoTo(navigation::Screen::Ending);
             return;
         }
         PlaySoundEffect(E_EFFECT::stageclear);
         // The result window saves at once: the newest stage's step is already back at the first
         // question, so no file ever holds the step past the last one.
         if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
-        ResultWindowController::instance->SetResultWindow(E_RESULT::win);
+        resultWindowController->SetResultWindow(E_RESULT::win);
     }
     if (save.nowStage >= save.lastStage) save.lastStep = gameStep;
     UtilController::instance->savePrefs();
@@ -203,8 +184,7 @@ void GameWindowController::RetryStep() {
 }
 
 void GameWindowController::OnGUI() {
-    if (ResultWindowController::instance && Shown(ResultWindowController::instance->resultWindow))
-        return;
+    if (Shown(resultWindowController->resultWindow)) return;
     const SaveData& save = UtilController::instance->mySaveData;
     goldLevelUp->SetActive(save.gold > UtilController::calcNeedGold(save.enchatExpLevel));
     if (gameStep > Globals::MAX_STEP) return;
@@ -223,20 +203,19 @@ void GameWindowController::checkAD() {
     buttonHintOneWord0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
 }
 
-void GameWindowController::checkBackButton() {
-    if (UtilController::CheckBackButton()) Engine::Current().LoadScene("Main");
-}
+void GameWindowController::checkBackButton() { navigation::FollowBack(); }
 
 void GameWindowController::closeGame() {
     UtilController::instance->savePrefs();
-    Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void GameWindowController::ClickCloseWindow() { closeGame(); }
 
 void GameWindowController::Register(engine::Registry& registry) {
-    AdRewardReceiver::live = []() -> AdRewardReceiver* { return instance; };
     registry.Register<GameWindowController>("GameWindowController")
+        .Field("resultWindowController", &GameWindowController::resultWindowController)
+        .Field("popupWindowController", &GameWindowController::popupWindowController)
         .Field("GameType0", &GameWindowController::GameType0)
         .Field("GameType1", &GameWindowController::GameType1)
         .Field("GameType2", &GameWindowController::GameType2)

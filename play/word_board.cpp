@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
 #include "play/game_window_controller.h"
+#include "play/questions.h"
 
 using engine::Engine;
 
@@ -65,54 +66,19 @@ void WordBoard::ShowEmptySlots() const {
 }
 
 void WordBoard::Fill() const {
-    UtilController* util = UtilController::instance;
     Engine& e = Engine::Current();
     for (int i = 0; i < Globals::MAX_WORD_SIZE; ++i)
         slots_.at(static_cast<size_t>(i))->GetComponent<engine::Image>()->sprite =
             i == focus_ ? kSlotFocused : kSlotPlain;
 
     const std::string s = SplitCharacters(answer_).at(static_cast<size_t>(focus_));
-    const int k = UtilController::getOnset(s);
-    const std::string column = "data" + std::to_string(k);
-    std::vector<std::string> candidates;
-    for (int r = 0; r < Globals::MAX_CHECK_ONSET; ++r)
-        candidates.push_back(CellText(util->hangulList.at(static_cast<size_t>(r)), column));
-
-    // With fewer than fourteen usable cells the draw could never finish: top the list up from the
-    // other consonants' cells, and say so.
-    auto usable = [&] {
-        return std::count_if(candidates.begin(), candidates.end(), [&](auto& c) { return c != s; });
-    };
-    if (usable() < Globals::BUTTON_COUNT0 - 1) {
+    const TileDraw draw = DrawTiles(s, UtilController::instance->hangulList, e.random());
+    if (draw.toppedUp)
         e.log().Write("warning: too few tile candidates for \"" + s +
                       "\"; using other consonants' syllables");
-        for (int col = 0; col < 19 && usable() < Globals::BUTTON_COUNT0 - 1; ++col)
-            for (int r = 0; r < Globals::MAX_CHECK_ONSET && usable() < Globals::BUTTON_COUNT0 - 1;
-                 ++r) {
-                std::string extra = CellText(util->hangulList.at(static_cast<size_t>(r)),
-                                             "data" + std::to_string(col));
-                if (extra != s &&
-                    std::find(candidates.begin(), candidates.end(), extra) == candidates.end())
-                    candidates.push_back(extra);
-            }
-    }
-
-    std::vector<std::string> labels(Globals::BUTTON_COUNT0);
-    const int b = e.random().Range(0, Globals::BUTTON_COUNT0);
-    labels[static_cast<size_t>(b)] = s;
-    for (int i = 0; i < Globals::BUTTON_COUNT0; ++i) {
-        if (i == b) continue;
-        int j;
-        do {
-            j = e.random().Range(0, static_cast<int>(candidates.size()));
-        } while (candidates.at(static_cast<size_t>(j)) == s);
-        labels[static_cast<size_t>(i)] = candidates[static_cast<size_t>(j)];
-        candidates.erase(candidates.begin() + j);
-    }
-    std::sort(labels.begin(), labels.end());
     for (int i = 0; i < Globals::BUTTON_COUNT0; ++i)
         UtilController::SetButtonText(tiles_.at(static_cast<size_t>(i)),
-                                      labels[static_cast<size_t>(i)]);
+                                      draw.labels[static_cast<size_t>(i)]);
 }
 
 WordBoard::Placed WordBoard::Place(int tile) const {

@@ -1,17 +1,16 @@
 #include "screens/back_to_main.h"
 
+#include "data/navigation.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
 #include "sound/sound_manager.h"
 
-void BackToMain::Update() {
-    if (UtilController::CheckBackButton()) engine::Engine::Current().LoadScene("Main");
-}
+void BackToMain::Update() { navigation::FollowBack(); }
 
 void BackToMain::ClickBack() {
     PlaySoundEffect(E_EFFECT::button);
-    engine::Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void BackToMain::Register(engine::Registry& registry) {

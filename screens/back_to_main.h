@@ -1,4 +1,4 @@
-// Navigation for the plain screens ("Enchant", "Creator"): a back button and the Back key lead to
+// Navigation for the plain screens (Enchant, Creator): a back button and the Back key lead to
 // the main menu.
 #pragma once
 

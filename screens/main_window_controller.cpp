@@ -1,6 +1,7 @@
 #include "screens/main_window_controller.h"
 
 #include "data/globals.h"
+#include "data/navigation.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
@@ -71,7 +72,7 @@ void MainWindowController::Update() {
 
 void MainWindowController::checkBackButton() {
     // Held Back keeps the question open; quitting takes the Yes button.
-    if (UtilController::CheckBackButton()) closeWindow->SetActive(true);
+    if (navigation::FollowBack()) closeWindow->SetActive(true);
 }
 
 void MainWindowController::OnApplicationQuit() {
@@ -81,16 +82,16 @@ void MainWindowController::OnApplicationQuit() {
     UtilController::instance->savePrefs();
 }
 
-void MainWindowController::LoadWithClick(const char* scene) {
+void MainWindowController::LoadWithClick(navigation::Screen screen) {
     PlaySoundEffect(E_EFFECT::button);
-    engine::Engine::Current().LoadScene(scene);
+    navigation::GoTo(screen);
 }
 
-void MainWindowController::ClickStartGame() { LoadWithClick("Stage"); }
-void MainWindowController::ClickMotionScene() { LoadWithClick("Motion"); }
-void MainWindowController::ClickEnchant() { LoadWithClick("Enchant"); }
-void MainWindowController::ClickCreator() { LoadWithClick("Creator"); }
-void MainWindowController::ClickDaily() { LoadWithClick("Daily"); }
+void MainWindowController::ClickStartGame() { LoadWithClick(navigation::Screen::Stage); }
+void MainWindowController::ClickMotionScene() { LoadWithClick(navigation::Screen::Motion); }
+void MainWindowController::ClickEnchant() { LoadWithClick(navigation::Screen::Enchant); }
+void MainWindowController::ClickCreator() { LoadWithClick(navigation::Screen::Creator); }
+void MainWindowController::ClickDaily() { LoadWithClick(navigation::Screen::Daily); }
 
 void MainWindowController::ClickShare() {
     PlaySoundEffect(E_EFFECT::button);

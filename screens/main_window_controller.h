@@ -2,6 +2,7 @@
 // level-up marker, the options and close windows, and the ways into the other screens.
 #pragma once
 
+#include "data/navigation.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/components.h"
 
@@ -53,5 +54,5 @@ private:
     void setOptionWindowButtonImage();
     void checkBackButton();
     engine::Routine SetMotion();
-    void LoadWithClick(const char* scene);
+    void LoadWithClick(navigation::Screen screen);
 };

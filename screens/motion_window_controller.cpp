@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/globals.h"
+#include "data/navigation.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -85,17 +86,15 @@ void MotionWindowController::ClickChoiceWindow() {
     PlaySoundEffect(E_EFFECT::stageselect);
     UtilController::instance->mySaveData.motion = nSelectMotion;
     UtilController::instance->savePrefs();
-    engine::Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void MotionWindowController::ClickCloseWindow() {
     PlaySoundEffect(E_EFFECT::button);
-    engine::Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
-void MotionWindowController::checkBackButton() {
-    if (UtilController::CheckBackButton()) engine::Engine::Current().LoadScene("Main");
-}
+void MotionWindowController::checkBackButton() { navigation::FollowBack(); }
 
 void MotionWindowController::Update() {
     checkBackButton();

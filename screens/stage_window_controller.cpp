@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "data/navigation.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
@@ -78,12 +79,12 @@ void StageWindowController::StageSelectBtn(int inStageNo) {
         inStageNo + Globals::MAX_PAGE_PER_STAGE * NowPage + 1;
     UtilController::instance->savePrefs();
     PlaySoundEffect(E_EFFECT::stageselect);
-    engine::Engine::Current().LoadScene("Game");
+    navigation::GoTo(navigation::Screen::Game);
 }
 
 void StageWindowController::StageExitBtn() {
     PlaySoundEffect(E_EFFECT::button);
-    engine::Engine::Current().LoadScene("Main");
+    navigation::GoTo(navigation::Screen::Main);
 }
 
 void StageWindowController::StagePrevBtn() {
@@ -98,9 +99,7 @@ void StageWindowController::StageNextBtn() {
     SetStageInfo();
 }
 
-void StageWindowController::checkBackButton() {
-    if (UtilController::CheckBackButton()) engine::Engine::Current().LoadScene("Main");
-}
+void StageWindowController::checkBackButton() { navigation::FollowBack(); }
 
 void StageWindowController::Register(engine::Registry& registry) {
     using S = StageWindowController;

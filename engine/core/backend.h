@@ -24,7 +24,8 @@ public:
     // False for a backend that shows nothing: the engine then builds a frame's display list only
     // when someone asks for it, and does not call Present.
     virtual bool Paints() const { return true; }
-    // Waits out what is left of the frame for the target frame rate.
+    // Waits out what is left of the last frame for the target frame rate. The engine calls it
+    // as the next frame begins, and not before a frame that only quits.
     virtual void EndFrame() {}
     virtual Platform& platform() = 0;
     virtual AudioDevice& audio() = 0;

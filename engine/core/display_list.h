@@ -19,6 +19,7 @@ enum class VAlign { Top, Middle, Bottom };
 struct Triangle2D {
     float x[3], y[3];
     Color color;
+    friend bool operator==(const Triangle2D&, const Triangle2D&) = default;
 };
 
 struct DrawCommand {
@@ -47,5 +48,18 @@ struct DisplayList {
     std::vector<DrawCommand> commands;
     void Clear() { commands.clear(); }
 };
+
+// True when the two lists paint the same pixels: every field a backend draws is equal (which
+// object drew a command does not count).
+inline bool PaintsTheSame(const DisplayList& a, const DisplayList& b) {
+    return std::equal(a.commands.begin(), a.commands.end(), b.commands.begin(), b.commands.end(),
+                      [](const DrawCommand& x, const DrawCommand& y) {
+                          return x.kind == y.kind && x.rect == y.rect && x.color == y.color &&
+                                 x.size == y.size && x.minSize == y.minSize && x.align == y.align &&
+                                 x.valign == y.valign && x.wrap == y.wrap && x.bold == y.bold &&
+                                 x.sprite == y.sprite && x.text == y.text &&
+                                 x.triangles == y.triangles;
+                      });
+}
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kNoticeSeconds = 2.0;
 constexpr double kNoticeFadeSeconds = 0.3;
-constexpr Rect kNoticeRect{110, 1005, 500, 90};  // centred, low on the canvas
+constexpr Rect kNoticeRect{110, 1005, 500, 90};        // centred, low on the canvas
+constexpr Rect kLastingNoticeRect{60, 190, 600, 140};  // centred, below the title
 }  // namespace
 
 long CurrentFrameNumber() { return g_current ? g_current->frameCount() : 0; }
@@ -64,12 +65,15 @@ void Engine::Guard(const GameObject* object, const std::string& callback,
     try {
         f();
     } catch (const std::exception& e) {
-        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " +
-                   callback + ": " + e.what());
+        LogEscaped(object, callback, e.what());
     } catch (...) {
-        log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " +
-                   callback + ": unknown exception");
+        LogEscaped(object, callback, "unknown exception");
     }
+}
+
+void Engine::LogEscaped(const GameObject* object, const std::string& callback, const char* what) {
+    log_.Write("error: " + (object ? object->Path() : std::string("(engine)")) + " " + callback +
+               ": " + what);
 }
 
 void Engine::Post(std::function<void()> closure) {
@@ -103,7 +107,7 @@ void Engine::AwakeNew(size_t firstIndex) {
         Behaviour* b = behaviours_[i];
         if (b->awoken_ || !b->Runnable()) continue;
         b->awoken_ = true;
-        Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
+        GuardCall(b, ".Awake", [b] { b->Awake(); });
     }
 }
 
@@ -139,8 +143,7 @@ void Engine::Sweep() {
     sweptSinceList_ = true;
     // OnDestroy for every dead behaviour, in creation order.
     for (Behaviour* b : std::vector<Behaviour*>(behaviours_)) {
-        if (b->gameObject()->dead())
-            Guard(b->gameObject(), b->className() + ".OnDestroy", [b] { b->OnDestroy(); });
+        if (b->gameObject()->dead()) GuardCall(b, ".OnDestroy", [b] { b->OnDestroy(); });
     }
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [](Behaviour* b) { return b->gameObject()->dead(); }),
@@ -206,6 +209,7 @@ void Engine::MoveLocal(GameObject* object, Vec3 target, float duration, Ease eas
 
 void Engine::RunFrame() {
     if (!running_) return;
+    if (frame_ > 0 && !quitRequested_) backend_.EndFrame();
     // Key presses walk what the last frame showed.
     if (listStale_ && input_.PressesPending()) BuildDisplayList();
     ++frame_;
@@ -242,15 +246,13 @@ void Engine::RunFrame() {
         ExpireNotice();
         listStale_ = true;
     }
-    backend_.EndFrame();
 }
 
 void Engine::CarryOutLoadOrQuit() {
     if (quitRequested_) {
         for (Behaviour* b : std::vector<Behaviour*>(behaviours_)) {
             if (b->gameObject()->dead()) continue;
-            Guard(b->gameObject(), b->className() + ".OnApplicationQuit",
-                  [b] { b->OnApplicationQuit(); });
+            GuardCall(b, ".OnApplicationQuit", [b] { b->OnApplicationQuit(); });
         }
         for (auto& hook : shutdownHooks_) hook();
         shutdownHooks_.clear();
@@ -281,7 +283,7 @@ void Engine::CarryOutLoadOrQuit() {
     }
     sceneName_ = name;
     ++sceneLoads_;
-    notice_.clear();  // a notice belongs to the scene it was shown on
+    if (!noticeLasts_) notice_.clear();  // a notice belongs to the scene it was shown on
     size_t first = behaviours_.size();
     for (auto& root : created) {
         GameObject* raw = root.get();
@@ -298,12 +300,12 @@ void Engine::StartPending() {
         if (!b->Runnable()) continue;
         if (!b->awoken_) {
             b->awoken_ = true;
-            Guard(b->gameObject(), b->className() + ".Awake", [b] { b->Awake(); });
+            GuardCall(b, ".Awake", [b] { b->Awake(); });
             if (!b->Runnable()) continue;
         }
         if (b->started_) continue;
         b->started_ = true;
-        Guard(b->gameObject(), b->className() + ".Start", [b] { b->Start(); });
+        GuardCall(b, ".Start", [b] { b->Start(); });
     }
 }
 
@@ -311,7 +313,7 @@ void Engine::UpdateBehaviours() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (!b->started_ || !b->Runnable()) continue;
-        Guard(b->gameObject(), b->className() + ".Update", [b] { b->Update(); });
+        GuardCall(b, ".Update", [b] { b->Update(); });
     }
 }
 
@@ -319,7 +321,7 @@ void Engine::RunGUI() {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (!b->started_ || !b->Runnable()) continue;
-        Guard(b->gameObject(), b->className() + ".OnGUI", [b] { b->OnGUI(); });
+        GuardCall(b, ".OnGUI", [b] { b->OnGUI(); });
     }
 }
 
@@ -343,7 +345,7 @@ void Engine::AdvanceRoutinesTweensAnimators() {
             }
             if (!resume) continue;
             w.kind = RoutineWait::Kind::None;
-            Guard(b->gameObject(), b->className() + " routine", [routine] {
+            GuardCall(b, " routine", [routine] {
                 routine->Resume();
                 routine->RethrowIfFailed();
             });
@@ -440,6 +442,7 @@ void Engine::HandleInput() {
     for (const Input::Pointer& p : input_.TakePointers()) {
         modal = TopModal(overlays_);
         if (p.phase == Input::Pointer::Phase::Down) {
+            if (noticeLasts_) notice_.clear();
             focus_->PointerUsed();
             pressed_ = nullptr;
             pressedOverlay_ = nullptr;
@@ -479,6 +482,13 @@ void Engine::Release(GameObject* pressed, GameObject* released) {
 void Engine::ShowNotice(const std::string& text) {
     notice_ = text;
     noticeUntil_ = time_ + kNoticeSeconds;
+    noticeLasts_ = false;
+}
+
+void Engine::ShowLastingNotice(const std::string& text) {
+    notice_ = text;
+    noticeUntil_ = time_ + kLastingSeconds;
+    noticeLasts_ = true;
 }
 
 void Engine::ExpireNotice() {
@@ -506,16 +516,17 @@ void Engine::BuildDisplayList() {
     // A dark pill with white bold text, fading out over its last moments.
     const float fade =
         left < kNoticeFadeSeconds ? static_cast<float>(left / kNoticeFadeSeconds) : 1.0f;
+    const Rect box = noticeLasts_ ? kLastingNoticeRect : kNoticeRect;
     DrawCommand pill;
     pill.kind = DrawCommand::Kind::Fill;
-    pill.rect = kNoticeRect;
+    pill.rect = box;
     pill.color = {0x2b / 255.0f, 0x21 / 255.0f, 0x18 / 255.0f, 0.86f * fade};
     DrawCommand line;
     line.kind = DrawCommand::Kind::Text;
-    line.rect = {kNoticeRect.x + 24, kNoticeRect.y + 8, kNoticeRect.w - 48, kNoticeRect.h - 16};
+    line.rect = {box.x + 24, box.y + 8, box.w - 48, box.h - 16};
     line.color = {1, 1, 1, fade};
     line.text = notice_;
-    line.size = 34;
+    line.size = noticeLasts_ ? 30 : 34;
     line.bold = true;
     displayList_.commands.push_back(std::move(pill));
     displayList_.commands.push_back(std::move(line));

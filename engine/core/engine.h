@@ -128,6 +128,10 @@ public:
     // A short line low on the canvas for two seconds, above everything the scene draws. It takes
     // no presses and goes with the scene it was shown on.
     void ShowNotice(const std::string& text);
+    // A notice of a few lines high on the canvas that outlives scene changes: it stays until the
+    // player's first press (which still goes through to the scene) or for kLastingSeconds.
+    static constexpr double kLastingSeconds = 8.0;
+    void ShowLastingNotice(const std::string& text);
     // The notice on screen, or empty.
     const std::string& notice() const { return notice_; }
     // Counts scene loads, so an answer that arrives late can tell whether its scene is still up.
@@ -161,6 +165,19 @@ private:
         long startFrame;
     };
 
+    // Guard for a behaviour's own callback: the name ("Probe.Update") is only put together when
+    // something escapes, since this runs for every behaviour in every frame.
+    template <class F>
+    void GuardCall(Behaviour* b, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            LogEscaped(b->gameObject(), b->className() + callback, e.what());
+        } catch (...) {
+            LogEscaped(b->gameObject(), b->className() + callback, "unknown exception");
+        }
+    }
+    void LogEscaped(const GameObject* object, const std::string& callback, const char* what);
     void CarryOutLoadOrQuit();
     void DrainQueue();
     void StartPending();
@@ -216,6 +233,7 @@ private:
 
     std::string notice_;
     double noticeUntil_ = 0;
+    bool noticeLasts_ = false;
     long sceneLoads_ = 0;
 
     long frame_ = 0;

@@ -62,7 +62,7 @@ SdlAudio::~SdlAudio() {
     if (!subsystem_) return;
     if (!open_) {
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!leaveUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_HaltChannel(-1);
@@ -73,7 +73,7 @@ SdlAudio::~SdlAudio() {
         if (music) Mix_FreeMusic(music);
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!leaveUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string SdlAudio::Resolve(const std::string& clip) {

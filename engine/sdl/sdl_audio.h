@@ -27,6 +27,9 @@ public:
     bool IsPlaying(int sourceId) const override;
 
     bool silent() const { return !open_; }
+    // On destruction the device is closed but SDL's audio subsystem is left up, for a process
+    // that ends right after (see SdlBackend::LeaveAudioToProcessEnd).
+    void LeaveSubsystemUp() { leaveUp_ = true; }
 
 private:
     struct Source {
@@ -40,6 +43,7 @@ private:
     void StopSource(int sourceId, Source& source);
 
     bool subsystem_ = false;  // SDL's audio subsystem is up (even when no device opened)
+    bool leaveUp_ = false;
     bool open_ = false;
     std::map<int, Source> sources_;
     std::vector<int> freeChannels_;

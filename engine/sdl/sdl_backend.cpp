@@ -180,6 +180,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
         error = std::string("cannot draw in the window (") + SDL_GetError() + "); try --headless";
         return nullptr;
     }
+    SDL_RendererInfo info;
+    b->windowKeeps_ =
+        SDL_GetRendererInfo(b->renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
     // Syllables typed through the input method press the tiles that show them.
     SDL_StartTextInput();
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
@@ -204,6 +207,8 @@ SdlBackend::~SdlBackend() {
 }
 
 AudioDevice& SdlBackend::audio() { return *audio_; }
+
+void SdlBackend::LeaveAudioToProcessEnd() { audio_->LeaveSubsystemUp(); }
 
 size_t SdlBackend::cachedTexts() const { return texts_->size(); }
 size_t SdlBackend::cachedSprites() const { return sprites_->size(); }
@@ -240,6 +245,9 @@ bool SdlBackend::PollEvents(Input& input) {
         switch (e.type) {
             case SDL_QUIT:
                 quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                repaint_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -364,9 +372,27 @@ void SdlBackend::Present(const DisplayList& list) {
     // Painting into a texture keeps a copy of what the window shows: the window's own buffer is
     // undefined once presented, and a screenshot must match the screen.
     const bool kept = EnsureFrameTexture(layout.pixelW, layout.pixelH);
-    if (kept) SDL_SetRenderTarget(renderer_, frame_);
-    Paint(list, layout, now);
-    if (kept) {
+    float ox = 0, oy = 0;
+    shake_.Offset(static_cast<double>(now), ox, oy);
+    // A frame that shows what the kept frame already holds is not painted again.
+    const bool same = kept && presented_ && !repaint_ && ox == paintedShakeX_ &&
+                      oy == paintedShakeY_ && layout.pixelW == paintedLayout_.pixelW &&
+                      layout.pixelH == paintedLayout_.pixelH &&
+                      layout.scale == paintedLayout_.scale && layout.x == paintedLayout_.x &&
+                      layout.y == paintedLayout_.y && PaintsTheSame(list, painted_);
+    if (!same) {
+        if (kept) SDL_SetRenderTarget(renderer_, frame_);
+        Paint(list, layout, now, ox, oy);
+        if (kept) {
+            painted_ = list;
+            paintedLayout_ = layout;
+            paintedShakeX_ = ox;
+            paintedShakeY_ = oy;
+            paintedAt_ = now;
+            repaint_ = false;
+        }
+    }
+    if (kept && !(same && windowKeeps_)) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
@@ -374,12 +400,13 @@ void SdlBackend::Present(const DisplayList& list) {
     presented_ = kept;
     if (now - lastEviction_ >= kEvictEveryMs) {
         lastEviction_ = now;
-        texts_->Evict(now, cacheLifetimeMs_);
-        sprites_->Evict(now, cacheLifetimeMs_);
+        const uint64_t shown = kept ? paintedAt_ : now;
+        texts_->Evict(now, cacheLifetimeMs_, shown);
+        sprites_->Evict(now, cacheLifetimeMs_, shown);
     }
 }
 
-void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
+void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now, float ox, float oy) {
     // The scene's backgrounds reach every edge of the window (see Screen).
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -388,8 +415,6 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Rect surface{0, 0, l.pixelW, l.pixelH};
 
-    float ox = 0, oy = 0;
-    shake_.Offset(static_cast<double>(now), ox, oy);
     const CanvasPixels canvas(l, ox, oy);
     auto pixels = [&](const Rect& r) {
         const PixelRect p = canvas.Rect(r);

@@ -47,6 +47,10 @@ public:
     Platform& platform() override { return *this; }
     AudioDevice& audio() override;
     bool Screenshot(const std::string& file) override;
+    // The process ends soon after this backend: SDL's audio driver is then left for the process's
+    // end to stop, as shutting it down waits out its device-watching thread (up to a tenth of a
+    // second). The device itself is still closed.
+    void LeaveAudioToProcessEnd();
     // Resizes the window and waits until the window system has given it the new size.
     void SetWindowSize(int w, int h);
     // The last presented frame as 0xAARRGGBB pixels, row by row; false before the first.
@@ -74,7 +78,7 @@ public:
 private:
     SdlBackend() = default;
     bool EnsureFrameTexture(int w, int h);
-    void Paint(const DisplayList& list, const Layout& layout, uint64_t now);
+    void Paint(const DisplayList& list, const Layout& layout, uint64_t now, float ox, float oy);
     void PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, const SDL_Rect& box,
                    const SDL_Rect& clip, uint64_t now);
 
@@ -83,6 +87,15 @@ private:
     SDL_Texture* frame_ = nullptr;  // the last painted frame, read back for screenshots
     int frameW_ = 0, frameH_ = 0;
     bool presented_ = false;
+    // What the kept frame shows, so a frame that would paint the same pixels is not painted.
+    DisplayList painted_;
+    Layout paintedLayout_;
+    float paintedShakeX_ = 0, paintedShakeY_ = 0;
+    uint64_t paintedAt_ = 0;  // the milliseconds the kept frame was painted at
+    bool repaint_ = true;     // the window was shown, exposed or resized since the last paint
+    // The software renderer's window keeps what it was last given, so an unchanged frame needs
+    // no copy into it either.
+    bool windowKeeps_ = false;
     bool quit_ = false;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SpriteCache> sprites_;

@@ -34,7 +34,19 @@ SDL_Surface* RasteriseSvg(const std::string& data, int w, int h) {
         return rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     };
     // SDL_image keeps the drawing's aspect ratio; a sprite is stretched to its rectangle, so
-    // rasterise at the larger of the two scales and let the renderer shrink the other axis.
+    // rasterise at the larger of the two scales and let the renderer shrink the other axis. A
+    // drawing far from the rectangle's shape (1 x 3000) would need a raster of gigabytes that way:
+    // both of its sides are held to a few times the rectangle's, and the drawing fits inside.
+    const int limit = 4 * std::max({w, h, 256});
+    if (SDL_Surface* probe = load(64, 64)) {
+        const double aspect = static_cast<double>(probe->h) / std::max(probe->w, 1);
+        SDL_FreeSurface(probe);
+        double coverW = w, coverH = w * aspect;
+        if (coverH < h) coverH = h, coverW = h / aspect;
+        if (coverW > limit || coverH > limit)
+            return load(static_cast<int>(std::min<double>(coverW, limit)),
+                        static_cast<int>(std::min<double>(coverH, limit)));
+    }
     SDL_Surface* s = load(w, 0);
     if (s && s->h < h) {
         SDL_FreeSurface(s);
@@ -279,9 +291,9 @@ SDL_Surface* SpriteCache::Load(const std::filesystem::path& file, int w, int h) 
     return data ? RasteriseSvg(*data, w, h) : nullptr;
 }
 
-void SpriteCache::Evict(uint64_t now, uint64_t maxAgeMs) {
+void SpriteCache::Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (now - it->second.lastUsed > maxAgeMs) {
+        if (now - it->second.lastUsed > maxAgeMs && it->second.lastUsed != shownAt) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {

@@ -43,7 +43,9 @@ public:
     // once, so a new screen full of sprites is ready in a fraction of the time; Get then finds
     // them cached.
     void Prepare(const Resources& resources, const std::vector<Request>& requests, uint64_t now);
-    void Evict(uint64_t now, uint64_t maxAgeMs);
+    // Drops what was last used more than maxAgeMs before `now`, except what was used at `shownAt`
+    // (the frame still on screen, which later frames showed again without painting it).
+    void Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt = UINT64_MAX);
     size_t size() const { return textures_.size(); }
     // Enough for every sprite of the busiest screen at two window sizes.
     static constexpr size_t kMaxTextures = 256;

@@ -183,9 +183,9 @@ TextCache::Rendered TextCache::Render(const Key& key) {
     return out;
 }
 
-void TextCache::Evict(uint64_t now, uint64_t maxAgeMs) {
+void TextCache::Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (now - it->second.lastUsed > maxAgeMs) {
+        if (now - it->second.lastUsed > maxAgeMs && it->second.lastUsed != shownAt) {
             if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
             it = entries_.erase(it);
         } else {
@@ -193,7 +193,7 @@ void TextCache::Evict(uint64_t now, uint64_t maxAgeMs) {
         }
     }
     for (auto it = fits_.begin(); it != fits_.end();) {
-        if (now - it->second.lastUsed > maxAgeMs)
+        if (now - it->second.lastUsed > maxAgeMs && it->second.lastUsed != shownAt)
             it = fits_.erase(it);
         else
             ++it;

@@ -43,7 +43,9 @@ public:
     const FittedText& Fit(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
                           bool wrap, bool bold, uint64_t now);
     // Drops textures and fonts not used for `maxAgeMs`.
-    void Evict(uint64_t now, uint64_t maxAgeMs);
+    // Drops what was last used more than maxAgeMs before `now`, except what was used at `shownAt`
+    // (the frame still on screen, which later frames showed again without painting it).
+    void Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt = UINT64_MAX);
     size_t size() const { return entries_.size(); }
     size_t fits() const { return fits_.size(); }
     // Beyond what one frame draws, whatever the lifetime: a screen shows well under a hundred

@@ -5,6 +5,7 @@
 #include <unicode/numfmt.h>
 #include <unicode/unistr.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/services/locale.h"
@@ -19,10 +20,16 @@ std::string Utf8(const icu::UnicodeString& s) {
     return out;
 }
 
+// ICU takes any name, but formats dates of a language it has no data for by reading past its
+// tables: an unknown name gets the POSIX conventions instead.
+icu::Locale Usable(const std::string& name) {
+    const icu::Locale wanted = name.empty() ? icu::Locale::getDefault() : icu::Locale(name.c_str());
+    return KnownLocale(wanted.getName()) ? wanted : icu::Locale("en_US_POSIX");
+}
+
 class IcuLocale : public Locale {
 public:
-    explicit IcuLocale(const std::string& name)
-        : locale_(name.empty() ? icu::Locale::getDefault() : icu::Locale(name.c_str())) {
+    explicit IcuLocale(const std::string& name) : locale_(Usable(name)) {
         UErrorCode status = U_ZERO_ERROR;
         icu::DecimalFormatSymbols dfs(locale_, status);
         if (U_SUCCESS(status)) {
@@ -71,6 +78,16 @@ private:
 };
 
 }  // namespace
+
+bool KnownLocale(const std::string& name) {
+    const icu::Locale wanted(name.c_str());
+    if (name.empty() || wanted.isBogus() || !*wanted.getLanguage()) return false;
+    int32_t count = 0;
+    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i)
+        if (std::strcmp(available[i].getLanguage(), wanted.getLanguage()) == 0) return true;
+    return false;
+}
 
 std::unique_ptr<Locale> MakeSystemLocale(const std::string& name) {
     return std::make_unique<IcuLocale>(name);

@@ -30,7 +30,10 @@ public:
 };
 
 // The platform's locale service: ICU on the desktop, the browser's Intl on the web. An empty
-// name takes the default from the environment.
+// name takes the default from the environment; a name the platform does not know (there or in the
+// environment) falls back to the plain POSIX conventions.
 std::unique_ptr<Locale> MakeSystemLocale(const std::string& name);
+// Whether the platform has the conventions of a locale of that name (its language, at least).
+bool KnownLocale(const std::string& name);
 
 }  // namespace engine

@@ -204,9 +204,9 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
         temp = (folder / (prefix + suffix)).string();
         out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out.fd >= 0) break;
-        if (errno != EEXIST) return Fail(error, "cannot create " + temp);
+        if (errno != EEXIST) return Fail(error, "cannot create a new copy of " + target.string());
     }
-    if (out.fd < 0) return Fail(error, "cannot create " + temp);
+    if (out.fd < 0) return Fail(error, "cannot create a new copy of " + target.string());
     auto abandon = [&](const std::string& what) {
         const int code = errno;
         ::close(out.fd);
@@ -220,19 +220,21 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
         const ssize_t n = ::write(out.fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return abandon("cannot write " + temp);
+            return abandon("cannot write a new copy of " + target.string());
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fchmod(out.fd, mode) != 0) return abandon("cannot set the permissions of " + temp);
-    if (sync_ && ::fsync(out.fd) != 0) return abandon("cannot flush " + temp);
+    if (::fchmod(out.fd, mode) != 0)
+        return abandon("cannot set the permissions of a new copy of " + target.string());
+    if (sync_ && ::fsync(out.fd) != 0)
+        return abandon("cannot flush a new copy of " + target.string());
     const int fd = out.fd;
     out.fd = -1;
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temp.c_str());
-        return Fail(error, "cannot close " + temp, code);
+        return Fail(error, "cannot close a new copy of " + target.string(), code);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int code = errno;
@@ -244,7 +246,8 @@ bool SaveStorage::Write(const std::string& identifier, const std::string& conten
         // Make the rename itself durable; until the folder is flushed a power cut may undo it.
         Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
         if (dir.fd < 0 || ::fsync(dir.fd) != 0)
-            return Fail(error, "written, but the folder " + folder.string() + " cannot be flushed");
+            return Fail(error, "the new record is in place, but the folder " + folder.string() +
+                                   " cannot be flushed, so a power cut may undo it");
     }
     return true;
 }

@@ -68,6 +68,9 @@ private:
 
 }  // namespace
 
+// The browser's Intl falls back by itself for a tag it does not know.
+bool KnownLocale(const std::string& name) { return !name.empty(); }
+
 std::unique_ptr<Locale> MakeSystemLocale(const std::string& name) {
     return std::make_unique<IntlLocale>(name);
 }

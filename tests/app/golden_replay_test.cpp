@@ -1,10 +1,12 @@
 // A seeded headless run replays exactly: the same seed plays the same twenty stages to the same
 // save record in the same number of frames, drawing the same screens on the way, whatever the
-// machine's clock does meanwhile.
+// machine's clock does meanwhile; and it is the run committed below, so a change of behaviour
+// between two commits shows here too.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,13 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+// The committed run of seed 11. A commit that changes what the game does on purpose (a rule, a
+// table, a screen's layout or texts) changes these: it updates them itself and says so in its
+// message. Any other commit must leave them as they are.
+constexpr long kGoldenFrames = 15278;
+constexpr uint64_t kGoldenDrawn = 0x54a13149982c4c75ull;
+constexpr uint64_t kGoldenRecord = 0xd99e534059a193c9ull;
 
 struct Replay {
     nlohmann::json record;
@@ -61,10 +70,34 @@ Replay Play(uint64_t seed) {
     return r;
 }
 
-TEST(GoldenReplay, TwentySeededStagesGiveTheSameSaveAndFrameCountEveryRun) {
+// The save record and the progress lines, hashed the way the display lists are.
+uint64_t RecordHash(const Replay& r) {
+    uint64_t h = 1469598103934665603ull;
+    Mix(h, r.record.dump());
+    for (const std::string& line : r.lines) Mix(h, line);
+    return h;
+}
+
+std::string Hex(uint64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016llxull", static_cast<unsigned long long>(value));
+    return text;
+}
+
+TEST(GoldenReplay, TwentySeededStagesReplayTheCommittedRunEveryTime) {
     const Replay first = Play(11);
     ASSERT_EQ(first.lines.size(), 20u);
     ASSERT_EQ(first.record.value("nowStage", 0), 21);
+    const bool same = first.frames == kGoldenFrames && first.drawn == kGoldenDrawn &&
+                      RecordHash(first) == kGoldenRecord;
+    EXPECT_TRUE(same)
+        << "the seeded run is not the committed one: this commit changes what the game does.\n"
+           "If that is on purpose, put the new values at the top of this file in the same commit "
+           "and say so in its message:\n"
+        << "constexpr long kGoldenFrames = " << first.frames << ";\n"
+        << "constexpr uint64_t kGoldenDrawn = " << Hex(first.drawn) << ";\n"
+        << "constexpr uint64_t kGoldenRecord = " << Hex(RecordHash(first)) << ";\n"
+        << "If not, the change has broken a behaviour that this run passes through.";
     const Replay second = Play(11);
     EXPECT_EQ(second.frames, first.frames);
     EXPECT_EQ(second.drawn, first.drawn) << "the same frames drew something else";

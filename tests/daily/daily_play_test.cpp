@@ -88,10 +88,9 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
     game().Frames(2);
     ASSERT_EQ(game().engine().sceneName(), "Daily");
     EXPECT_TRUE(game().HasText("12월 24일"));
-    // The date's five, in the table's order from its start row.
-    const auto rows =
-        daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
+    // The date's five, easiest first.
     const std::vector<daily::Puzzle> table = daily::PuzzlesOf(Sheet(), "daily.csv");
+    const auto rows = daily::RowsOfDay(*daily::ParseDate("2026-12-24"), table);
     const std::string marks = "11011";
     for (size_t k = 0; k < marks.size(); ++k) {
         EXPECT_EQ(Shown().answer, table.at(static_cast<size_t>(rows[k])).answer) << k;
@@ -231,9 +230,8 @@ TEST_F(DailyPlayTest, APlayedDateShowsItsResultAgainAndPaysOnlyOnce) {
 
 TEST_F(DailyPlayTest, ASetLeftPartWayGoesOnAtItsNextPuzzleWithNoSecondTry) {
     OnDate("2026-12-24");
-    const auto rows =
-        daily::RowsOfDay(*daily::ParseDate("2026-12-24"), static_cast<int>(byQuest_.size()));
     const std::vector<daily::Puzzle> table = daily::PuzzlesOf(Sheet(), "daily.csv");
+    const auto rows = daily::RowsOfDay(*daily::ParseDate("2026-12-24"), table);
     PlayFromMenu("10");  // the second one missed, its answer shown
     game().driver().HoldBack(1);
     game().Frames(2);

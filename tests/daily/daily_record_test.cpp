@@ -1,8 +1,12 @@
 // The daily set's calendar, the five of a date, the record with its streaks, and the share text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "daily/calendar.h"
 #include "daily/daily_record.h"
@@ -55,27 +59,51 @@ TEST(DailyCalendar, ConsecutiveDaysDifferByOneAcrossMonthsAndYears) {
     EXPECT_EQ(daily::DayNumber(D("1970-01-01")), 0);
 }
 
-TEST(DailySet, EveryDateOfAYearHasItsOwnFiveAndAPuzzleWaitsBeforeComingBack) {
-    for (int size : {366, 367, 401}) {
-        std::set<int> starts;
+// A table of `days` days in the daily shape, each day's rows given hardest first so that the draw
+// has to put them in order.
+std::vector<daily::Puzzle> TableOfDays(int days, size_t extraRows = 0) {
+    std::vector<daily::Puzzle> table;
+    for (int d = 0; d < days; ++d)
+        for (int difficulty : {3, 2, 1, 2, 1})
+            table.push_back({"", "", "d" + std::to_string(d), "", difficulty});
+    for (size_t k = 0; k < extraRows; ++k) table.push_back({"", "", "tail", "", 1});
+    return table;
+}
+
+TEST(DailySet, NoPuzzleComesBackWithinACycleAndTwoDatesOfItNeverShareOne) {
+    // A year's table, one a day longer, and one with rows after its last whole day.
+    for (auto [days, extra] : {std::pair{365, 0}, {366, 0}, {400, 3}}) {
+        const std::vector<daily::Puzzle> table = TableOfDays(days, static_cast<size_t>(extra));
         std::map<int, long> lastSeen;
-        long shortestGap = 1 << 30;
-        const long first = daily::DayNumber(D("2026-01-01"));
-        for (long d = first; d < first + size; ++d) {
-            const auto rows = daily::RowsOfDay(daily::FromDayNumber(d), size);
-            starts.insert(rows[0]);
+        long shortestGap = 1L << 30, longestGap = 0;
+        const long first = daily::DayNumber(D("2026-12-24"));
+        for (long d = first; d < first + 3L * days; ++d) {
+            const auto rows = daily::RowsOfDay(daily::FromDayNumber(d), table);
+            std::set<std::string> dayNames;
             for (size_t k = 0; k < rows.size(); ++k) {
-                EXPECT_EQ(rows[k], (rows[0] + static_cast<int>(k)) % size);
-                if (lastSeen.count(rows[k]))
+                ASSERT_LT(rows[k], days * 5) << "a row after the last whole day is drawn";
+                const daily::Puzzle& p = table[static_cast<size_t>(rows[k])];
+                EXPECT_EQ(p.difficulty, daily::kDayShape[k]) << days << " " << d << " " << k;
+                dayNames.insert(p.answer);
+                if (lastSeen.count(rows[k])) {
                     shortestGap = std::min(shortestGap, d - lastSeen[rows[k]]);
+                    longestGap = std::max(longestGap, d - lastSeen[rows[k]]);
+                }
                 lastSeen[rows[k]] = d;
             }
+            EXPECT_EQ(dayNames.size(), 1u) << "a date mixes two days of the table";
         }
-        EXPECT_EQ(static_cast<int>(starts.size()), size) << size;
-        EXPECT_GE(shortestGap, size / 5 - 1) << size;
+        EXPECT_EQ(static_cast<int>(lastSeen.size()), days * 5) << "every row is drawn";
+        EXPECT_EQ(shortestGap, days);
+        EXPECT_EQ(longestGap, days);
     }
-    // The same five for everyone: nothing but the date and the table decide.
-    EXPECT_EQ(daily::RowsOfDay(D("2026-12-24"), 366), daily::RowsOfDay(D("2026-12-24"), 366));
+    // The same five for everyone: nothing but the date and the table decide, so a date's rows are
+    // where its day number puts them (day 20811 is day 6 of a 365-day table, rows 30 to 34, easy
+    // first), and dates before the calendar's day 0 too.
+    const std::vector<daily::Puzzle> table = TableOfDays(365);
+    EXPECT_EQ(daily::RowsOfDay(D("2026-12-24"), table), (std::array<int, 5>{32, 34, 31, 33, 30}));
+    EXPECT_EQ(daily::RowsOfDay(daily::FromDayNumber(-1), table),
+              daily::RowsOfDay(daily::FromDayNumber(364), table));
 }
 
 TEST(DailyRecord, StreaksCountPlayedDaysInARowAndAMissedDayEndsThem) {

@@ -131,15 +131,23 @@ TEST_F(StartUp, FirstStartWritesTheQuestionOrderAndSecondStartKeepsIt) {
 }
 
 TEST_F(StartUp, LoadRules) {
+    // Each row reads its own level and step, so a field read from the wrong key, or kept at its
+    // default, shows.
     struct Case {
         std::string file;
         int lastStep;
         int level;
     };
     const Case cases[] = {
-        {"{\"level\":3,\"lastStep\":7}", 0, 3}, {"{\"level\":3,\"lastStep\":-1}", 0, 3},
-        {"{\"level\":3,\"lastStep\":4}", 4, 3}, {"{\"level\":3,\"lastStep\":5}", 0, 3},
-        {"{\"level\":3,\"lastStep\":0}", 0, 3}, {"{\"level\":3}", 0, 3},
+        {"{\"level\":3,\"lastStep\":7}", 0, 3},
+        {"{\"level\":7,\"lastStep\":-1}", 0, 7},
+        {"{\"level\":12,\"lastStep\":4}", 4, 12},
+        {"{\"level\":2,\"lastStep\":5}", 0, 2},
+        {"{\"level\":25,\"lastStep\":2}", 2, 25},
+        {"{\"lastStep\":3}", 3, 1},
+        // A level outside the motion table's rows is brought to its nearest end.
+        {"{\"level\":0,\"lastStep\":1}", 1, 1},
+        {"{\"level\":40}", 0, 25},
     };
     for (const Case& c : cases) {
         WriteSave("\xEF\xBB\xBF" + c.file);

@@ -356,6 +356,14 @@ TEST_F(BrokenInput, OneLineNamingTheFaultAndANonZeroExit) {
          {"Data/daily.csv:3: column \"answer\": \"song pyeon\" is not a word of 1 to 7 Hangul "
           "syllables"},
          {"--scene", "Daily"}},
+        {"daily difficulty other than easy, middling or hard",
+         "Data/daily.csv",
+         Break::Replace,
+         ",1\n",
+         ",4\n",
+         {"Data/daily.csv:3: column \"difficulty\": \"4\" is not 1 (easy), 2 (middling) or 3 "
+          "(hard)"},
+         {"--scene", "Daily"}},
         // Scenes: the start-up scene, the services fragment every scene includes, and the menu.
         {"scene missing",
          "Scenes/Start.json",

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/core/driver.h"
@@ -108,9 +109,17 @@ TEST_F(EngineTest, SceneInstanceClearsWithItsSceneAndServiceSurvives) {
     Probe* first = Probe::instance;
     ProbeService* service = ProbeService::instance;
     ASSERT_NE(first, nullptr);
+    // A scene without the controller: none is registered once its scene has gone.
+    engine_->LoadScene("ServicesOnly");
+    driver_->Frames(1);
+    EXPECT_EQ(Probe::instance, nullptr);
+    EXPECT_EQ(ProbeService::instance, service);
     engine_->LoadScene("Other");
     driver_->Frames(1);
-    EXPECT_NE(Probe::instance, nullptr);
+    // The new scene's controller is the instance.
+    GameObject* controller = engine_->FindByPath("Controller");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(Probe::instance, controller->GetComponent<Probe>());
     EXPECT_EQ(ProbeService::instance, service);
     EXPECT_EQ(engine_->FindByPath("Canvas"), nullptr);
     int services = 0;
@@ -337,6 +346,43 @@ TEST(GameObject, ComponentLookupsFollowWhatIsAttached) {
     seen.clear();
     o.ForEachComponent<Probe>([&](Behaviour* b) { seen.push_back(b); });
     EXPECT_EQ(seen, (std::vector<Behaviour*>{first}));
+}
+
+// A backend skips painting a frame whose list paints the same: any field it draws makes a
+// difference, the object that drew a command does not.
+TEST(DisplayList, PaintsTheSameComparesEveryPaintedField) {
+    DrawCommand base;
+    base.kind = DrawCommand::Kind::Text;
+    base.text = "가";
+    base.size = 30;
+    base.triangles.push_back(Triangle2D{{0, 1, 2}, {0, 1, 2}, {1, 1, 1, 1}});
+    const std::vector<std::pair<const char*, std::function<void(DrawCommand&)>>> changes = {
+        {"kind", [](DrawCommand& c) { c.kind = DrawCommand::Kind::Fill; }},
+        {"rect", [](DrawCommand& c) { c.rect.x = 1; }},
+        {"color", [](DrawCommand& c) { c.color.g = 0.5f; }},
+        {"sprite", [](DrawCommand& c) { c.sprite = "Images/x"; }},
+        {"text", [](DrawCommand& c) { c.text = "나"; }},
+        {"size", [](DrawCommand& c) { c.size = 31; }},
+        {"floor", [](DrawCommand& c) { c.minSize = 20; }},
+        {"align", [](DrawCommand& c) { c.align = HAlign::Left; }},
+        {"valign", [](DrawCommand& c) { c.valign = VAlign::Top; }},
+        {"wrap", [](DrawCommand& c) { c.wrap = false; }},
+        {"bold", [](DrawCommand& c) { c.bold = true; }},
+        {"triangle", [](DrawCommand& c) { c.triangles[0].y[2] = 3; }},
+        {"triangle colour", [](DrawCommand& c) { c.triangles[0].color.a = 0.5f; }},
+    };
+    DisplayList a{{base}};
+    for (const auto& [field, change] : changes) {
+        DisplayList b{{base}};
+        change(b.commands[0]);
+        EXPECT_FALSE(PaintsTheSame(a, b)) << field;
+    }
+    DisplayList longer{{base, base}};
+    EXPECT_FALSE(PaintsTheSame(a, longer));
+    DisplayList other{{base}};
+    GameObject drawer("drawer");
+    other.commands[0].source = &drawer;
+    EXPECT_TRUE(PaintsTheSame(a, other));
 }
 
 // A bot answering wrong for hours plays an effect every second: the log keeps the latest calls.

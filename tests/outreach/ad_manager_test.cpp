@@ -379,20 +379,14 @@ class AdPurposes : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        savedLive_ = AdRewardReceiver::live;
-        AdRewardReceiver::live = [this] { return &recorder_; };
         // The menu holds the ad manager and no play controller of its own.
         game().Start("Main");
+        recorder_.ReceiveAdRewards();
         net().CompleteLoadsNow();
-    }
-    void TearDown() override {
-        AdRewardReceiver::live = savedLive_;
-        AdsTest::TearDown();
     }
     Calls Take() { return std::exchange(recorder_.calls, {}); }
 
     Recorder recorder_;
-    std::function<AdRewardReceiver*()> savedLive_;
 };
 
 struct RewardCase {
@@ -488,7 +482,7 @@ TEST_F(AdPurposes, TheLatestRequestDecidesWhatADismissalHandsBack) {
 }
 
 TEST_F(AdPurposes, WithNoPlayRunningADispatchIsSkipped) {
-    AdRewardReceiver::live = savedLive_;
+    recorder_.StopReceivingAdRewards();
     EXPECT_TRUE(admob().ShowReward(E_REWARD::double_exp_by_reward));
     net().CloseEarly();
     EXPECT_FALSE(admob().ShowReward(E_REWARD::double_exp_by_reward));
@@ -496,9 +490,24 @@ TEST_F(AdPurposes, WithNoPlayRunningADispatchIsSkipped) {
     net().CloseInterstitial();
     EXPECT_FALSE(admob().ShowInterstitial(E_INTER::oneword_by_inter));
     game().Frames(1);
+    EXPECT_EQ(Take(), Calls{}) << "a screen that gave way still received";
     for (const auto& line : game().engine().log().Lines())
         EXPECT_EQ(line.find("error"), std::string::npos) << line;
     EXPECT_TRUE(game().engine().running());
+}
+
+TEST_F(AdPurposes, AnEndingReachesTheScreenRegisteredLastAndNoneThatHasGone) {
+    Recorder later;
+    later.ReceiveAdRewards();
+    ASSERT_TRUE(admob().ShowInterstitial(E_INTER::oneword_by_inter));
+    net().CloseInterstitial();
+    EXPECT_EQ(later.calls, Calls{"StartWaitAndReward 1.000000"});
+    EXPECT_EQ(Take(), Calls{});
+    {
+        Recorder gone;
+        gone.ReceiveAdRewards();
+    }
+    EXPECT_EQ(AdRewardReceiver::Current(), nullptr);
 }
 
 }  // namespace

@@ -357,3 +357,18 @@ TEST_F(Hints, AVerdictWaitsWhileThePopupIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hints, AdvertEndingsReachThePlayScreenOnlyWhileItRuns) {
+    EnterStage(1);
+    EXPECT_EQ(AdRewardReceiver::Current(), play());
+    game().engine().LoadScene("Main");
+    game().Frames(1);
+    EXPECT_EQ(AdRewardReceiver::Current(), nullptr) << "the stage that has gone still receives";
+    ASSERT_TRUE(game().Tap("오늘의 초성"));
+    game().Frames(2);
+    EXPECT_NE(AdRewardReceiver::Current(), nullptr) << "the daily set receives its own hints";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // window reached by answering, and the float sum of the bar fill.
 #include <gtest/gtest.h>
 
+#include "play/stage_pay.h"
 #include "tests/support/play_fixture.h"
 
 namespace {
@@ -9,50 +10,59 @@ namespace {
 using play_testing::PlayTest;
 using Payments = PlayTest;
 
-struct ExpCase {
-    int level, upgrade;
-    float alreadyEarned;  // getExp of the stage entry
-    bool doubled;
-    float perAnswer;
-};
-
-class ExperiencePerAnswer : public PlayTest, public testing::WithParamInterface<ExpCase> {};
-
-TEST_P(ExperiencePerAnswer, IsAFifthOfWhatTheStageStillOwes) {
-    const ExpCase& c = GetParam();
-    EnterStage(7);
-    save().level = c.level;
-    save().enchatExpLevel = c.upgrade;
-    save().stageArray[6].getExp = c.alreadyEarned;
-    play()->bDoubleExp = c.doubled;
-    EXPECT_FLOAT_EQ(GameWindowControllerTestAccess::getExpPerStep(*play()), c.perAnswer);
+// The save record at stage 7 with what its entry has already earned.
+SaveData AtStageSeven(int level, int upgrade, float expEarned, int goldEarned) {
+    SaveData save;
+    save.nowStage = 7;
+    save.level = level;
+    save.enchatExpLevel = upgrade;
+    save.stageArray[6].getExp = expEarned;
+    save.stageArray[6].getGold = goldEarned;
+    save.stageArray[5].getExp = 99;  // another stage's earnings change nothing
+    return save;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExperiencePerAnswer,
-                         testing::Values(ExpCase{1, 1, 0, false, 10}, ExpCase{1, 1, 0, true, 20},
-                                         ExpCase{2, 1, 0, false, 11}, ExpCase{24, 1, 0, false, 33},
-                                         ExpCase{1, 2, 0, false, 11}, ExpCase{1, 1, 30, false, 4},
-                                         // Paid out: nothing more, and never below nothing.
-                                         ExpCase{1, 1, 50, false, 0}, ExpCase{1, 1, 80, true, 0},
-                                         // A level later the stage is worth 5 more.
-                                         ExpCase{2, 1, 50, false, 1}, ExpCase{1, 1, 25, true, 10}));
-
-struct GoldCase {
-    int alreadyEarned;
-    int perAnswer;
-};
-
-class GoldPerAnswer : public PlayTest, public testing::WithParamInterface<GoldCase> {};
-
-TEST_P(GoldPerAnswer, IsAFifthOfWhatTheStageStillOwesInWholeGold) {
-    EnterStage(7);
-    save().stageArray[6].getGold = GetParam().alreadyEarned;
-    EXPECT_EQ(GameWindowControllerTestAccess::getGoldPerStep(*play()), GetParam().perAnswer);
+TEST(StagePay, ExperiencePerAnswerIsAFifthOfWhatTheStageStillOwes) {
+    struct Case {
+        int level, upgrade;
+        float alreadyEarned;  // getExp of the stage entry
+        bool doubled;
+        float perAnswer;
+    } cases[] = {
+        {1, 1, 0, false, 10},
+        {1, 1, 0, true, 20},
+        {2, 1, 0, false, 11},
+        {24, 1, 0, false, 33},
+        {1, 2, 0, false, 11},
+        {1, 1, 30, false, 4},
+        // Paid out: nothing more, and never below nothing.
+        {1, 1, 50, false, 0},
+        {1, 1, 80, true, 0},
+        // A level later the stage is worth 5 more.
+        {2, 1, 50, false, 1},
+        {1, 1, 25, true, 10},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ExpPerStep(AtStageSeven(c.level, c.upgrade, c.alreadyEarned, 0), c.doubled),
+                        c.perAnswer)
+            << "level " << c.level << ", upgrade " << c.upgrade << ", earned " << c.alreadyEarned
+            << (c.doubled ? ", doubled" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GoldPerAnswer,
-                         testing::Values(GoldCase{0, 3}, GoldCase{5, 2}, GoldCase{10, 1},
-                                         GoldCase{13, 0}, GoldCase{15, 0}, GoldCase{20, 0}));
+TEST(StagePay, GoldPerAnswerIsAFifthOfWhatTheStageStillOwesInWholeGold) {
+    const std::pair<int, int> earnedAndPerAnswer[] = {{0, 3},  {5, 2},  {10, 1},
+                                                      {13, 0}, {15, 0}, {20, 0}};
+    for (auto [earned, perAnswer] : earnedAndPerAnswer)
+        EXPECT_EQ(GoldPerStep(AtStageSeven(1, 1, 0, earned)), perAnswer) << earned;
+}
+
+TEST_F(Payments, AnAnswerPaysWhatTheFormulaGivesForTheStagePlayed) {
+    EnterStage(7, 0, [](SaveData& s) { s.stageArray[6].getExp = 30; });
+    const float before = save().exp;
+    AnswerRightAndWait();
+    EXPECT_FLOAT_EQ(save().exp - before, 4);
+    EXPECT_FLOAT_EQ(save().stageArray[6].getExp, 34);
+}
 
 TEST_F(Payments, PlayPaysNoGold) {
     EnterStage(7, 0, [](SaveData& s) { s.gold = 40; });

@@ -3,7 +3,9 @@
  * goes through untouched, so the game can still write beside the file.
  * Besides: CHOSEONG_FAULT_FLOCK=E makes every flock fail with errno E (a file system without
  * locks), CHOSEONG_FAULT_WRITE=E every write into a save's temporary file (a full disk), and
- * CHOSEONG_FAULT_FSYNC_DIR=E every fsync of a folder. */
+ * CHOSEONG_FAULT_FSYNC_DIR=E every fsync of a folder, CHOSEONG_FAULT_CLOCK=S sets the clock time()
+ * reads to S seconds since 1970, and CHOSEONG_FAULT_MEMORY=B limits the address space to B bytes
+ * from the start. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -12,8 +14,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 static int Faulty(const char* path, int flags) {
@@ -99,4 +103,26 @@ int fsync(int fd) {
     int (*next)(int);
     *(void**)&next = dlsym(RTLD_NEXT, "fsync");
     return next(fd);
+}
+
+time_t time(time_t* out) {
+    const char* clock = getenv("CHOSEONG_FAULT_CLOCK");
+    time_t now;
+    if (clock && *clock) {
+        now = (time_t)strtoll(clock, NULL, 10);
+    } else {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        now = ts.tv_sec;
+    }
+    if (out) *out = now;
+    return now;
+}
+
+__attribute__((constructor)) static void LimitMemory(void) {
+    const char* bytes = getenv("CHOSEONG_FAULT_MEMORY");
+    if (!bytes || !*bytes) return;
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = (rlim_t)strtoull(bytes, NULL, 10);
+    setrlimit(RLIMIT_AS, &limit);
 }

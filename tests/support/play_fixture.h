@@ -19,24 +19,14 @@
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
 #include "play/popup_window_controller.h"
+#include "play/questions.h"
 #include "play/result_window_controller.h"
 #include "tests/support/game_fixture.h"
 
-// Reaches the controller's private operations for the formula and level-up tables.
-class GameWindowControllerTestAccess {
-public:
-    static float getExpPerStep(GameWindowController& c) { return c.getExpPerStep(); }
-    static int getGoldPerStep(GameWindowController& c) { return c.getGoldPerStep(); }
-};
-
 namespace play_testing {
 
-// Kind of a quiz-table row, by the same rule play uses.
-inline int KindOf(const CsvRow& row) {
-    if (!CellText(row, "incorr1").empty()) return 1;
-    const std::string answer = CellText(row, "answer");
-    return answer == "0" || answer == "1" ? 2 : 0;
-}
+// The kind of a quiz-table row as a number, the way `StageQuizData::Type` holds it.
+inline int KindOf(const CsvRow& row) { return static_cast<int>(KindOfRow(row)); }
 
 inline std::vector<std::string> Syllables(const std::string& s) { return SplitCharacters(s); }
 

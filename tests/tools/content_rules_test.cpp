@@ -24,6 +24,7 @@ std::vector<std::string> Problems(const CsvTable& quiz) {
     };
     content::CheckRepeats(quiz, report);
     content::CheckOwnAnswer(quiz, report);
+    content::CheckSyllableGiveaways(quiz, report);
     return out;
 }
 
@@ -67,13 +68,31 @@ TEST(ContentRules, EachRuleCatchesItsBreakAndLetsLookAlikesPass) {
          "3:quest: holds its own answer \"서울\""},
         {"most of a word puzzle spelled out",
          "의학,,면역계가 제 몸을 공격하는 질환,자가면역질환,관절염이 한 예예요,,,\n",
-         "3:quest: question and hint hold 4 of the 6 syllables of the answer \"자가면역질환\""},
+         "3:quest: question and hint spell 4 of the 6 syllables of the answer \"자가면역질환\" in "
+         "a "
+         "row"},
         {"most of a word puzzle spelled between question and hint",
          "법률,,법률이 헌법에 맞는지 가리는 기관,헌법재판소,재판관은 9명이에요,,,\n",
-         "3:quest: question and hint hold 4 of the 5 syllables of the answer \"헌법재판소\""},
-        {"half of a word puzzle is not most of it",
+         "3:quest: question and hint spell 4 of the 5 syllables of the answer \"헌법재판소\" in a "
+         "row"},
+        {"two syllables in a row of a longer word puzzle",
          "과학,,생물들의 먹고 먹히는 관계를 사슬처럼 나타낸 것,먹이사슬,풀과 메뚜기를 떠올려 "
          "보세요,,,\n",
+         "3:quest: question and hint spell 2 of the 4 syllables of the answer \"먹이사슬\" in a "
+         "row"},
+        {"a syllable of a two-syllable word standing alone",
+         "음식,,김 위에 밥을 펴고 재료를 올려 둥글게 만 음식,김밥,소풍 도시락으로 많이 싸요,,,\n",
+         "3:quest: holds \"김\" of the answer \"김밥\" as a word"},
+        {"a syllable of a word followed by a particle",
+         "운동,,산에 오르는 운동,등산,정상에 서면 야호를 외쳐요,,,\n",
+         "3:quest: holds \"산\" of the answer \"등산\" as a word"},
+        {"a syllable of a three-syllable word as a verb stem in the hint",
+         "생활,,아픈 사람을 병원으로 빨리 실어 나르는 자동차,구급차,삐뽀삐뽀 소리를 내며 급히 "
+         "달려요,,,\n",
+         "3:adhint: holds \"급\" of the answer \"구급차\" as a word"},
+        {"a syllable inside a longer word, or a bound noun",
+         "직업,,법정에서 판결을 내리는 사람,판사,법복을 입어요,,,\n"
+         "교통,,물속으로 잠겨 다닐 수 있는 배,잠수함,잠망경으로 물 위를 살펴요,,,\n",
          ""},
         {"a true-false statement holding the digit of its answer",
          "과학,,물은 0도에서 얼기 시작한다.,0,영하라는 말을 떠올려 보세요,,,\n", ""},
@@ -88,6 +107,8 @@ TEST(ContentRules, EachRuleCatchesItsBreakAndLetsLookAlikesPass) {
          "동물,,고래는 포유류이다.,0,물 위로 올라와 숨을 쉬어요,,,\n"
          "동물,,오리너구리는 알을 낳는 포유류이다.,0,오스트레일리아에 살아요,,,\n",
          ""},
+        {"one syllable of a four-syllable word is for the run rule alone",
+         "놀이,,술래가 숨은 아이들을 찾는 놀이,숨바꼭질,꼭꼭 숨어라 머리카락 보일라,,,\n", ""},
     };
     for (const Case& c : cases) {
         const auto problems = Problems(Table(c.rows));
@@ -100,6 +121,31 @@ TEST(ContentRules, EachRuleCatchesItsBreakAndLetsLookAlikesPass) {
             << c.name << (problems.empty() ? "" : ": " + problems[0] + " / " + problems.back());
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.name << ": " << problems[0];
     }
+}
+
+TEST(ContentRules, AQuestionNamingTheAnswerOfARowWithinFiveStagesIsAnEcho) {
+    // Stage 1 asks for 고래; a row of stage `stage` names it in its question or its hint.
+    const auto echoes = [](int stage, const std::string& row) {
+        std::string rows = "동물,,바다에 사는 가장 큰 포유류,고래,물을 뿜어요,,,\n";
+        for (int r = 1; r < (stage - 1) * 5; ++r)
+            rows += "숫자,," + std::to_string(r) + "은 짝수이다.,0,나누어 보세요,,,\n";
+        rows += row + "\n";
+        std::vector<std::string> out;
+        content::CheckEchoes(Table(rows), content::WithinEchoStages,
+                             [&](int line, const std::string& column, const std::string& m) {
+                                 out.push_back(std::to_string(line) + ":" + column + ": " + m);
+                             });
+        return out;
+    };
+    const std::string statement = "동물,,고래는 포유류이다.,0,새끼에게 젖을 먹여요,,,";
+    EXPECT_EQ(echoes(6, statement),
+              std::vector<std::string>{"28:quest: names \"고래\", the answer of line 3"});
+    EXPECT_EQ(echoes(6, "바다,,수염으로 먹이를 거르는 동물,수염고래,고래의 한 무리예요,,,"),
+              std::vector<std::string>{"28:quest: names \"고래\", the answer of line 3"});
+    EXPECT_TRUE(echoes(7, statement).empty()) << "six stages apart";
+    // The same answer asked twice, spelled in its own clue, is CheckRepeats' and CheckOwnAnswer's
+    // to report, not an echo.
+    EXPECT_TRUE(echoes(2, "동물,,물을 뿜는 고래 무리의 바다 동물,고래,숨구멍이 있어요,,,").empty());
 }
 
 TEST(ContentRules, TheWordPuzzleAnswersAreListedWithTheirFirstLine) {

@@ -161,6 +161,7 @@ popup = {"name": "PopupWindow", "rect": [0, 0, 720, 1280], "active": False, "fil
 C = "Canvas/"
 G0, G1, G2 = C + "GameType0/", C + "GameType1/", C + "GameType2/"
 fields = {
+    "resultWindowController": R, "popupWindowController": P,
     "GameType0": C + "GameType0", "GameType1": C + "GameType1", "GameType2": C + "GameType2",
     "textQuizTitle": G0 + "QuizTitle", "textStageInfo": G0 + "StageInfo",
     "resultObject": C + "ResultMark", "goldText": C + "GoldText", "goldLevelUp": C + "GoldLevelUp",
@@ -184,10 +185,11 @@ scene = {"objects": [
     levelup, levelchar, result, popup,
     {"name": W, "behaviours": [{"class": "GameWindowController", "fields": fields}, {"class": "PlayKeys"}]},
     {"name": R, "behaviours": [{"class": "ResultWindowController", "fields": {
-        "resultWindow": "ResultWindow", "resultWin": "ResultWindow/Window/ResultWin",
+        "gameWindowController": W, "resultWindow": "ResultWindow", "resultWin": "ResultWindow/Window/ResultWin",
         "resultLose": "ResultWindow/Window/ResultLose", "resultChance": "ResultWindow/Window/ResultChance",
         "resultReview": "ResultWindow/Window/ResultReview"}}]},
-    {"name": P, "behaviours": [{"class": "PopupWindowController", "fields": {"popupWindow": "PopupWindow"}}]},
+    {"name": P, "behaviours": [{"class": "PopupWindowController", "fields": {
+        "gameWindowController": W, "popupWindow": "PopupWindow"}}]},
 ]}
 
 def write_scene(name, scene):

@@ -1,6 +1,7 @@
 #include "tools/validate_content/quiz_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -113,7 +114,8 @@ void CheckOwnAnswer(const CsvTable& quiz, const Report& report) {
             }
         if (whole || kind != 0) continue;
         // The syllables of the answer covered by runs of two or more that the question or the
-        // hint spells; the player sees both once the hint is bought.
+        // hint spells; the player sees both once the hint is bought, and with the consonants
+        // shown two syllables in a row leave little to find.
         const std::u32string clues[] = {Letters(CellText(row, "quest")),
                                         Letters(CellText(row, "adhint"))};
         const auto spelled = [&](const std::u32string& run) {
@@ -129,12 +131,111 @@ void CheckOwnAnswer(const CsvTable& quiz, const Report& report) {
                     break;
                 }
         const auto held = static_cast<size_t>(std::count(covered.begin(), covered.end(), true));
-        if (2 * held > answer.size())
+        if (held > 0)
             report(LineOf(r), "quest",
-                   "question and hint hold " + std::to_string(held) + " of the " +
+                   "question and hint spell " + std::to_string(held) + " of the " +
                        std::to_string(answer.size()) + " syllables of the answer \"" +
-                       CellText(row, "answer") + "\"");
+                       CellText(row, "answer") + "\" in a row");
     }
+}
+
+namespace {
+
+// What may follow a one-syllable word and leave it that word: particles, the copula and the short
+// endings of a verb stem.
+const std::u32string kEndings[] = {
+    U"이",   U"가",   U"을",   U"를",   U"은",   U"는",     U"에",   U"에서", U"에게", U"에는",
+    U"에도", U"의",   U"도",   U"로",   U"으로", U"와",     U"과",   U"만",   U"고",   U"어",
+    U"아",   U"서",   U"며",   U"면",   U"요",   U"이에요", U"예요", U"이다", U"처럼", U"보다",
+    U"까지", U"부터", U"하고", U"이나", U"나",   U"랑",     U"이랑", U"히",   U"게",   U"거나",
+    U"으면", U"으며", U"이고", U"이며", U"이라", U"처럼",   U"마다", U"끼리",
+};
+
+std::vector<std::u32string> Words(const std::string& text) {
+    std::vector<std::u32string> out(1);
+    for (char32_t c : CodePoints(text)) {
+        if (Ignored(c)) {
+            if (!out.back().empty()) out.emplace_back();
+        } else {
+            out.back().push_back(c);
+        }
+    }
+    if (out.back().empty()) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+bool HasSyllableWord(const std::string& text, char32_t syllable) {
+    // "할 수 있다": a bound noun, there only for the grammar, tells the player nothing.
+    if (syllable == U'수' || syllable == U'것' || syllable == U'데' || syllable == U'듯')
+        return false;
+    for (const std::u32string& word : Words(text)) {
+        if (word[0] != syllable) continue;
+        const std::u32string rest = word.substr(1);
+        if (rest.empty() ||
+            std::find(std::begin(kEndings), std::end(kEndings), rest) != std::end(kEndings))
+            return true;
+    }
+    return false;
+}
+
+void CheckSyllableGiveaways(const CsvTable& quiz, const Report& report) {
+    for (size_t r = 0; r < quiz.size(); ++r) {
+        const CsvRow& row = quiz[r];
+        if (KindOf(row) != 0) continue;
+        const std::vector<char32_t> answer = CodePoints(CellText(row, "answer"));
+        if (answer.size() < 2 || answer.size() > 3) continue;
+        const std::vector<std::string> letters = engine::SplitUtf8(CellText(row, "answer"));
+        for (size_t i = 0; i < answer.size(); ++i) {
+            const char32_t syllable = answer[i];
+            const char* column = HasSyllableWord(CellText(row, "quest"), syllable)    ? "quest"
+                                 : HasSyllableWord(CellText(row, "adhint"), syllable) ? "adhint"
+                                                                                      : nullptr;
+            if (!column) continue;
+            report(LineOf(r), column,
+                   "holds \"" + letters[i] + "\" of the answer \"" + CellText(row, "answer") +
+                       "\" as a word");
+            break;
+        }
+    }
+}
+
+std::u32string NameOf(const CsvRow& row) {
+    if (!row.count("answer")) return {};
+    const std::u32string answer = Letters(CellText(row, "answer"));
+    const bool hangul = std::any_of(answer.begin(), answer.end(),
+                                    [](char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; });
+    return answer.size() >= 2 && hangul ? answer : std::u32string();
+}
+
+bool Names(const CsvRow& row, const std::u32string& answer) {
+    for (const char* column : {"quest", "adhint"})
+        if (row.count(column) &&
+            Letters(CellText(row, column)).find(answer) != std::u32string::npos)
+            return true;
+    return false;
+}
+
+void CheckEchoes(const CsvTable& table, const std::function<bool(size_t, size_t)>& near,
+                 const Report& report) {
+    for (size_t a = 0; a < table.size(); ++a) {
+        const std::u32string answer = NameOf(table[a]);
+        if (answer.empty()) continue;
+        for (size_t b = 0; b < table.size(); ++b) {
+            if (b == a || !near(a, b) || !Names(table[b], answer)) continue;
+            // The same word asked twice is CheckRepeats' to report.
+            if (NameOf(table[b]) == answer) continue;
+            report(LineOf(b), "quest",
+                   "names \"" + CellText(table[a], "answer") + "\", the answer of line " +
+                       std::to_string(LineOf(a)));
+        }
+    }
+}
+
+bool WithinEchoStages(size_t rowA, size_t rowB) {
+    const long stages = static_cast<long>(rowA / 5) - static_cast<long>(rowB / 5);
+    return std::labs(stages) <= kEchoStages;
 }
 
 std::vector<int> CheckSideFile(const CsvTable& quiz, const CsvTable& side, const Report& report) {

@@ -41,9 +41,34 @@ double TextSimilarity(const std::string& a, const std::string& b);
 // question (near-copy question and hint texts, or the same four choices under the same title).
 void CheckRepeats(const CsvTable& quiz, const Report& report);
 
-// A row whose question or hint holds its whole answer, or, for a word puzzle, more than half of
-// its syllables in runs of two or more (the consonants then give the rest away).
+// A row whose question or hint holds its whole answer, or, for a word puzzle, any run of two or
+// more of its syllables (the consonants then give the rest away).
 void CheckOwnAnswer(const CsvTable& quiz, const Report& report);
+
+// Whether `text` holds `syllable` as a word of its own: alone, or followed only by a particle or a
+// short ending ("밥을", "산에", "열고", "급히"). Inside a longer word ("기다란") it is no word.
+bool HasSyllableWord(const std::string& text, char32_t syllable);
+
+// A word puzzle of two or three syllables whose question or hint holds one of them as a word:
+// 김밥 "김 위에 밥을", 등산 "산에 오르는".
+void CheckSyllableGiveaways(const CsvTable& quiz, const Report& report);
+
+// The answer of a row as another row's text may name it: a word of two or more letters with a
+// Hangul syllable in it, or nothing (a "0" or "1", "7일" counts as a word).
+std::u32string NameOf(const CsvRow& row);
+
+// Whether the question or the hint of `row` names `answer` (spaces and punctuation left out).
+bool Names(const CsvRow& row, const std::u32string& answer);
+
+// A question or hint naming the answer of another row near it, so that one question answers or
+// repeats the other: `near(a, b)` says which rows a player meets close together (the same day, a
+// few stages apart). Reported at the row whose text names the other's answer.
+void CheckEchoes(const CsvTable& table, const std::function<bool(size_t, size_t)>& near,
+                 const Report& report);
+
+// Rows of stages at most this many apart, which a player meets close together.
+constexpr int kEchoStages = 5;
+bool WithinEchoStages(size_t rowA, size_t rowB);
 
 // The side file of the quiz table (tools/validate_content/question_topics.csv): for each row, in
 // the table's order, its file line, its answer (to keep the two files in step), its topic and the

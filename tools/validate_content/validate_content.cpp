@@ -3,8 +3,9 @@
 // "file:row:column: message"; exit status 1 when there is any. Then the difficulty of each band
 // of ten stages, which must rise from band to band. --stats prints the mix of kinds too.
 //
-// validate_content [RESOURCES] [--topics SIDE_FILE] [--stats]; the side file of topics and levels
-// is tools/validate_content/question_topics.csv beside the resources folder unless given.
+// validate_content [RESOURCES] [--topics SIDE_FILE] [--stats]; the side file of topics
+// and levels is tools/validate_content/question_topics.csv beside the resources folder unless
+// given, and the list of words the spell-check may not know, spelling_allow.csv, sits beside it.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include "tools/validate_content/daily_rules.h"
 #include "tools/validate_content/picture_rules.h"
 #include "tools/validate_content/quiz_rules.h"
+#include "tools/validate_content/spelling.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     };
     content::CheckRepeats(quiz, quizProblem);
     content::CheckOwnAnswer(quiz, quizProblem);
+    content::CheckSyllableGiveaways(quiz, quizProblem);
+    content::CheckEchoes(quiz, content::WithinEchoStages, quizProblem);
     // What a screen reader hears of each picture.
     CsvTable pictures;
     if (read("picture_descriptions", pictures)) {
@@ -168,6 +172,43 @@ int main(int argc, char** argv) {
             [&](int line, const std::string& column, const std::string& message) {
                 Problem(df, line, column, message);
             });
+
+    // The answers of both tables against the Korean dictionary and the hand-kept list of words it
+    // does not know.
+    {
+        const std::string af = "spelling_allow.csv";
+        const content::Report listProblem = [&](int line, const std::string& column,
+                                                const std::string& message) {
+            Problem(af, line, column, message);
+        };
+        std::map<std::string, std::string> allowed;
+        if (auto text = engine::Resources::ReadFile(topicsFile.parent_path() / af))
+            allowed = content::AllowedWords(CSVReader::Parse(*text, *locale), listProblem);
+        else
+            Problem(af, 0, "-", "missing or unreadable");
+        const std::map<std::string, int> stageWords = content::WordPuzzleAnswers(quiz);
+        std::map<std::string, int> dailyWords;
+        for (size_t r = 0; r < daily.size(); ++r)
+            if (daily[r].count("answer"))
+                dailyWords.emplace(CellText(daily[r], "answer"), content::LineOf(r));
+        std::vector<std::string> words;
+        std::set<std::string> used;
+        for (const auto& table : {stageWords, dailyWords})
+            for (const auto& [word, line] : table)
+                if (used.insert(word).second) words.push_back(word);
+        std::string error;
+        if (const auto unknown = content::UnknownWords(words, &error)) {
+            content::CheckSpelling(stageWords, *unknown, allowed, quizProblem);
+            content::CheckSpelling(
+                dailyWords, *unknown, allowed,
+                [&](int line, const std::string& column, const std::string& message) {
+                    Problem(df, line, column, message);
+                });
+            content::CheckAllowListUsed(allowed, used, *unknown, listProblem);
+        } else {
+            Problem(af, 0, "-", error);
+        }
+    }
 
     const std::string sf = "Data/stringinfo.csv";
     std::set<int> indexes;

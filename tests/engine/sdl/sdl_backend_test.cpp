@@ -775,6 +775,22 @@ TEST_F(SdlWindowTest, ShareCopiesTheTextAndANoticeShowsForAboutTwoSeconds) {
     EXPECT_EQ(after->Count(background, noticeArea, 2), noticeArea.w * noticeArea.h);
 }
 
+// Frames that show the same picture are not painted again, and the window keeps showing it; the
+// first frame that differs is painted whole.
+TEST_F(SdlWindowTest, AnUnchangedFrameKeepsItsPictureAndAChangeIsPainted) {
+    engine::Image* box = Fill("Box", {200, 500, 200, 200}, ToColor(kRed));
+    Frames(3);
+    const SDL_Rect red = Shot()->Find(Hex(kRed), 8);
+    EXPECT_GT(red.w, 0);
+    Frames(3);
+    EXPECT_EQ(Shot()->Find(Hex(kRed), 8).w, red.w);
+    box->color = ToColor(kYellow);
+    Frames(1);
+    auto changed = Shot();
+    EXPECT_EQ(changed->Find(Hex(kRed), 8).w, 0);
+    EXPECT_EQ(changed->Find(Hex(kYellow), 8).w, red.w);
+}
+
 TEST_F(SdlWindowTest, VibrateShakesTheCanvasBrieflyInsideItsBounds) {
     const Rect red{200, 500, 200, 200};
     Fill("Red", red, ToColor(kRed));
