@@ -112,7 +112,9 @@ row() {
 
 # --- what the runs share ----------------------------------------------------------------------
 
-# A returning player: the save file exists before the timed runs.
+# A returning player: the save file exists before the timed runs, and the rasters of the sprites
+# are kept (the warm-up runs keep them, in a cache folder of this script's own).
+export XDG_CACHE_HOME=$tmp/cache
 data=$tmp/data
 mkdir -p "$data"
 "$game" --headless --scene Main --frames 1 --data-dir "$data" >/dev/null 2>&1

@@ -187,9 +187,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
     SDL_StartTextInput();
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
     if (!b->texts_->Open(error)) return nullptr;
-    b->sprites_ = std::make_unique<SpriteCache>(b->renderer_, [](const std::string& line) {
-        if (Engine* e = Engine::CurrentOrNull()) e->log().Write(line);
-    });
+    b->sprites_ = std::make_unique<SpriteCache>(
+        b->renderer_,
+        [](const std::string& line) {
+            if (Engine* e = Engine::CurrentOrNull()) e->log().Write(line);
+        },
+        RasterCache(RasterCache::DefaultFolder()));
     b->audio_ = std::make_unique<SdlAudio>();
     return b;
 }

@@ -234,10 +234,12 @@ void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>
             std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; }))
             continue;
         auto data = Resources::ReadFile(*file);
-        if (data)
-            jobs.push_back(Job{std::move(key), r.path, w, h, std::move(*data)});
-        else
+        if (!data)
             Store(key, r.path, nullptr, w, h, now);
+        else if (SDL_Surface* kept = rasters_.Find(*data, w, h))
+            Store(key, r.path, kept, w, h, now);
+        else
+            jobs.push_back(Job{std::move(key), r.path, w, h, std::move(*data)});
     }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     // A drawing the size of the screen is cut into bands of rows, one per thread.
@@ -275,6 +277,7 @@ void SpriteCache::Prepare(const Resources& resources, const std::vector<Request>
         SDL_Surface* surface = banded ? JoinBands(mine, jobs[i].w) : mine[0]->surface;
         // Bands that do not join are no reason to go without the picture.
         if (!surface && banded) surface = RasteriseSvg(jobs[i].data, jobs[i].w, jobs[i].h);
+        rasters_.Keep(jobs[i].data, jobs[i].w, jobs[i].h, surface);
         Store(jobs[i].key, jobs[i].path, surface, jobs[i].w, jobs[i].h, now);
     }
 }
@@ -288,7 +291,11 @@ void SpriteCache::Trim(uint64_t now) {
 SDL_Surface* SpriteCache::Load(const std::filesystem::path& file, int w, int h) {
     if (!IsSvg(file)) return IMG_Load(file.string().c_str());
     auto data = Resources::ReadFile(file);
-    return data ? RasteriseSvg(*data, w, h) : nullptr;
+    if (!data) return nullptr;
+    if (SDL_Surface* kept = rasters_.Find(*data, w, h)) return kept;
+    SDL_Surface* surface = RasteriseSvg(*data, w, h);
+    rasters_.Keep(*data, w, h, surface);
+    return surface;
 }
 
 void SpriteCache::Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt) {

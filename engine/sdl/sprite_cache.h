@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/sdl/raster_cache.h"
+
 namespace engine {
 
 class Resources;
@@ -24,8 +26,10 @@ class SpriteCache {
 public:
     // `log` receives one line for each sprite and size that could not be rasterised.
     using LogLine = std::function<void(const std::string&)>;
-    explicit SpriteCache(SDL_Renderer* renderer, LogLine log = {})
-        : renderer_(renderer), log_(std::move(log)) {}
+    // Drawings rasterised once are kept in `rasters` for later runs (none when it has no folder).
+    explicit SpriteCache(SDL_Renderer* renderer, LogLine log = {},
+                         RasterCache rasters = RasterCache())
+        : renderer_(renderer), log_(std::move(log)), rasters_(std::move(rasters)) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -83,6 +87,7 @@ private:
 
     SDL_Renderer* renderer_;
     LogLine log_;
+    RasterCache rasters_;
     const Resources* resolvedWith_ = nullptr;
     std::map<std::string, std::optional<std::filesystem::path>> resolved_;
     std::map<Key, Entry> textures_;

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/present/text_layout.h"
 #include "engine/sdl/font_lookup.h"
+#include "engine/sdl/raster_cache.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_cache.h"
@@ -1216,6 +1218,74 @@ struct OffscreenRenderer {
         if (target) SDL_FreeSurface(target);
     }
 };
+
+// A raster kept on disk is found again by the drawing's content and size only; what lies under
+// its name that is not a whole raster of ours (cut short, of another kind, a link) is passed over.
+TEST(RasterCache, FindsWhatItKeptAndPassesOverWhatIsNotARaster) {
+    const fs::path folder = testing_support::MakeTempFolder("rasters");
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(red, nullptr);
+    SDL_FillRect(red, nullptr, 0xffe02020);
+    engine::RasterCache cache(folder);
+    cache.Keep("<svg/>", 3, 2, red);
+    SDL_Surface* found = cache.Find("<svg/>", 3, 2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->w, 3);
+    EXPECT_EQ(found->h, 2);
+    EXPECT_EQ(static_cast<uint32_t*>(found->pixels)[5], 0xffe02020u);
+    SDL_FreeSurface(found);
+    EXPECT_EQ(cache.Find("<svg />", 3, 2), nullptr);
+    EXPECT_EQ(cache.Find("<svg/>", 3, 3), nullptr);
+    EXPECT_EQ(engine::RasterCache().Find("<svg/>", 3, 2), nullptr);
+
+    fs::path kept;
+    for (const auto& entry : fs::directory_iterator(folder)) kept = entry.path();
+    ASSERT_FALSE(kept.empty());
+    const fs::path whole = folder / "whole";
+    fs::copy_file(kept, whole);
+    const std::vector<std::pair<const char*, std::function<void()>>> spoilt = {
+        {"cut short", [&] { fs::resize_file(kept, fs::file_size(kept) - 1); }},
+        {"another kind of file", [&] { std::ofstream(kept, std::ios::binary) << "CQRAST99"; }},
+        {"a link to a raster",
+         [&] {
+             fs::remove(kept);
+             fs::create_symlink(whole, kept);
+         }},
+    };
+    for (const auto& [what, spoil] : spoilt) {
+        fs::remove(kept);
+        fs::copy_file(whole, kept);
+        spoil();
+        EXPECT_EQ(cache.Find("<svg/>", 3, 2), nullptr) << what;
+    }
+    SDL_FreeSurface(red);
+    fs::remove_all(folder);
+}
+
+// A drawing once rasterised comes from the disk in a later run, whether it is drawn on its own or
+// with a screen of others at once.
+TEST(SpriteCache, ADrawingKeptOnDiskIsNotRasterisedAgain) {
+    const fs::path folder = testing_support::MakeTempFolder("rasters");
+    OffscreenRenderer off;
+    engine::Resources res;
+    res.AddRoot(testing_support::SourceResources());
+    const std::string path = "Images/UI/icon_close";
+    const std::optional<std::string> svg = engine::Resources::ReadFile(*res.FindSprite(path));
+    ASSERT_TRUE(svg);
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(red, nullptr, 0xffe02020);
+    engine::RasterCache(folder).Keep(*svg, 40, 40, red);
+    SDL_FreeSurface(red);
+    for (const bool prepared : {false, true}) {
+        engine::SpriteCache cache(off.renderer, {}, engine::RasterCache(folder));
+        if (prepared) cache.Prepare(res, {{path, 40, 40}, {"Images/UI/bg_main", 45, 80}}, 0);
+        const std::vector<uint32_t> pixels = PixelsOf(cache, off.renderer, res, path, 40, 40);
+        ASSERT_EQ(pixels.size(), 1600u);
+        EXPECT_EQ(pixels[0], 0xffe02020u) << (prepared ? "prepared" : "drawn alone");
+        EXPECT_EQ(pixels[1599], 0xffe02020u) << (prepared ? "prepared" : "drawn alone");
+    }
+    fs::remove_all(folder);
+}
 
 TEST(SpriteCache, APictureRasterisedInBandsIsDrawnAtEveryRectangleSize) {
     // A quiz picture in the picture rectangle's proportions (380 x 285) at every width a window
