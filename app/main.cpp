@@ -25,6 +25,7 @@
 #include "outreach/simulated_network.h"
 #ifdef CHOSEONG_HAVE_SDL
 #include "engine/sdl/sdl_backend.h"
+#include "engine/ui/widget_layer.h"
 #endif
 
 #ifndef CHOSEONG_SOURCE_RESOURCES
@@ -117,6 +118,8 @@ static int Run(int argc, char** argv) {
     }
 
     engine::EngineConfig config;
+
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = {resources};
     // Generated clips live beside the build; a packaged install keeps them under resources/.
     if (fs::is_directory(CHOSEONG_GENERATED_RESOURCES, ec))

@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/ui/semantics.h"
+#include "engine/ui/widget_layer.h"
 #include "engine/web/web_backend.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
     }
 
     engine::EngineConfig config;
+
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = {kResources};
     std::error_code ec;
     if (fs::is_directory(kGenerated, ec)) config.resourceRoots.push_back(kGenerated);

@@ -5,6 +5,7 @@
 #include "app/game_setup.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/widget_layer.h"
 
 namespace bench {
 
@@ -26,6 +27,7 @@ std::vector<std::filesystem::path> ResourceRoots() {
 
 HeadlessRun::HeadlessRun(const std::filesystem::path& dataFolder, bool withGame) {
     engine::EngineConfig config;
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = ResourceRoots();
     config.dataFolder = dataFolder;
     config.seed = 7;

@@ -11,6 +11,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "outreach/other_app_controller.h"
+#include "play/hint_panel.h"
 #include "play/stage_pay.h"
 #include "play/word_board.h"
 #include "sound/sound_manager.h"
@@ -62,6 +63,7 @@ void DailyController::ShowPuzzle() {
     if (!puzzle_.adhint.empty())
         UtilController::SetButtonText(buttonAdHint,
                                       UtilController::instance->GetString(E_STRING::HintAferAD));
+    hint_panel::Close(hintPanel);
     resultObject->SetActive(false);
     textRightAnswer->gameObject()->SetActive(false);
     adCheckTime_ = 0;  // the hints' availability is checked in the puzzle's first frame
@@ -242,8 +244,17 @@ void DailyController::ClickClose() {
 
 void DailyController::ButtonClickHint0() {
     PlaySoundEffect(E_EFFECT::button);
+    if (hint_panel::OpensPanel(buttonAdHint)) {  // the hint is in the panel: open it again
+        hint_panel::Open(hintPanel, puzzle_.adhint);
+        return;
+    }
     if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::hint_by_inter);
     if (FireBaseManager::Instance) FireBaseManager::Instance->ViewHint();
+}
+
+void DailyController::ClickCloseHintPanel() {
+    PlaySoundEffect(E_EFFECT::button);
+    hint_panel::Close(hintPanel);
 }
 
 void DailyController::ButtonClickHintOnset() {
@@ -271,7 +282,7 @@ engine::Routine DailyController::WaitAndShowHint(float waitTime) {
     const int step = step_;
     co_await engine::WaitForSeconds{waitTime};
     if (step != step_ || showingResult()) co_return;
-    UtilController::SetButtonText(buttonAdHint, puzzle_.adhint);
+    hint_panel::Reveal(buttonAdHint, hintPanel, puzzle_.adhint);
 }
 
 void DailyController::Register(engine::Registry& registry) {
@@ -285,6 +296,7 @@ void DailyController::Register(engine::Registry& registry) {
         .Field("buttonAnswers", &DailyController::buttonAnswers)
         .Field("buttonQuests", &DailyController::buttonQuests)
         .Field("buttonAdHint", &DailyController::buttonAdHint)
+        .Field("hintPanel", &DailyController::hintPanel)
         .Field("buttonHintOneWord", &DailyController::buttonHintOneWord)
         .Field("resultObject", &DailyController::resultObject)
         .Field("textRightAnswer", &DailyController::textRightAnswer)
@@ -298,6 +310,7 @@ void DailyController::Register(engine::Registry& registry) {
         .Handler("ButtonClickAnswer", &DailyController::ButtonClickAnswer)
         .Handler("ButtonClickHint0", &DailyController::ButtonClickHint0)
         .Handler("ButtonClickHintOnset", &DailyController::ButtonClickHintOnset)
+        .Handler("ClickCloseHintPanel", &DailyController::ClickCloseHintPanel)
         .Handler("ClickShare", &DailyController::ClickShare)
         .Handler("ClickClose", &DailyController::ClickClose);
 }

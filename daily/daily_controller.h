@@ -30,6 +30,7 @@ public:
     std::vector<engine::GameObject*> buttonQuests;
     engine::GameObject* buttonAdHint = nullptr;
     engine::GameObject* buttonHintOneWord = nullptr;
+    engine::GameObject* hintPanel = nullptr;  // where a hint too long for its button is read
     engine::GameObject* resultObject = nullptr;
     engine::Text* textRightAnswer = nullptr;
     engine::GameObject* resultPanel = nullptr;
@@ -54,6 +55,7 @@ public:
     void ButtonClickAnswer(int inIndex);
     void ButtonClickHint0();
     void ButtonClickHintOnset();
+    void ClickCloseHintPanel();
     void ClickShare();
     void ClickClose();
 

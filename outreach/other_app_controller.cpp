@@ -63,7 +63,11 @@ void OtherAppController::GotoStore(APP_ID InAppNo) {
 
 void OtherAppController::ReviewStore() {
     const AppInfo& app = appInfoArray.at(static_cast<size_t>(myApp));
-    Engine::Current().platform().OpenURL(review_android + app.google);
+    // The store app's address where the device has the store app; elsewhere (a desktop, a
+    // desktop browser) nothing would open it, so the store's web page for the same app.
+    engine::Platform& platform = Engine::Current().platform();
+    const std::string scheme = review_android.substr(0, review_android.find(':'));
+    platform.OpenURL((platform.OpensScheme(scheme) ? review_android : store_android) + app.google);
 }
 
 std::string OtherAppController::ShareStore() {

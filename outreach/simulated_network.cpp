@@ -285,7 +285,8 @@ void SimulatedNetwork::Draw(engine::DisplayList& list, const engine::Screen& scr
     const engine::Rect closeButton = CloseButtonRect();
     if (ShowingInterstitial()) {
         Label(list, {60, 500, 600, 120}, "광고", 64, white);
-        Label(list, {60, 640, 600, 120}, "잠시 후 퀴즈로 돌아가요", 36, {0.8f, 0.8f, 0.85f, 1});
+        Label(list, {60, 640, 600, 120}, "닫기를 누르면 퀴즈로 돌아가요", 36,
+              {0.8f, 0.8f, 0.85f, 1});
         Fill(list, closeButton, kCloseColour);
         Label(list, closeButton, "닫기", 40, white);
     } else {

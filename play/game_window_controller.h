@@ -59,6 +59,7 @@ public:
     engine::Text* textQuest2 = nullptr;
     engine::GameObject* buttonAdHint2 = nullptr;
     std::vector<engine::GameObject*> buttonQuests2;
+    engine::GameObject* hintPanel = nullptr;  // where a hint too long for its button is read
 
     // State, in declaration order.
     float checkTime = 0;
@@ -103,6 +104,7 @@ public:
     void ButtonClickHint1();
     void ButtonClickHint2();
     void ButtonClickHintOnset();
+    void ClickCloseHintPanel();
     void rewardHintByAD(bool bSuccess) override;
     void rewardOneWordByAD(bool bSuccess) override;
     void rewardDoubleExpByAD(bool bSuccess) override;

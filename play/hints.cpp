@@ -5,6 +5,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
+#include "play/hint_panel.h"
 #include "play/word_board.h"
 #include "sound/sound_manager.h"
 
@@ -14,12 +15,23 @@ void ButtonSound() { PlaySoundEffect(E_EFFECT::button); }
 
 void GameWindowController::ButtonClickHint0() {
     ButtonSound();
+    // A hint kept in the panel opens it again.
+    for (engine::GameObject* button : {buttonAdHint0, buttonAdHint1, buttonAdHint2})
+        if (button->activeInHierarchy() && hint_panel::OpensPanel(button)) {
+            hint_panel::Open(hintPanel, NowQuestData.AdHint);
+            return;
+        }
     if (hintAble[0]) return;
     if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::hint_by_inter);
     if (FireBaseManager::Instance) FireBaseManager::Instance->ViewHint();
 }
 void GameWindowController::ButtonClickHint1() { ButtonClickHint0(); }
 void GameWindowController::ButtonClickHint2() { ButtonClickHint0(); }
+
+void GameWindowController::ClickCloseHintPanel() {
+    ButtonSound();
+    hint_panel::Close(hintPanel);
+}
 
 void GameWindowController::ButtonClickHintOnset() {
     ButtonSound();
@@ -52,15 +64,15 @@ engine::Routine GameWindowController::WaitAndInterstitialHintByAD(float waitTime
 
 void GameWindowController::rewardHintByAD0() {
     hintAble[1] = true;
-    UtilController::SetButtonText(buttonAdHint0, NowQuestData.AdHint);
+    hint_panel::Reveal(buttonAdHint0, hintPanel, NowQuestData.AdHint);
 }
 void GameWindowController::rewardHintByAD1() {
     hintAble[1] = true;
-    UtilController::SetButtonText(buttonAdHint1, NowQuestData.AdHint);
+    hint_panel::Reveal(buttonAdHint1, hintPanel, NowQuestData.AdHint);
 }
 void GameWindowController::rewardHintByAD2() {
     hintAble[1] = true;
-    UtilController::SetButtonText(buttonAdHint2, NowQuestData.AdHint);
+    hint_panel::Reveal(buttonAdHint2, hintPanel, NowQuestData.AdHint);
 }
 
 void GameWindowController::rewardOneWordByAD(bool bSuccess) {
@@ -95,8 +107,7 @@ void GameWindowController::InterstitialHintByAD(bool bSuccess) {
 
 void GameWindowController::InterstitialHintByAD() {
     hintAble[0] = true;
-    UtilController::SetButtonText(buttonAdHint0, NowQuestData.AdHint);
-    UtilController::SetButtonText(buttonAdHint1, NowQuestData.AdHint);
-    UtilController::SetButtonText(buttonAdHint2, NowQuestData.AdHint);
+    for (engine::GameObject* button : {buttonAdHint0, buttonAdHint1, buttonAdHint2})
+        hint_panel::Reveal(button, hintPanel, NowQuestData.AdHint);
     SayHint(NowQuestData.AdHint);
 }

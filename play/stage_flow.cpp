@@ -11,6 +11,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
+#include "play/hint_panel.h"
 #include "play/popup_window_controller.h"
 #include "play/questions.h"
 #include "play/result_window_controller.h"
@@ -96,6 +97,7 @@ void GameWindowController::InitStep() {
     ShowExpBar();
     levelUpChar->SetActive(false);
     levelUpPanel->SetActive(false);
+    hint_panel::Close(hintPanel);
     resultObject->SetActive(false);
     // A screen reader hears each new question without having to look for it, and its picture.
     std::string said = "[" + std::to_string(save.nowStage) + "-" + std::to_string(gameStep + 1) +
@@ -197,7 +199,7 @@ void GameWindowController::checkAD() {
     if (checkTime > 0) return;
     checkTime = 3;
     ADMobManager* ads = ADMobManager::instance;
-    // A hint on show stays drawn at full strength, to be read; pressing it again does nothing.
+    // A hint on show stays drawn at full strength, to be read (and pressed again for its panel).
     buttonAdHint0->GetComponent<engine::Button>()->interactable =
         hintAble[0] || (ads && ads->isLoadInterstitial());
     buttonHintOneWord0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
@@ -247,6 +249,7 @@ void GameWindowController::Register(engine::Registry& registry) {
         .Field("textQuest2", &GameWindowController::textQuest2)
         .Field("buttonAdHint2", &GameWindowController::buttonAdHint2)
         .Field("buttonQuests2", &GameWindowController::buttonQuests2)
+        .Field("hintPanel", &GameWindowController::hintPanel)
         .Handler("ClickCloseWindow", &GameWindowController::ClickCloseWindow)
         .Handler("ButtonClickQuest0", &GameWindowController::ButtonClickQuest0)
         .Handler("ButtonClickAnswer", &GameWindowController::ButtonClickAnswer)
@@ -256,6 +259,7 @@ void GameWindowController::Register(engine::Registry& registry) {
         .Handler("ButtonClickHint1", &GameWindowController::ButtonClickHint1)
         .Handler("ButtonClickHint2", &GameWindowController::ButtonClickHint2)
         .Handler("ButtonClickHintOnset", &GameWindowController::ButtonClickHintOnset)
+        .Handler("ClickCloseHintPanel", &GameWindowController::ClickCloseHintPanel)
         .Handler("ClickCloseLevelUpWindow", &GameWindowController::ClickCloseLevelUpWindow)
         .Handler("ClickShare", &GameWindowController::ClickShare);
 }

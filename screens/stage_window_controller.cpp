@@ -16,6 +16,10 @@ namespace {
 constexpr const char* kCurrentSprite = "Images/Stage/level_btn_active";
 constexpr const char* kPlayableSprite = "Images/Stage/level_btn";
 constexpr const char* kLockedSprite = "Images/Stage/level_btn_disabled";
+// A locked tile is drawn dimmed, as every button that cannot be pressed is; its number is dark so
+// that it still reads (3:1) on the pale grey tile, while the open tiles keep their white numbers.
+constexpr engine::Color kOpenNumber{1, 1, 1, 1};
+constexpr engine::Color kLockedNumber{0, 0, 0, 1};
 
 // The button's own text, else the first one among its active descendants.
 engine::Text* FirstText(engine::GameObject* object) {
@@ -57,7 +61,11 @@ void StageWindowController::SetStageInfo() {
         auto* button = object->GetComponent<engine::Button>();
         auto* image = FirstImage(object);
         if (button) button->interactable = true;
-        if (auto* text = FirstText(object)) text->text = std::to_string(stage);
+        const bool locked = stage != save.nowStage && stage > save.lastStage;
+        if (auto* text = FirstText(object)) {
+            text->text = std::to_string(stage);
+            text->color = locked ? kLockedNumber : kOpenNumber;
+        }
         if (stage == save.nowStage) {
             if (image) image->sprite = kCurrentSprite;
         } else if (stage <= save.lastStage) {

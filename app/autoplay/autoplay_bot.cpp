@@ -71,6 +71,7 @@ std::string Bot::Signature() const {
         s += "|" + std::to_string(g->gameStep) + (g->bAnswer ? "a" : "q") +
              std::to_string(g->focusAnswerIndex);
         s += Shown(g->levelUpPanel) ? "L" : "";
+        s += Shown(g->hintPanel) ? "H" : "";
         for (auto* slot : g->buttonAnswers0) s += LabelOf(slot);
     }
     if (auto* r = ResultWindowController::instance; r && Shown(r->resultWindow))
@@ -196,6 +197,9 @@ bool Bot::ActInGame() {
     }
     if (Shown(g->levelUpPanel))
         return TapObject(UtilController::getChildObject(g->levelUpPanel, "ButtonClose"));
+    // A hint too long for its button is read in its panel, then closed.
+    if (Shown(g->hintPanel))
+        return TapObject(UtilController::getChildObject(g->hintPanel, "ButtonClose"));
 
     if (auto* result = ResultWindowController::instance; result && Shown(result->resultWindow)) {
         const std::string yes = "ResultWindow/Window/ButtonYes",

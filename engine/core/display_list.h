@@ -39,9 +39,16 @@ struct DrawCommand {
     // The object that drew it; valid until the next frame. Null for overlays.
     const GameObject* source = nullptr;
 
-    // A text may shrink to half its size unless its widget sets a floor.
+    // A text may shrink to half its size unless its widget sets a floor, and never below the
+    // readable floor: 24 units, 12 px where the canvas is shown at half size (a 360 x 800 phone).
+    // A text made smaller than that keeps its own size.
     static constexpr float kDefaultFloor = 0.5f;
-    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * kDefaultFloor; }
+    static constexpr float kReadableFloor = 24;
+    static float Floor(float minSize, float size) {
+        return std::min(std::max(minSize > 0 ? minSize : size * kDefaultFloor, kReadableFloor),
+                        size);
+    }
+    float FloorSize() const { return Floor(minSize, size); }
 };
 
 struct DisplayList {

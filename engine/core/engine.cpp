@@ -32,9 +32,12 @@ void Behaviour::StartCoroutine(Routine routine) {
 
 Engine::Engine(Backend& backend, const EngineConfig& config)
     : backend_(backend),
-      view_(MakeWidgetView()),
-      focus_(MakeKeyFocus(*this)),
+      view_(config.ui.view ? config.ui.view() : nullptr),
+      focus_(config.ui.focus ? config.ui.focus(*this) : nullptr),
       random_(config.seed) {
+    // Without the layer nothing could be drawn or pressed: a construction fault, said at once.
+    if (!view_ || !focus_)
+        throw std::invalid_argument("an engine needs its UI layer (EngineConfig::ui)");
     for (auto& root : config.resourceRoots) resources_.AddRoot(root);
     storage_ = std::make_unique<SaveStorage>(config.dataFolder);
     prefs_ = std::make_unique<Prefs>(*storage_);
@@ -502,7 +505,8 @@ void Engine::BuildDisplayList() {
     if (textScale_ != 1.0f)
         for (DrawCommand& c : displayList_.commands)
             if (c.kind == DrawCommand::Kind::Text) {
-                c.minSize = c.FloorSize();
+                // The larger text raises the floor with the size.
+                c.minSize = c.FloorSize() * textScale_;
                 c.size *= textScale_;
             }
     for (Overlay* ov : overlays_)

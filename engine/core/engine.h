@@ -26,7 +26,17 @@ namespace engine {
 
 enum class Ease { Linear, CubicIn };
 
+class Engine;
+
+// The layer that knows the widgets: it draws the scene tree, answers presses and moves the key
+// focus. The engine is handed it (engine/ui's WidgetLayer()) and builds none of its own.
+struct UiLayer {
+    std::function<std::unique_ptr<SceneView>()> view;
+    std::function<std::unique_ptr<KeyFocus>(Engine&)> focus;
+};
+
 struct EngineConfig {
+    UiLayer ui;
     std::vector<std::filesystem::path> resourceRoots;
     std::filesystem::path dataFolder;
     uint64_t seed = 1;

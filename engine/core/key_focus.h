@@ -28,7 +28,4 @@ public:
     virtual const GameObject* Focused() const = 0;
 };
 
-// The focus over buttons, in reading order (engine/ui/key_focus.cpp).
-std::unique_ptr<KeyFocus> MakeKeyFocus(Engine& engine);
-
 }  // namespace engine

@@ -1,6 +1,6 @@
 // What the frame loop asks of the layer that knows the widgets: draw the live scene tree, find
-// the element a press lands on, and say what releasing it calls. The core knows no widget; the
-// engine library supplies the widget view of engine/ui/.
+// the element a press lands on, and say what releasing it calls. The core knows no widget: whoever
+// builds an engine hands it the widget view of engine/ui/ (WidgetLayer).
 #pragma once
 
 #include <functional>
@@ -34,8 +34,5 @@ public:
     // What a press released over the live element it began on calls.
     virtual PressHandler Release(GameObject* pressed) const = 0;
 };
-
-// Buttons, images, texts, sliders and drawables (engine/ui/widget_view.cpp).
-std::unique_ptr<SceneView> MakeWidgetView();
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace engine {
 class HeadlessPlatform : public Platform {
 public:
     void OpenURL(const std::string& url) override { urls.push_back(url); }
+    bool OpensScheme(const std::string& scheme) const override { return schemes.count(scheme) > 0; }
     void Vibrate() override { ++vibrations; }
     void Share(const std::string& text, std::function<void(ShareResult)> done) override {
         shares.push_back(text);
@@ -23,6 +25,7 @@ public:
     void Announce(const std::string& text) override { announcements.push_back(text); }
 
     std::vector<std::string> urls;
+    std::set<std::string> schemes{"https", "http"};  // a desktop's; a test adds a phone's
     std::vector<std::string> announcements;
     std::vector<std::string> shares;
     ShareResult shareResult = ShareResult::Copied;

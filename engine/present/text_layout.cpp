@@ -1,6 +1,7 @@
 #include "engine/present/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/utf8.h"
 
@@ -29,26 +30,10 @@ void BreakParagraph(const std::string& paragraph, int maxWidth,
             line = std::move(candidate);
             continue;
         }
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        if (width(word) <= maxWidth) {
-            line = word;
-            continue;
-        }
-        // A run without spaces wider than the rectangle: break between characters.
-        for (size_t i = 0; i < word.size();) {
-            const size_t n = DecodeUtf8(word, i).length;
-            std::string next = line + word.substr(i, n);
-            if (line.empty() || width(next) <= maxWidth) {
-                line = std::move(next);
-            } else {
-                lines.push_back(std::move(line));
-                line = word.substr(i, n);
-            }
-            i += n;
-        }
+        if (!line.empty()) lines.push_back(std::move(line));
+        // A word wider than the line keeps a line of its own: a word (a number above all) is never
+        // split, the best fit shrinks it instead.
+        line = word;
     }
     lines.push_back(std::move(line));
 }
@@ -69,6 +54,22 @@ std::vector<std::string> BreakLines(const std::string& text, int maxWidth,
             BreakParagraph(paragraph, maxWidth, width, lines);
     }
     return lines;
+}
+
+TextMeasure GenerousMeasure() {
+    TextMeasure m;
+    m.width = [](const std::string& s, int size) {
+        double w = 0;
+        for (size_t i = 0; i < s.size();) {
+            const Utf8Char c = DecodeUtf8(s, i);
+            w += c.codePoint >= 0x1100 ? 1.0 : c.codePoint == ' ' ? 0.4 : 0.7;
+            i += c.length;
+        }
+        return static_cast<int>(std::ceil(w * size));
+    };
+    m.lineSkip = [](int size) { return static_cast<int>(std::ceil(1.3 * size)); };
+    m.height = [](int size) { return static_cast<int>(std::ceil(1.25 * size)); };
+    return m;
 }
 
 FittedText FitText(const std::string& text, int boxW, int boxH, int maxSize, int minSize, bool wrap,

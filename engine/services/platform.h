@@ -11,6 +11,11 @@ class Platform {
 public:
     virtual ~Platform() = default;
     virtual void OpenURL(const std::string& url) = 0;
+    // Whether the device has a handler for the scheme of `url`'s kind ("market", "https"): a
+    // desktop or a desktop browser opens only web pages, a phone also its store's app addresses.
+    virtual bool OpensScheme(const std::string& scheme) const {
+        return scheme == "https" || scheme == "http";
+    }
     virtual void Vibrate() = 0;
     enum class ShareResult {
         Sheet,   // the device's share sheet took it and tells the player itself

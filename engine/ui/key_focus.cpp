@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/semantics.h"
+#include "engine/ui/widget_layer.h"
 
 namespace engine {
 

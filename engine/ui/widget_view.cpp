@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_view.h"
 #include "engine/ui/drawable.h"
+#include "engine/ui/widget_layer.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {

@@ -11,14 +11,15 @@
 namespace engine {
 
 // Best fit: a text too large for its rectangle is drawn smaller, down to `minSize` (0: half of
-// `size`), wrapped when `wrap` is set; whatever still does not fit is cut at the rectangle.
+// `size`) but not below the readable floor, wrapped when `wrap` is set; whatever still does not
+// fit is cut at the rectangle.
 class Text : public Component {
 public:
     static constexpr float kDefaultFloor = DrawCommand::kDefaultFloor;
     std::string text;  // UTF-8
     float size = 32;
     float minSize = 0;
-    float FloorSize() const { return minSize > 0 ? std::min(minSize, size) : size * kDefaultFloor; }
+    float FloorSize() const { return DrawCommand::Floor(minSize, size); }
     Color color{0, 0, 0, 1};
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;

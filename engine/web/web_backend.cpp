@@ -30,6 +30,7 @@ int choseong_text_width(const char* text, int pixelSize, int bold);
 void choseong_font_metrics(int pixelSize, int bold, int* ascent, int* height);
 void choseong_open_url(const char* url);
 int choseong_vibrate(int ms);
+int choseong_opens_store_app(void);
 int choseong_share(const char* text, int id);
 void choseong_a11y_update(const char* json, const char* startKey);
 void choseong_a11y_focus(const char* key);
@@ -197,6 +198,10 @@ void WebBackend::SetTargetFrameRate(int fps) { clock_.SetTargetFrameRate(fps); }
 // --- platform -----------------------------------------------------------------------------------
 
 void WebBackend::OpenURL(const std::string& url) { choseong_open_url(url.c_str()); }
+
+bool WebBackend::OpensScheme(const std::string& scheme) const {
+    return Platform::OpensScheme(scheme) || (scheme == "market" && choseong_opens_store_app());
+}
 
 void WebBackend::Vibrate() {
     // Where the device cannot vibrate, the canvas shakes as on the desktop.

@@ -45,6 +45,7 @@ public:
     bool headless() const override { return false; }
 
     void OpenURL(const std::string& url) override;
+    bool OpensScheme(const std::string& scheme) const override;
     void Vibrate() override;
     void Share(const std::string& text, std::function<void(ShareResult)> done) override;
     // 0 or less restores the default of 60; the page's loop reads it back.

@@ -714,6 +714,11 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(urlPtr), '_blank', 'noopener');
   },
 
+  // A phone's browser on Android hands "market:" addresses to the store app; no other does.
+  choseong_opens_store_app: function () {
+    return /Android/i.test(navigator.userAgent) ? 1 : 0;
+  },
+
   choseong_vibrate: function (ms) {
     if (typeof navigator.vibrate !== 'function') return 0;
     navigator.vibrate(ms);

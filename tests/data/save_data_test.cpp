@@ -6,6 +6,7 @@
 
 #include "data/save_data.h"
 #include "data/util_controller.h"
+#include "engine/ui/widget_layer.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -207,6 +208,7 @@ TEST_F(StartUp, AMissingTableEndsTheRunWithOneLine) {
     std::ofstream(empty / "Scenes" / "Empty.json") << "{\"objects\":[]}";
     engine::HeadlessBackend backend;
     engine::EngineConfig config;
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = {empty};
     config.dataFolder = folder_;
     config.echoLog = false;

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/ui/widget_layer.h"
 
 namespace save_records {
 
@@ -46,6 +47,7 @@ struct Saver {
 
     static engine::EngineConfig Config(const std::filesystem::path& folder) {
         engine::EngineConfig config;
+        config.ui = engine::WidgetLayer();
         config.dataFolder = folder;
         config.locale = "en_US";
         config.echoLog = false;

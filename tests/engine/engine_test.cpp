@@ -222,6 +222,31 @@ TEST_F(EngineTest, DisplayListShowsActiveWidgetsAndSliderFill) {
     EXPECT_TRUE(fill);
 }
 
+// Best fit never shrinks a text below the readable floor (24 units: 12 px where the canvas is shown
+// at half size), nor below its widget's own floor; a text made smaller than the floor keeps its
+// size, and the larger text raises the floor with the size.
+TEST_F(EngineTest, ATextsFloorIsReadableAndGrowsWithTheLargerText) {
+    engine_->LoadScene("Probe");
+    driver_->Frames(1);
+    const struct {
+        float size, minSize, textScale, floor;
+    } cases[] = {
+        {40, 0, 1, 24}, {40, 0, 1.25f, 30}, {60, 0, 1, 30},  {60, 0, 1.25f, 37.5f},
+        {20, 0, 1, 20}, {20, 0, 1.25f, 25}, {40, 36, 1, 36}, {40, 12, 1, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " " << c.minSize << " x" << c.textScale);
+        Probe::instance->label->size = c.size;
+        Probe::instance->label->minSize = c.minSize;
+        engine_->SetTextScale(c.textScale);
+        driver_->Frames(1);
+        const DrawCommand* text = driver_->FindText(Probe::instance->label->text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FLOAT_EQ(text->size, c.size * c.textScale);
+        EXPECT_FLOAT_EQ(text->FloorSize(), c.floor);
+    }
+}
+
 // Headless frames build no display list; whoever reads one gets the scene as the last frame left
 // it, and what a frame does besides drawing (a notice running out) still happens on time.
 TEST_F(EngineTest, AnUnpaintedFrameDrawsOnDemandAndItsNoticeStillEnds) {

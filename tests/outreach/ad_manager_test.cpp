@@ -223,8 +223,10 @@ TEST_F(AdsTest, TheAdvertHintWaitsForTheInterstitialToBeDismissed) {
 
     ASSERT_TRUE(game().Tap(kAdHintLabel));
     ASSERT_TRUE(net().ShowingInterstitial());
-    EXPECT_TRUE(game().HasText("잠시 후 퀴즈로 돌아가요"));
+    // It says it stays until closed, and it does.
+    EXPECT_TRUE(game().HasText("닫기를 누르면 퀴즈로 돌아가요"));
     game().Seconds(2.0);
+    EXPECT_TRUE(net().ShowingInterstitial());
     EXPECT_EQ(AdHintText(), kAdHintLabel);
     EXPECT_EQ(net().loadsRequested(), loads);
 

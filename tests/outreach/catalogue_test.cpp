@@ -162,7 +162,7 @@ TEST_F(Catalogue, TheOwnEntryOpensThisGamesPage) {
 TEST_F(Catalogue, ShareAndReviewAreThisGamesFromEveryFirstScene) {
     const std::string want = ShareText(apps_, AppNamed(apps_, kThisGame));
     const std::string review =
-        "market://details?id=" + AppNamed(apps_, kThisGame)["google"].get<std::string>();
+        StorePage(apps_, AppNamed(apps_, kThisGame));  // the headless platform is a desktop
     for (const char* scene : {"Start", "Main", "Stage", "Game", "Motion", "Ending"}) {
         SCOPED_TRACE(scene);
         game().Restart(scene);

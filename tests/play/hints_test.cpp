@@ -2,6 +2,7 @@
 // advertisement loaded or none: the advert hint text and the red tile of the one-syllable hint.
 #include <gtest/gtest.h>
 
+#include "play/hint_panel.h"
 #include "tests/support/play_fixture.h"
 
 namespace {
@@ -97,15 +98,17 @@ protected:
             }
             return red.size() == 1;
         }
-        const std::string label = LabelOf(AdHintButton(kind));
-        if (label == play()->NowQuestData.AdHint) {
-            // Every kind's advert-hint button gets the text, the hidden ones included.
-            for (int k = 0; k < 3; ++k)
-                EXPECT_EQ(LabelOf(AdHintButton(k)), play()->NowQuestData.AdHint) << k;
-            return true;
+        const std::string& hint = play()->NowQuestData.AdHint;
+        if (LabelOf(AdHintButton(kind)) == Caption()) return false;
+        // Every kind's advert-hint button gets the text, the hidden ones included; a text too long
+        // to read on the button is in the hint panel, and the button says so.
+        for (int k = 0; k < 3; ++k) {
+            const std::string label = LabelOf(AdHintButton(k));
+            if (label != hint) EXPECT_EQ(label, hint_panel::kOpenLabel) << k;
         }
-        EXPECT_EQ(label, Caption());
-        return false;
+        if (LabelOf(AdHintButton(kind)) == hint_panel::kOpenLabel)
+            EXPECT_TRUE(game().HasText(hint));
+        return true;
     }
     void EndAd(AdEnd end) {
         switch (end) {
@@ -267,6 +270,37 @@ TEST_F(Hints, ARevealedAdvertHintCanBeAskedForAgain) {
     ASSERT_TRUE(game().Tap("닫기"));
     game().Seconds(1.1);
     EXPECT_EQ(LabelOf(play()->buttonAdHint1), play()->NowQuestData.AdHint);
+}
+
+// A hint that reads on its button stays there; one too long for it opens in the hint panel, which
+// 닫기 closes and the button opens again, without another advertisement.
+TEST_F(Hints, AHintTooLongForItsButtonOpensInThePanel) {
+    const struct {
+        const char* hint;
+        bool inPanel;
+    } cases[] = {
+        {"과일이에요", false},
+        {"밀라노의 수도원 식당 벽에 있는 이 그림의 화가는 비행기와 잠수함의 설계도도 남겼어요",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        EnterQuestionOfKind(0);
+        play()->NowQuestData.AdHint = c.hint;
+        play()->InterstitialHintByAD();
+        game().Frames(1);
+        EXPECT_EQ(LabelOf(play()->buttonAdHint0), c.inPanel ? hint_panel::kOpenLabel : c.hint);
+        EXPECT_EQ(play()->hintPanel->activeSelf(), c.inPanel);
+        EXPECT_TRUE(game().HasText(c.hint));
+        if (!c.inPanel) continue;
+        ASSERT_TRUE(game().Tap("닫기"));
+        EXPECT_FALSE(play()->hintPanel->activeSelf());
+        EXPECT_FALSE(game().HasText(c.hint));
+        TapObject(play()->buttonAdHint0);
+        EXPECT_FALSE(network().ShowingInterstitial());
+        EXPECT_TRUE(play()->hintPanel->activeSelf());
+        EXPECT_TRUE(game().HasText(c.hint));
+    }
 }
 
 TEST_F(Hints, TheNextQuestionShowsItsOwnCaptionAgain) {

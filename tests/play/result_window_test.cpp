@@ -106,19 +106,29 @@ TEST_F(ResultOffers, DecliningTheChanceStartsStageThreeWithoutTheBonus) {
     ExpectAtQuestion(3, 0);
 }
 
+// The store app's address on a device that opens it (a phone), else the store's web page for the
+// same app: a desktop has nothing that opens the app address, and the tap would do nothing.
 TEST_F(ResultOffers, AcceptingTheReviewOpensTheStorePageAndStartsStageFive) {
-    WinAndGoOn(4);
-    const size_t urls = game().backend().headlessPlatform().urls.size();
-    ASSERT_TRUE(game().Tap("예"));
-    EXPECT_FALSE(ResultShown());
-    ASSERT_EQ(game().backend().headlessPlatform().urls.size(), urls + 1);
-    const AppInfo& thisGame =
-        OtherAppController::instance->appInfoArray.at(static_cast<size_t>(APP_ID::APP_HARBOR));
-    EXPECT_EQ(game().backend().headlessPlatform().urls.back(),
-              "market://details?id=" + thisGame.google);
-    EXPECT_FALSE(network().ShowingInterstitial());
-    game().Frames(1);
-    ExpectAtQuestion(5, 0);
+    for (bool phone : {true, false}) {
+        SCOPED_TRACE(phone ? "a phone" : "a desktop");
+        game().Restart("Main");
+        auto& platform = game().backend().headlessPlatform();
+        platform.schemes = {"https", "http"};
+        if (phone) platform.schemes.insert("market");
+        WinAndGoOn(4);
+        const size_t urls = platform.urls.size();
+        ASSERT_TRUE(game().Tap("예"));
+        EXPECT_FALSE(ResultShown());
+        ASSERT_EQ(platform.urls.size(), urls + 1);
+        const AppInfo& thisGame =
+            OtherAppController::instance->appInfoArray.at(static_cast<size_t>(APP_ID::APP_HARBOR));
+        EXPECT_EQ(platform.urls.back(),
+                  (phone ? "market://details?id=" : OtherAppController::instance->store_android) +
+                      thisGame.google);
+        EXPECT_FALSE(network().ShowingInterstitial());
+        game().Frames(1);
+        ExpectAtQuestion(5, 0);
+    }
 }
 
 TEST_F(ResultOffers, DecliningTheReviewStartsStageFiveAndSaves) {

@@ -1,6 +1,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/widget_layer.h"
 #include "tests/support/game_fixture.h"
 
 namespace testing_support {
@@ -15,6 +16,7 @@ void EngineFixture::TearDown() {
 
 void EngineFixture::StartEngine(std::vector<std::filesystem::path> roots) {
     engine::EngineConfig config;
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = std::move(roots);
     config.dataFolder = folder_;
     config.echoLog = false;

@@ -9,6 +9,7 @@
 
 #include "app/game_setup.h"
 #include "data/globals.h"
+#include "engine/ui/widget_layer.h"
 
 namespace testing_support {
 
@@ -53,6 +54,7 @@ void HeadlessGame::Make() {
         backend_ = std::move(headless);
     }
     engine::EngineConfig config;
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = roots_;
     config.resourceRoots.push_back(SourceResources());
     config.resourceRoots.push_back(GeneratedResources());

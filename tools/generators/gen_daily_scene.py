@@ -2,7 +2,7 @@
 """Writes resources/Scenes/Daily.json: 오늘의 초성, the daily set. Its word board (slots, tiles and
 the two hint buttons) is the play scene's, from gen_game_scene; run this after changing either.
 Usage: gen_daily_scene.py [OUT_DIR] (default: resources/Scenes)"""
-from gen_game_scene import text, label, button, panel, word_slots, word_tiles, word_hints, write_scene
+from gen_game_scene import text, label, button, panel, word_slots, word_tiles, word_hints, hint_panel, write_scene
 
 D = "DailyWindow"
 top = [
@@ -69,11 +69,13 @@ fields = {
     "textStatistics": R + "Statistics",
     "scoreBars": [R + "Bar%d" % k for k in range(6)],
     "textReward": R + "Reward",
+    "hintPanel": "HintPanel",
 }
 scene = {"objects": [
     {"include": "Services"},
     {"name": "Canvas", "rect": [0, 0, 720, 1280], "image": {"sprite": "Images/UI/bg_game"},
      "children": top + [play, result]},
+    hint_panel(D),
     {"name": D, "behaviours": [{"class": "DailyController", "fields": fields}]},
 ]}
 

@@ -70,10 +70,13 @@ def word_tiles(target=W):
     return tiles
 
 def word_hints(target=W):
-    return [button("ButtonAdHint", [40, 714, 420, 88], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
+    hints = [button("ButtonAdHint", [40, 714, 420, 88], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
                    target=target, on_face=True),
             button("ButtonHintOneWord", [480, 714, 200, 88], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28,
                    color="#ffffff", target=target)]
+    # The label keeps the size it had on the shorter button.
+    hints[1]["children"][0]["rect"] = [0, 8, 200, 72]
+    return hints
 
 slots = word_slots()
 tiles = word_tiles()
@@ -123,6 +126,16 @@ levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "
         {"name": "TextLevelup", "rect": [30, 470, 500, 110], "text": text("", 34, bold=True)},
         button("ButtonClose", [130, 600, 300, 90], "Images/UI/button_green", "ClickCloseLevelUpWindow", "확인", 36, color="#ffffff"),
     ])]}
+# A revealed hint too long to be read on its button opens here, over the board (hint_panel).
+def hint_panel(target=W):
+    return {"name": "HintPanel", "rect": [0, 0, 720, 1280], "active": False, "fill": dim, "children": [
+        panel("Window", [60, 300, 600, 560], [
+            {"name": "Title", "rect": [0, 24, 600, 80], "text": text("힌트", 48, color="#a3410f", bold=True)},
+            {"name": "HintText", "rect": [40, 120, 520, 290], "text": text("", 36)},
+            button("ButtonClose", [170, 440, 260, 90], "Images/UI/button_green", "ClickCloseHintPanel", "닫기", 36,
+                   target=target, color="#ffffff"),
+        ])]}
+
 # The 3D character over the level-up window, performing the motion the new level unlocks.
 levelchar = {"name": "LevelUpChar", "rect": [200, 372, 320, 356], "active": False, "animator": {"params": {"motionNo": 1}},
              "character": {"model": "Models/character.json"}}
@@ -177,12 +190,13 @@ fields = {
     "buttonQuests1": [G1 + "Choice%d" % i for i in range(4)],
     "imageQuest2": G2 + "Picture", "textQuest2": G2 + "Quest", "buttonAdHint2": G2 + "ButtonAdHint",
     "buttonQuests2": [G2 + "ButtonO", G2 + "ButtonX"],
+    "hintPanel": "HintPanel",
 }
 scene = {"objects": [
     {"include": "Services"},
     {"name": "Canvas", "rect": [0, 0, 720, 1280], "image": {"sprite": "Images/UI/bg_game"},
      "children": top + [type0, type1, type2] + flying},
-    levelup, levelchar, result, popup,
+    hint_panel(), levelup, levelchar, result, popup,
     {"name": W, "behaviours": [{"class": "GameWindowController", "fields": fields}, {"class": "PlayKeys"}]},
     {"name": R, "behaviours": [{"class": "ResultWindowController", "fields": {
         "gameWindowController": W, "resultWindow": "ResultWindow", "resultWin": "ResultWindow/Window/ResultWin",

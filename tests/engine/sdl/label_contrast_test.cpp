@@ -1,7 +1,8 @@
 // Every label the player reads, on every screen, against the pixels it is drawn on: the screens
 // are played headless, each screen's display list is painted by the desktop backend twice (as is,
 // and without its texts), and the pixels that the text changed are compared with the text's
-// colour. The lowest ratio over all labels is reported; none may be under 4.5:1 (WCAG AA).
+// colour. The lowest ratio over all labels is reported; none may be under 4.5:1 (WCAG AA), and
+// the label of a button that cannot be pressed (a locked stage's number) none under 3:1.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kMinimumRatio = 4.5;
+// A dimmed label still says what it is (WCAG's 3:1 for what a player must tell apart).
+constexpr double kDisabledMinimumRatio = 3;
 
 double Linear(double channel) {
     return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
@@ -64,9 +67,9 @@ int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 
 struct LabelRatio {
     std::string screen, text;
     double ratio = 0;
+    bool disabled = false;
 };
 
-// Labels whose button cannot be pressed are exempt, as WCAG exempts inactive controls.
 bool OnDisabledButton(const engine::GameObject* o) {
     for (; o; o = o->parent())
         if (auto* b = o->GetComponent<engine::Button>()) return !b->interactable;
@@ -133,7 +136,7 @@ protected:
         for (size_t index = 0; index < shown.commands.size(); ++index) {
             const engine::DrawCommand& c = shown.commands[index];
             if (c.kind != engine::DrawCommand::Kind::Text || c.text.empty()) continue;
-            if (OnDisabledButton(c.source) || Covered(shown, index)) continue;
+            if (Covered(shown, index)) continue;
             const int x0 = std::max(0, static_cast<int>(layout.x + c.rect.x * layout.scale));
             const int y0 = std::max(0, static_cast<int>(layout.y + c.rect.y * layout.scale));
             const int x1 = std::min(
@@ -163,7 +166,8 @@ protected:
             if (ratios.size() < 12) continue;
             // What 95 in 100 of the glyph's pixels reach: a glyph may graze a sprite's outline.
             std::sort(ratios.begin(), ratios.end());
-            measured_.push_back({screen, c.text, ratios[ratios.size() / 20]});
+            measured_.push_back(
+                {screen, c.text, ratios[ratios.size() / 20], OnDisabledButton(c.source)});
         }
     }
 
@@ -252,15 +256,23 @@ TEST_P(EveryLabel, OfEveryScreenReachesFourAndAHalfToOne) {
     ASSERT_FALSE(measured_.empty());
     std::ostringstream below;
     const LabelRatio* lowest = &measured_.front();
+    const LabelRatio* lowestDisabled = nullptr;
     for (const LabelRatio& m : measured_) {
-        if (m.ratio < lowest->ratio) lowest = &m;
-        if (m.ratio < kMinimumRatio)
-            below << "\n  " << m.screen << ": \"" << m.text << "\" " << m.ratio;
+        if (m.disabled && (!lowestDisabled || m.ratio < lowestDisabled->ratio)) lowestDisabled = &m;
+        if (!m.disabled && m.ratio < lowest->ratio) lowest = &m;
+        if (m.ratio < (m.disabled ? kDisabledMinimumRatio : kMinimumRatio))
+            below << "\n  " << m.screen << ": \"" << m.text << "\" " << m.ratio
+                  << (m.disabled ? " (cannot be pressed)" : "");
     }
+    ASSERT_TRUE(lowestDisabled) << "no locked stage measured";
+    std::cout << "lowest contrast of a label that cannot be pressed: " << lowestDisabled->ratio
+              << ":1 (\"" << lowestDisabled->text << "\" in " << lowestDisabled->screen << ")\n";
     std::cout << (GetParam() ? "larger text: " : "") << "lowest label contrast: " << lowest->ratio
               << ":1 (\"" << lowest->text << "\" in " << lowest->screen << "), over "
               << measured_.size() << " labels\n";
-    EXPECT_TRUE(below.str().empty()) << "labels under " << kMinimumRatio << ":1:" << below.str();
+    EXPECT_TRUE(below.str().empty())
+        << "labels under " << kMinimumRatio << ":1 (" << kDisabledMinimumRatio
+        << ":1 where they cannot be pressed):" << below.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(TextSizes, EveryLabel, testing::Bool(),

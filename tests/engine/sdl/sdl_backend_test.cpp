@@ -34,6 +34,7 @@
 #include "engine/sdl/x11_probe.h"
 #include "engine/services/resources.h"
 #include "engine/ui/drawable.h"
+#include "engine/ui/widget_layer.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/game_fixture.h"
 
@@ -201,6 +202,7 @@ protected:
         backend_ = engine::SdlBackend::Create("", error);
         ASSERT_TRUE(backend_) << error;
         engine::EngineConfig config;
+        config.ui = engine::WidgetLayer();
         config.resourceRoots = {testing_support::SourceResources(),
                                 testing_support::GeneratedResources()};
         config.dataFolder = folder_ / "data";
@@ -456,7 +458,7 @@ TEST_F(SdlWindowTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
     };
     const Case cases[] = {
         {"오늘의 초성 퀴즈를 함께 풀어 봐요 정답을 맞히면 골드를 받아요", true, 3, 8},
-        {"가나다라마바사아자차카타파하", true, 2, 3},  // one run longer than the width
+        {"가나다라마바사아자차카타파하", true, 0, 1},  // one word: smaller, never split
         {"첫째 줄\n둘째 줄", false, 2, 2},
     };
     for (const Case& c : cases) {
@@ -517,7 +519,7 @@ TEST_F(SdlWindowTest, TextShrinksToFitItsRectangleAndNeverLeavesIt) {
     }
 }
 
-TEST(TextLayout, BreaksAtSpacesThenBetweenCharacters) {
+TEST(TextLayout, BreaksAtSpacesAndNeverInsideAWord) {
     // One unit per character, so widths read as counts of syllables.
     auto width = [](const std::string& s) {
         int n = 0;
@@ -534,8 +536,10 @@ TEST(TextLayout, BreaksAtSpacesThenBetweenCharacters) {
         {"가나 다라 마바", 5, {"가나 다라", "마바"}},
         {"가나 다라 마바", 4, {"가나", "다라", "마바"}},
         {"abc def", 7, {"abc def"}},
-        {"가나다라마바사", 3, {"가나다", "라마바", "사"}},
-        {"가 나다라마바", 3, {"가", "나다라", "마바"}},
+        // A word wider than the line keeps a line of its own, whole.
+        {"가나다라마바사", 3, {"가나다라마바사"}},
+        {"가 나다라마바 사", 3, {"가", "나다라마바", "사"}},
+        {"100", 2, {"100"}},
         {"가나\n다라 마바", 0, {"가나", "다라 마바"}},
         {"가나\n\n다라", 9, {"가나", "", "다라"}},
         {"가나 다라", 0, {"가나 다라"}},
@@ -946,6 +950,7 @@ protected:
         WriteTone(folder_ / "res" / "Audio" / "beep.wav", 0.3);
         WriteTone(folder_ / "res" / "Audio" / "tune.wav", 2.0);
         engine::EngineConfig config;
+        config.ui = engine::WidgetLayer();
         config.resourceRoots = {folder_ / "res"};
         config.dataFolder = folder_ / "data";
         config.locale = "en_US";
@@ -1100,6 +1105,7 @@ TEST(EncodedClips, TheGamePlaysTheEncodedClips) {
     env.Set("SDL_AUDIODRIVER", "dummy");
     engine::HeadlessBackend headless;
     engine::EngineConfig config;
+    config.ui = engine::WidgetLayer();
     config.resourceRoots = {CHOSEONG_GENERATED_RESOURCES};
     config.dataFolder = testing_support::MakeTempFolder("sdl-clips");
     config.locale = "en_US";
