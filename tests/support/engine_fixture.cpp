@@ -2,7 +2,7 @@
 
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/widget_layer.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace testing_support {
 

@@ -1,6 +1,3 @@
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "tests/support/game_fixture.h"
 
 #include <fstream>
@@ -12,17 +9,6 @@
 #include "engine/ui/widget_layer.h"
 
 namespace testing_support {
-
-std::filesystem::path SourceResources() { return CHOSEONG_SOURCE_RESOURCES; }
-std::filesystem::path GeneratedResources() { return CHOSEONG_GENERATED_RESOURCES; }
-
-std::filesystem::path MakeTempFolder(const std::string& tag) {
-    std::random_device rd;
-    auto base = std::filesystem::temp_directory_path() /
-                ("choseong-test-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(base);
-    return base;
-}
 
 HeadlessGame::HeadlessGame(std::filesystem::path dataFolder, uint64_t seed,
                            std::vector<std::filesystem::path> extraRoots, BackendMaker makeBackend)
@@ -106,22 +92,6 @@ void GameTest::TearDown() {
     game_.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
-}
-
-FileSizeLimit::FileSizeLimit(size_t bytes) {
-    rlimit now{};
-    ::getrlimit(RLIMIT_FSIZE, &now);
-    previous_[0] = now.rlim_cur;
-    previous_[1] = now.rlim_max;
-    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    now.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &now);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    rlimit was{previous_[0], previous_[1]};
-    ::setrlimit(RLIMIT_FSIZE, &was);
-    ::signal(SIGXFSZ, previousHandler_);
 }
 
 }  // namespace testing_support

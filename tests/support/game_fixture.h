@@ -13,27 +13,9 @@
 #include "engine/core/driver.h"
 #include "engine/core/engine.h"
 #include "engine/headless/headless_backend.h"
+#include "tests/support/test_files.h"
 
 namespace testing_support {
-
-std::filesystem::path SourceResources();
-std::filesystem::path GeneratedResources();
-// A fresh, empty folder under the system's temporary folder, removed by the fixture.
-std::filesystem::path MakeTempFolder(const std::string& tag);
-
-// Caps the size of any file this process writes (RLIMIT_FSIZE) while it lives, so that a write
-// past `bytes` fails as on a full disk (EFBIG, with SIGXFSZ ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(size_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    unsigned long long previous_[2];
-    void (*previousHandler_)(int);
-};
 
 // One headless game (or, with `makeBackend`, the same game on another backend such as the
 // desktop window). Restart() ends the run the way a player quits and starts a new one on the same

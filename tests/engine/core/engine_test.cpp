@@ -13,7 +13,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/game_fixture.h"
+#include "tests/support/test_files.h"
 
 using namespace engine;
 
