@@ -1,5 +1,5 @@
 // Where the game goes: every screen's scene name, and what the Back key does on each screen. The
-// controllers go through here; no other file of the game spells a scene name.
+// controllers go through here; none of them spells a scene name.
 #pragma once
 
 #include <optional>
