@@ -158,6 +158,19 @@ bool UtilController::readCSV() {
                         return CellProblem{c, "empty; every cell holds a syllable for a tile"};
                 return std::nullopt;
             });
+        pictureDescriptions.clear();
+        for (const CsvRow& row : ReadTable(
+                 "Data/picture_descriptions", {"image", "description"}, 0,
+                 [](const CsvRow& row) -> std::optional<CellProblem> {
+                     if (CellText(row, "description").empty())
+                         return CellProblem{"description", "empty; a reader would hear nothing"};
+                     return std::nullopt;
+                 })) {
+            // Commas are written as "~", as in the question table.
+            std::string said = CellText(row, "description");
+            std::replace(said.begin(), said.end(), '~', ',');
+            pictureDescriptions[CellText(row, "image")] = std::move(said);
+        }
     } catch (const CsvResourceError& e) {
         // The game cannot run without its tables: say which one and stop the run.
         Engine::Current().Fail(e.what());

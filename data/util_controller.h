@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     CsvTable motionInfoList;
     CsvTable stringList;
     CsvTable hangulList;
+    // What a screen reader hears of each question picture, by its file name.
+    std::map<std::string, std::string> pictureDescriptions;
     SaveData mySaveData;
     std::string strDebug;
 
@@ -42,7 +45,8 @@ public:
     // Called once the save is read at start (the daily set settles a pay left owed).
     static inline void (*afterLoad)() = nullptr;
 
-    // Reads the five tables; false (and the run ends with a message) when one cannot be read.
+    // Reads the five tables and the pictures' descriptions; false (and the run ends with a
+    // message) when one cannot be read.
     bool readCSV();
     std::string GetString(E_STRING index) const;
     static int getOnset(const std::string& hanChar);

@@ -275,7 +275,8 @@ static void Label(engine::DisplayList& list, engine::Rect r, const std::string& 
 void SimulatedNetwork::Draw(engine::DisplayList& list, const engine::Screen& screen) {
     screen_ = screen;
     const engine::Color white{1, 1, 1, 1};
-    if (impl_->bannerLoaded && !impl_->banner.expired()) {
+    // Under a full-screen advertisement the banner is not shown (nor read out before it).
+    if (impl_->bannerLoaded && !impl_->banner.expired() && !Modal()) {
         Fill(list, BannerRect(), {0.16f, 0.2f, 0.3f, 1});
         Label(list, BannerRect(), "광고 · 오늘도 즐거운 퀴즈 시간!", 30, white);
     }

@@ -32,8 +32,10 @@ void GameWindowController::ShowChoiceCommon(engine::GameObject* image, engine::T
         image->SetActive(true);
         const std::string path = "Images/QuizData/" + NowQuestData.Image;
         // A missing picture loads as none.
-        image->GetComponent<engine::Image>()->sprite =
-            engine::Engine::Current().resources().FindSprite(path) ? path : "";
+        auto* picture = image->GetComponent<engine::Image>();
+        picture->sprite = engine::Engine::Current().resources().FindSprite(path) ? path : "";
+        // A screen reader hears what the picture shows.
+        picture->description = PictureDescription();
     }
     if (!NowQuestData.Quest.empty()) {
         text->gameObject()->SetActive(true);
@@ -46,6 +48,13 @@ void GameWindowController::ShowChoiceCommon(engine::GameObject* image, engine::T
     } else {
         adHint->SetActive(false);
     }
+}
+
+std::string GameWindowController::PictureDescription() const {
+    if (NowQuestData.Image.empty()) return {};
+    const auto& descriptions = UtilController::instance->pictureDescriptions;
+    const auto it = descriptions.find(NowQuestData.Image);
+    return it == descriptions.end() ? std::string() : "그림: " + it->second;
 }
 
 void GameWindowController::makeQuest1() {

@@ -144,6 +144,8 @@ private:
     void makeQuest2();
     void ShowChoiceCommon(engine::GameObject* image, engine::Text* text,
                           engine::GameObject* adHint);
+    // "그림: ..." for the question's picture, what a screen reader hears of it; empty without one.
+    std::string PictureDescription() const;
 
     engine::Routine WaitAndRewardHintByAD(float waitTime);
     engine::Routine WaitAndReward(float waitTime);

@@ -1,5 +1,7 @@
 // Hints for watching an advertisement: the advert hint text and the red syllable tile.
 #include "data/util_controller.h"
+#include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
@@ -37,11 +39,17 @@ void GameWindowController::ButtonClickHintOnset() {
     if (FireBaseManager::Instance) FireBaseManager::Instance->ViewOneWord();
 }
 
+// A screen reader hears a hint as it is shown.
+static void SayHint(const std::string& hint) {
+    engine::Engine::Current().platform().Announce("힌트: " + hint);
+}
+
 engine::Routine GameWindowController::WaitAndRewardHintByAD(float waitTime) {
     co_await engine::WaitForSeconds{waitTime};
     rewardHintByAD0();
     rewardHintByAD1();
     rewardHintByAD2();
+    SayHint(NowQuestData.AdHint);
 }
 
 engine::Routine GameWindowController::WaitAndReward(float waitTime) {
@@ -74,7 +82,11 @@ void GameWindowController::rewardOneWordByAD(bool bSuccess) {
 void GameWindowController::rewardOneWordByAD() {
     // The syllable of the slot focused when the wait ends.
     const int tile = board().TileOfFocusedSyllable();
-    if (tile >= 0) HintOneWordQuest0(tile);
+    if (tile < 0) return;
+    HintOneWordQuest0(tile);
+    SayHint(UtilController::getChildObject(buttonQuests0.at(static_cast<size_t>(tile)), "Text")
+                ->GetComponent<engine::Text>()
+                ->text);
 }
 
 void GameWindowController::rewardHintByAD(bool bSuccess) {
@@ -97,4 +109,5 @@ void GameWindowController::InterstitialHintByAD() {
     hintAble[0] = true;
     for (engine::GameObject* button : {buttonAdHint0, buttonAdHint1, buttonAdHint2})
         hint_panel::Reveal(button, hintPanel, NowQuestData.AdHint);
+    SayHint(NowQuestData.AdHint);
 }

@@ -3,6 +3,7 @@
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/semantics.h"
 #include "engine/ui/widgets.h"
 #include "outreach/ad_mob_manager.h"
 #include "play/game_window_controller.h"
@@ -44,6 +45,8 @@ void PopupWindowController::SetPopupWindow(E_POPUPWIN index) {
     } else if (buttons == 0) {
         button("ButtonOK")->SetActive(true);
     }
+    // A screen reader hears the window as it opens.
+    engine::Engine::Current().platform().Announce(engine::ReadAloud(*popupWindow));
 }
 
 static void ButtonSound() { PlaySoundEffect(E_EFFECT::button); }

@@ -6,6 +6,7 @@
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
+#include "engine/ui/semantics.h"
 #include "engine/ui/widgets.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
@@ -37,6 +38,8 @@ void ResultWindowController::SetResultWindow(E_RESULT InResult) {
     }
     panel->SetActive(true);
     resultWindow->SetActive(true);
+    // A screen reader hears the window as it opens.
+    engine::Engine::Current().platform().Announce(engine::ReadAloud(*resultWindow));
     UtilController::instance->savePrefs();
 }
 

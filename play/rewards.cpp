@@ -4,6 +4,7 @@
 
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
+#include "engine/ui/semantics.h"
 #include "outreach/other_app_controller.h"
 #include "play/game_window_controller.h"
 #include "play/stage_pay.h"
@@ -104,6 +105,8 @@ bool GameWindowController::LevelUp() {
     textLevelup->text =
         "[" + std::to_string(save.level) + "]" + util->GetString(E_STRING::NickName) + " " + name;
     if (newAnimator) newAnimator->SetInteger("motionNo", save.level);
+    // A screen reader hears the window as it opens.
+    engine::Engine::Current().platform().Announce(engine::ReadAloud(*levelUpPanel));
     return true;
 }
 

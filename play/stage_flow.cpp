@@ -111,10 +111,12 @@ void GameWindowController::InitStep() {
     levelUpPanel->SetActive(false);
     hint_panel::Close(hintPanel);
     resultObject->SetActive(false);
-    // A screen reader hears each new question without having to look for it.
-    Engine::Current().platform().Announce(
-        "[" + std::to_string(save.nowStage) + "-" + std::to_string(gameStep + 1) + "] " +
-        (NowQuestData.Quest.empty() ? NowQuestData.Title : NowQuestData.Quest));
+    // A screen reader hears each new question without having to look for it, and its picture.
+    std::string said = "[" + std::to_string(save.nowStage) + "-" + std::to_string(gameStep + 1) +
+                       "] " +
+                       (NowQuestData.Quest.empty() ? NowQuestData.Title : NowQuestData.Quest);
+    if (const std::string picture = PictureDescription(); !picture.empty()) said += " " + picture;
+    Engine::Current().platform().Announce(said);
 }
 
 void GameWindowController::Verdict(bool right) {
@@ -210,7 +212,9 @@ void GameWindowController::checkAD() {
     if (checkTime > 0) return;
     checkTime = 3;
     ADMobManager* ads = ADMobManager::instance;
-    buttonAdHint0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadInterstitial();
+    // A hint on show stays drawn at full strength, to be read (and pressed again for its panel).
+    buttonAdHint0->GetComponent<engine::Button>()->interactable =
+        hintAble[0] || (ads && ads->isLoadInterstitial());
     buttonHintOneWord0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
 }
 

@@ -136,6 +136,9 @@ void WordBoard::ShowAnswer() const {
 static void ShowHintMark(engine::GameObject* tile, bool shown) {
     if (engine::GameObject* mark = UtilController::getChildObject(tile, "HintMark"))
         mark->SetActive(shown);
+    // A screen reader hears the mark too.
+    if (auto* button = tile->GetComponent<engine::Button>())
+        button->accessibleDetail = shown ? "힌트" : "";
 }
 
 void WordBoard::ResetColours() const {

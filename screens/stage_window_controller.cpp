@@ -74,6 +74,11 @@ void StageWindowController::SetStageInfo() {
             if (image) image->sprite = kLockedSprite;
             if (button) button->interactable = false;
         }
+        // A screen reader hears whether the stage is cleared, the next to clear, or locked.
+        if (button)
+            button->accessibleDetail = stage < save.lastStage    ? "클리어"
+                                       : stage == save.lastStage ? "도전할 판"
+                                                                 : "잠김";
     }
 }
 

@@ -9,9 +9,10 @@
 void StarterController::Update() {
     auto& engine = engine::Engine::Current();
     if (navigation::FollowBack()) return;
-    // Nothing in the game's flow leaves the start-up scene, so the title card does it once.
-    titleElapsed_ += engine.deltaTime();
-    if (!mainRequested_ && titleElapsed_ >= kTitleSeconds) {
+    // Nothing in the game's flow leaves the start-up scene, so the title card does it once. It
+    // lasts its half second of the clock: a slow phone's long first frames count in full.
+    if (titleStart_ < 0) titleStart_ = engine.clockTime();
+    if (!mainRequested_ && engine.clockTime() - titleStart_ >= kTitleSeconds) {
         mainRequested_ = true;
         WelcomeCards::launching = true;
         navigation::GoTo(navigation::Screen::Main);

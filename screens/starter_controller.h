@@ -22,6 +22,6 @@ public:
     static void Register(engine::Registry& registry);
 
 private:
-    float titleElapsed_ = 0;
+    double titleStart_ = -1;
     bool mainRequested_ = false;
 };

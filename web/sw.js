@@ -80,6 +80,19 @@ self.addEventListener('fetch', (event) => {
   // Any address of the page (its query string holds options) is the one stored page.
   let file = request.mode === 'navigate' ? 'index.html' : url.pathname.slice(scope.pathname.length);
   if (file === '') file = 'index.html';
+  // The music comes after the menu: it is stored as the page first fetches it, and answered from
+  // the store after that.
+  if (file.startsWith('music/')) {
+    event.respondWith((async () => {
+      const cache = await caches.open(CACHE);
+      const stored = await cache.match(file);
+      if (stored) return stored;
+      const response = await fetch(request);
+      if (response.ok) await cache.put(file, response.clone());
+      return response;
+    })());
+    return;
+  }
   if (!(file in BUILD.files)) return;
   event.respondWith((async () => {
     const stored = await caches.open(CACHE).then((cache) => cache.match(file));

@@ -220,10 +220,11 @@ void Engine::RunFrame() {
     // Key presses walk what the last frame showed.
     if (listStale_ && input_.PressesPending()) BuildDisplayList();
     ++frame_;
-    double dt = std::min(backend_.FrameDelta(), kMaxFrameTime);
-    if (dt < 0) dt = 0;
+    const double elapsed = std::max(backend_.FrameDelta(), 0.0);
+    const double dt = std::min(elapsed, kMaxFrameTime);
     deltaTime_ = static_cast<float>(dt);
     time_ += dt;
+    clockTime_ += elapsed;
 
     if (!backend_.PollEvents(input_)) quitRequested_ = true;
 

@@ -92,6 +92,9 @@ public:
     long frameCount() const { return frame_; }
     float deltaTime() const { return deltaTime_; }
     double time() const { return time_; }
+    // Seconds since the first frame as the backend's clock counts them, slow frames not capped:
+    // for what must last a span of the player's time however slowly frames come.
+    double clockTime() const { return clockTime_; }
     Input& input() { return input_; }
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
@@ -113,6 +116,8 @@ public:
     void Press(GameObject* element);
     // The element the keyboard's focus ring is on, or null.
     const GameObject* focusedElement() const { return focus_->Focused(); }
+    // Puts the keyboard's focus on `element` without showing the ring (a screen reader is there).
+    void FocusElement(const GameObject* element) { focus_->FocusOn(element); }
     // Presses the shown modal overlay at a canvas point.
     void PressOverlay(float x, float y);
 
@@ -252,6 +257,7 @@ private:
     long frame_ = 0;
     float deltaTime_ = 0;
     double time_ = 0;
+    double clockTime_ = 0;
     DisplayList displayList_;
     bool listStale_ = false;  // the last frame ran without building its display list
     Looks looks_;

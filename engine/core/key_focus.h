@@ -22,6 +22,8 @@ public:
     virtual void PointerUsed() = 0;
     // Appends the ring around the focused element, while it shows.
     virtual void Draw(DisplayList& list) = 0;
+    // Moves the focus to `element` (the page's focus went there) without showing the ring.
+    virtual void FocusOn(const GameObject* element) = 0;
     // The element the ring shows, or null (no ring, or an overlay's button).
     virtual const GameObject* Focused() const = 0;
 };

@@ -270,6 +270,11 @@ private:
                     Fail(file, path, "a button's \"label\" must be a text");
                 b->accessibleName = s["label"].get<std::string>();
             }
+            if (s.contains("detail")) {
+                if (!s["detail"].is_string())
+                    Fail(file, path, "a button's \"detail\" must be a text");
+                b->accessibleDetail = s["detail"].get<std::string>();
+            }
             pendingButtons_.push_back({b, &s, file, path});
         }
         for (auto& [key, value] : entry.items()) {

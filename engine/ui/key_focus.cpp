@@ -19,19 +19,7 @@ std::vector<SemanticNode> Pressables(const Engine& engine, const DisplayList& li
     std::vector<SemanticNode> out;
     for (SemanticNode& n : BuildSemantics(engine, list))
         if (n.role == SemanticNode::Role::Button && n.enabled) out.push_back(std::move(n));
-    std::stable_sort(out.begin(), out.end(), [](const SemanticNode& a, const SemanticNode& b) {
-        return a.rect.CenterY() < b.rect.CenterY();
-    });
-    // Elements whose middles lie within half a height of a row's first belong to that row.
-    for (size_t start = 0; start < out.size();) {
-        size_t end = start + 1;
-        const float rowY = out[start].rect.CenterY(), half = out[start].rect.h / 2;
-        while (end < out.size() && out[end].rect.CenterY() - rowY <= half) ++end;
-        std::stable_sort(
-            out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(end),
-            [](const SemanticNode& a, const SemanticNode& b) { return a.rect.x < b.rect.x; });
-        start = end;
-    }
+    SortInReadingOrder(out);
     return out;
 }
 
@@ -49,6 +37,12 @@ public:
     }
 
     void PointerUsed() override { shown_ = false; }
+
+    void FocusOn(const GameObject* element) override {
+        if (!element) return;
+        has_ = true;
+        object_ = element;
+    }
 
     const GameObject* Focused() const override { return shown_ && has_ ? object_ : nullptr; }
 
@@ -96,8 +90,8 @@ private:
         const std::vector<SemanticNode> nodes = Pressables(engine_, engine_.displayList());
         if (nodes.empty()) return;
         const std::optional<size_t> at = Find(nodes);
-        size_t next = 0;
-        // The first key only shows where the focus is (the first element when it had none).
+        size_t next = FirstThingToDo(nodes).value_or(0);
+        // The first key only shows where the focus is (the first thing to do when it had none).
         if (at && shown_)
             next = press.key == Key::Tab ? Step(*at, press.shift ? -1 : 1, nodes.size())
                                          : Nearest(nodes, *at, press.key);

@@ -1,5 +1,6 @@
 #include "engine/ui/semantics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -74,23 +75,76 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
             n.label += c.text;
             continue;
         }
-        if (c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
+        // A text, or a picture that says what it shows.
+        std::string said = c.kind == DrawCommand::Kind::Text ? c.text : std::string();
+        if (c.kind == DrawCommand::Kind::Sprite)
+            if (const Image* image = c.source->GetComponent<Image>()) said = image->description;
+        if (said.empty()) continue;
         const GameObject* hit = engine.HitTest(c.rect.CenterX(), c.rect.CenterY());
         if (hit && hit != c.source && rank(hit) > rank(c.source)) continue;
         SemanticNode n;
         n.role = SemanticNode::Role::Text;
-        n.label = c.text;
+        n.label = std::move(said);
         n.rect = c.rect;
         n.object = c.source;
         nodes.push_back(std::move(n));
     }
-    for (SemanticNode& n : nodes)
-        if (n.role == SemanticNode::Role::Button && n.label.empty() && n.object)
-            n.label = n.object->GetComponent<Button>()->accessibleName;
+    for (SemanticNode& n : nodes) {
+        if (n.role != SemanticNode::Role::Button || !n.object) continue;
+        const Button* b = n.object->GetComponent<Button>();
+        if (n.label.empty())
+            n.label = b->accessibleName;
+        else if (!b->accessibleDetail.empty())
+            n.label += ", " + b->accessibleDetail;
+    }
     // A button that shows only a picture and has no name reads as nothing: it is left out of the
     // reader's list but stays pressable on the screen.
     std::erase_if(nodes, [](const SemanticNode& n) { return n.label.empty(); });
     return nodes;
+}
+
+void SortInReadingOrder(std::vector<SemanticNode>& nodes) {
+    std::stable_sort(nodes.begin(), nodes.end(), [](const SemanticNode& a, const SemanticNode& b) {
+        return a.rect.CenterY() < b.rect.CenterY();
+    });
+    for (size_t start = 0; start < nodes.size();) {
+        size_t end = start + 1;
+        const float rowY = nodes[start].rect.CenterY(), half = nodes[start].rect.h / 2;
+        while (end < nodes.size() && nodes[end].rect.CenterY() - rowY <= half) ++end;
+        std::stable_sort(
+            nodes.begin() + static_cast<long>(start), nodes.begin() + static_cast<long>(end),
+            [](const SemanticNode& a, const SemanticNode& b) { return a.rect.x < b.rect.x; });
+        start = end;
+    }
+}
+
+std::optional<size_t> FirstThingToDo(const std::vector<SemanticNode>& nodes) {
+    auto keptToAnEdge = [](const GameObject* o) {
+        for (; o; o = o->parent())
+            if (o->anchor() != Anchor::None) return true;
+        return false;
+    };
+    std::optional<size_t> first;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].role != SemanticNode::Role::Button || !nodes[i].enabled) continue;
+        if (!keptToAnEdge(nodes[i].object)) return i;
+        if (!first) first = i;
+    }
+    return first;
+}
+
+std::string ReadAloud(const GameObject& window) {
+    std::string out;
+    std::function<void(const GameObject&)> read = [&](const GameObject& o) {
+        if (!o.activeSelf() || o.GetComponent<Button>()) return;
+        if (const Text* t = o.GetComponent<Text>(); t && !t->text.empty()) {
+            if (!out.empty()) out += ' ';
+            out += t->text;
+        }
+        for (auto& c : o.children()) read(*c);
+    };
+    read(window);
+    return out;
 }
 
 std::string SemanticsSignature(const std::vector<SemanticNode>& nodes) {

@@ -34,6 +34,8 @@ public:
     std::string sprite;  // resource path without extension; empty draws a plain fill
     Color color{1, 1, 1, 1};
     bool blocksPresses = true;
+    // What a screen reader hears of the picture; empty for a picture that only decorates.
+    std::string description;
 };
 
 // A pressable element. The handler runs when a press is released over the same topmost element,
@@ -52,6 +54,9 @@ public:
     // What a screen reader calls the button while no text is drawn inside it (a picture, an
     // empty slot).
     std::string accessibleName;
+    // What a screen reader hears after the drawn label, which alone would not tell the button
+    // apart ("사, 힌트" for a marked tile, "2, 잠김" for a locked stage).
+    std::string accessibleDetail;
     // A switch tells readers whether it is on: 1 on, 0 off; -1 for a plain button.
     int switchState = -1;
 };

@@ -32,7 +32,8 @@ void choseong_open_url(const char* url);
 int choseong_vibrate(int ms);
 int choseong_opens_store_app(void);
 int choseong_share(const char* text, int id);
-void choseong_a11y_update(const char* json);
+void choseong_a11y_update(const char* json, const char* startKey);
+void choseong_a11y_focus(const char* key);
 void choseong_a11y_announce(const char* text);
 
 // Called by the page's event handlers.
@@ -53,6 +54,9 @@ EMSCRIPTEN_KEEPALIVE void choseong_web_text(const char* text) {
 }
 EMSCRIPTEN_KEEPALIVE void choseong_web_press_node(int index) {
     if (engine::WebBackend* b = engine::WebBackend::Active()) b->PressNode(index);
+}
+EMSCRIPTEN_KEEPALIVE void choseong_web_focus_node(int index) {
+    if (engine::WebBackend* b = engine::WebBackend::Active()) b->FocusNode(index);
 }
 }
 
@@ -145,7 +149,16 @@ void WebBackend::PressNode(int index) {
     pointers_.push_back({1, px, py});
 }
 
+void WebBackend::FocusNode(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < a11yObjects_.size())
+        focusRequest_ = a11yObjects_[static_cast<size_t>(index)];
+}
+
 bool WebBackend::PollEvents(Input& input) {
+    if (focusRequest_) {
+        if (Engine* engine = Engine::CurrentOrNull()) engine->FocusElement(focusRequest_);
+        focusRequest_ = nullptr;
+    }
     // Presses are mapped through the layout the player saw when pressing.
     for (const PendingPointer& p : pointers_) {
         const float cx = (p.px - layout_.x) / layout_.scale;
@@ -195,7 +208,14 @@ void WebBackend::Vibrate() {
     if (!choseong_vibrate(kVibrateMs)) shake_.Start(emscripten_get_now());
 }
 
-void WebBackend::Announce(const std::string& text) { choseong_a11y_announce(text.c_str()); }
+void WebBackend::Announce(const std::string& text) {
+    lastSaid_ = text;
+    // Behind a full-screen advertisement the player cannot act on it: it is said once the
+    // advertisement has closed.
+    const Engine* engine = Engine::CurrentOrNull();
+    if (overlayShown_ || (engine && engine->ModalOverlay())) return;
+    choseong_a11y_announce(text.c_str());
+}
 
 void WebBackend::Share(const std::string& text, std::function<void(ShareResult)> done) {
     const int id = ++lastShare_;
@@ -375,31 +395,80 @@ namespace engine {
 void WebBackend::UpdateAccessibility(const DisplayList& list) {
     const Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
-    const std::vector<SemanticNode> nodes = BuildSemantics(*engine, list);
-    // The page's elements are rebuilt only when what a reader meets has changed, or the canvas
+    std::vector<SemanticNode> nodes = BuildSemantics(*engine, list);
+    SortInReadingOrder(nodes);
+    // Each element of the page stands for one object (an advertisement's texts, which have none,
+    // for their place in it), so the page can keep it while the object is shown.
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, int> seen;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        std::string key = nodes[i].object
+                              ? "o" + std::to_string(reinterpret_cast<uintptr_t>(nodes[i].object))
+                              : "a" + std::to_string(i);
+        if (const int n = seen[key]++; n > 0) key += "." + std::to_string(n);
+        keys.push_back(std::move(key));
+    }
+    SpeakOverlay(*engine, nodes);
+
+    // The page's elements are changed only when what a reader meets has changed, or the canvas
     // moved on the page.
     std::string signature = SemanticsSignature(nodes);
+    for (const std::string& k : keys) signature += k + ",";
     signature += std::to_string(layout_.pixelW) + "x" + std::to_string(layout_.pixelH);
-    if (signature == a11ySignature_) return;
-    a11ySignature_ = std::move(signature);
-    a11yRects_.clear();
-    nlohmann::json out = nlohmann::json::array();
-    for (const SemanticNode& n : nodes) {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        CanvasToPixels(n.rect.x, n.rect.y, x0, y0);
-        CanvasToPixels(n.rect.x + n.rect.w, n.rect.y + n.rect.h, x1, y1);
-        out.push_back({{"button", n.role == SemanticNode::Role::Button},
-                       {"label", n.label},
-                       {"enabled", n.enabled},
-                       {"switch", n.switchState},
-                       {"x", x0},
-                       {"y", y0},
-                       {"w", x1 - x0},
-                       {"h", y1 - y0}});
-        a11yRects_.push_back(n.rect);
+    if (signature != a11ySignature_) {
+        a11ySignature_ = std::move(signature);
+        a11yRects_.clear();
+        a11yObjects_.clear();
+        nlohmann::json out = nlohmann::json::array();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const SemanticNode& n = nodes[i];
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            CanvasToPixels(n.rect.x, n.rect.y, x0, y0);
+            CanvasToPixels(n.rect.x + n.rect.w, n.rect.y + n.rect.h, x1, y1);
+            out.push_back({{"key", keys[i]},
+                           {"button", n.role == SemanticNode::Role::Button},
+                           {"label", n.label},
+                           {"enabled", n.enabled},
+                           {"switch", n.switchState},
+                           {"x", x0},
+                           {"y", y0},
+                           {"w", x1 - x0},
+                           {"h", y1 - y0}});
+            a11yRects_.push_back(n.rect);
+            a11yObjects_.push_back(n.role == SemanticNode::Role::Button ? n.object : nullptr);
+        }
+        const std::optional<size_t> start = FirstThingToDo(nodes);
+        choseong_a11y_update(
+            out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
+            start ? keys[*start].c_str() : "");
     }
-    choseong_a11y_update(
-        out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+
+    // The keyboard's focus goes where the ring moved.
+    std::string ring;
+    if (const GameObject* f = engine->focusedElement())
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].object == f) ring = keys[i];
+    if (ring != ringKey_) {
+        ringKey_ = ring;
+        if (!ring.empty()) choseong_a11y_focus(ring.c_str());
+    }
+}
+
+void WebBackend::SpeakOverlay(const Engine& engine, const std::vector<SemanticNode>& nodes) {
+    const bool shown = engine.ModalOverlay() != nullptr;
+    if (shown == overlayShown_) return;
+    overlayShown_ = shown;
+    if (shown) {
+        // A full-screen advertisement says what it is as it opens.
+        std::string said;
+        for (const SemanticNode& n : nodes)
+            if (n.role == SemanticNode::Role::Text) said += (said.empty() ? "" : " ") + n.label;
+        choseong_a11y_announce(said.c_str());
+    } else if (!lastSaid_.empty()) {
+        // Back to the game: what it said last (the question) is said again, or for the first time
+        // when it came while the advertisement was shown.
+        choseong_a11y_announce(lastSaid_.c_str());
+    }
 }
 
 }  // namespace engine

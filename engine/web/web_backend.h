@@ -18,6 +18,9 @@
 
 namespace engine {
 
+class Engine;
+class GameObject;
+struct SemanticNode;
 class WebAudio;
 
 class WebBackend : public Backend, public Platform {
@@ -63,6 +66,9 @@ public:
     // From the page's accessibility layer: node `index` of the last layer was activated (a screen
     // reader's press), which presses at its centre as a tap does.
     void PressNode(int index);
+    // From the page: the keyboard's focus went to node `index` (a reader moved there), which the
+    // game's focus ring follows.
+    void FocusNode(int index);
 
     // The layout of the last painted frame.
     const Layout& layout() const { return layout_; }
@@ -92,6 +98,8 @@ private:
     void Evict(double now);
     // Mirrors the frame's buttons and texts into the page's hidden elements when they changed.
     void UpdateAccessibility(const DisplayList& list);
+    // Says a full-screen advertisement as it opens, and the game's last words once it closes.
+    void SpeakOverlay(const Engine& engine, const std::vector<SemanticNode>& nodes);
 
     std::unique_ptr<WebAudio> audio_;
     Layout layout_;
@@ -111,8 +119,13 @@ private:
     std::vector<std::pair<int, bool>> finishedShares_;
     std::vector<KeyPress> keys_;
     std::string typed_;
-    std::vector<Rect> a11yRects_;  // canvas units, by node index
+    std::vector<Rect> a11yRects_;                 // canvas units, by node index
+    std::vector<const GameObject*> a11yObjects_;  // the buttons, by node index; never followed
     std::string a11ySignature_;
+    std::string ringKey_;  // the element the game's focus ring was last on
+    const GameObject* focusRequest_ = nullptr;
+    std::string lastSaid_;
+    bool overlayShown_ = false;
 };
 
 }  // namespace engine

@@ -55,8 +55,11 @@ mergeInto(LibraryManager.library, {
         _choseong_web_pointer(1, -1e6, -1e6);
       });
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      // No double-tap zoom, no scrolling, no long-press selection.
-      c.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+      // No double-tap zoom, no scrolling, no long-press selection; two fingers still zoom the page
+      // (the touch the browser takes is cancelled, so it presses nothing).
+      c.addEventListener('touchstart', function (e) {
+        if (e.touches.length < 2) e.preventDefault();
+      }, { passive: false });
       c.addEventListener('dblclick', function (e) { e.preventDefault(); });
 
       window.addEventListener('keydown', function (e) {
@@ -104,17 +107,21 @@ mergeInto(LibraryManager.library, {
     playKey: function (e) {
       var composing = e.isComposing || e.keyCode === 229;
       if (composing && CW.IME_KEYS[e.code]) return;
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
       var id = -1;
       for (var i = 0; i < CW.PLAY_KEYS.length && id < 0; ++i)
         if (CW.PLAY_KEYS[i].indexOf(e.code) >= 0) id = i;
-      if (id < 0 || e.ctrlKey || e.altKey || e.metaKey) return;
-      // Syllables arrive through the hidden text field, which must hold the keyboard.
-      CW.focusTextField();
+      // Syllables arrive through the text field: a key that types takes the keyboard there, in
+      // time for its letter. The keys that move and press leave the focus where the ring is.
+      if ((id < 0 || CW.TYPING_KEYS[e.code]) && (composing || e.key.length === 1))
+        CW.focusTextField();
+      if (id < 0) return;
       if (!CW.TYPING_KEYS[e.code]) e.preventDefault();
       if (!e.repeat) _choseong_web_play_key(id, e.shiftKey ? 1 : 0);
     },
     // A field off the page that takes what the keyboard types, so an input method composes
-    // syllables in it; each finished text is handed to the game and the field is emptied.
+    // syllables in it; each finished text is handed to the game and the field is emptied. It has
+    // the focus only while the player types, and a reader hears what it is for.
     makeTextField: function () {
       var f = document.createElement('input');
       f.type = 'text';
@@ -123,7 +130,7 @@ mergeInto(LibraryManager.library, {
       f.setAttribute('autocapitalize', 'off');
       f.setAttribute('autocorrect', 'off');
       f.setAttribute('spellcheck', 'false');
-      f.setAttribute('aria-hidden', 'true');
+      f.setAttribute('aria-label', '글자 입력');
       f.tabIndex = -1;
       f.setAttribute('style', 'position:fixed;left:-1000px;top:0;width:10px;height:10px;opacity:0');
       function take() {
@@ -141,14 +148,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- accessibility -------------------------------------------------------------------------
-    // Hidden elements over the canvas, one per button and text the frame shows, in display order,
-    // where a screen reader finds them (also by touch: each lies where it is drawn). They take no
-    // pointer events of their own: a reader's press arrives as a click and presses at the
-    // element's centre, as a tap there would.
-    a11y: { root: null, live: null, nodes: [] },
+    // Hidden elements over the canvas, one per button and text the frame shows, in reading order,
+    // where a screen reader finds them (also by touch: each lies where it is drawn). Each element
+    // stands for one object of the game and is kept while the object is shown, changed in place,
+    // so the element a reader is on stays under it. The buttons take the keyboard's focus in step
+    // with the game's ring. They take no pointer events of their own: a reader's press arrives
+    // as a click and presses at the element's centre, as a tap there would.
+    a11y: { root: null, live: null, nodes: [], byKey: null, start: '' },
     a11yInit: function () {
       var A = CW.a11y;
       if (A.root) return;
+      A.byKey = new Map();  // element of each node's key
       A.root = document.createElement('div');
       A.root.id = 'choseong-a11y';
       A.root.setAttribute('style', 'position:fixed;left:0;top:0;width:100%;height:100%;' +
@@ -161,39 +171,77 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(A.root);
       document.body.appendChild(A.live);
     },
-    a11yUpdate: function (nodes) {
+    a11yElement: function (n) {
+      var e;
+      if (n.button) {
+        e = document.createElement('button');
+        e.type = 'button';
+        e.addEventListener('click', function (ev) {
+          ev.preventDefault();
+          CW.unlockAudio();
+          // A reader's press leaves the keyboard's focus on what was pressed.
+          if (document.activeElement !== e) e.focus({ preventScroll: true });
+          var at = CW.a11y.nodes.findIndex(function (m) { return m.key === e.dataset.key; });
+          if (at >= 0) _choseong_web_press_node(at);
+        });
+        // The game's ring follows the focus a reader or the page moved.
+        e.addEventListener('focus', function () {
+          var at = CW.a11y.nodes.findIndex(function (m) { return m.key === e.dataset.key; });
+          if (at >= 0) _choseong_web_focus_node(at);
+        });
+      } else {
+        e = document.createElement('p');
+      }
+      e.dataset.key = n.key;
+      return e;
+    },
+    a11ySet: function (e, name, value) {
+      if (value === null) {
+        if (e.hasAttribute(name)) e.removeAttribute(name);
+      } else if (e.getAttribute(name) !== value) {
+        e.setAttribute(name, value);
+      }
+    },
+    a11yUpdate: function (nodes, start) {
       var A = CW.a11y;
       CW.a11yInit();
       var rect = CW.canvas.getBoundingClientRect();
       var sx = rect.width / Math.max(CW.canvas.width, 1);
       var sy = rect.height / Math.max(CW.canvas.height, 1);
-      var frag = document.createDocumentFragment();
-      nodes.forEach(function (n, i) {
-        var e;
+      var kept = new Map();
+      var at = A.root.firstChild;
+      nodes.forEach(function (n) {
+        var e = A.byKey.get(n.key);
+        if (e && (e.tagName === 'BUTTON') !== !!n.button) e = null;
+        if (!e) e = CW.a11yElement(n);
+        kept.set(n.key, e);
+        if (e.textContent !== n.label) e.textContent = n.label;
         if (n.button) {
-          e = document.createElement('button');
-          e.type = 'button';
-          e.tabIndex = -1;
-          if (!n.enabled) e.setAttribute('aria-disabled', 'true');
-          if (n['switch'] >= 0) e.setAttribute('aria-pressed', n['switch'] ? 'true' : 'false');
-          e.addEventListener('click', function (ev) {
-            ev.preventDefault();
-            CW.unlockAudio();
-            _choseong_web_press_node(i);
-          });
-        } else {
-          e = document.createElement('p');
+          CW.a11ySet(e, 'aria-disabled', n.enabled ? null : 'true');
+          CW.a11ySet(e, 'aria-pressed', n['switch'] >= 0 ? (n['switch'] ? 'true' : 'false') : null);
         }
-        e.textContent = n.label;
-        e.setAttribute('style', 'position:absolute;margin:0;padding:0;border:0;background:none;' +
-                       'overflow:hidden;font-size:1px;pointer-events:none;left:' +
-                       (rect.left + n.x * sx) + 'px;top:' + (rect.top + n.y * sy) + 'px;width:' +
-                       Math.max(1, n.w * sx) + 'px;height:' + Math.max(1, n.h * sy) + 'px');
-        frag.appendChild(e);
+        CW.a11ySet(e, 'style', 'position:absolute;margin:0;padding:0;border:0;background:none;' +
+                   'overflow:hidden;font-size:1px;pointer-events:none;left:' +
+                   (rect.left + n.x * sx) + 'px;top:' + (rect.top + n.y * sy) + 'px;width:' +
+                   Math.max(1, n.w * sx) + 'px;height:' + Math.max(1, n.h * sy) + 'px');
+        // In reading order; an element already in its place is not moved (moving a focused
+        // element would lose its focus).
+        if (e !== at) A.root.insertBefore(e, at);
+        else at = at.nextSibling;
       });
-      A.root.replaceChildren(frag);
+      A.byKey.forEach(function (e, key) { if (!kept.has(key)) e.remove(); });
+      A.byKey = kept;
       A.nodes = nodes;
+      A.start = start;
       A.builds = (A.builds || 0) + 1;
+      // When what had the focus is gone (a window opened over it, a new screen came), the focus
+      // moves to the first thing to do there.
+      if (!document.activeElement || document.activeElement === document.body) CW.a11yFocus(start);
+    },
+    // Puts the keyboard's focus on the element of `key` (the game's ring is there).
+    a11yFocus: function (key) {
+      var e = key ? CW.a11y.byKey.get(key) : null;
+      if (e && e.tagName === 'BUTTON' && document.activeElement !== e) e.focus({ preventScroll: true });
     },
     announce: function (text) {
       var A = CW.a11y;
@@ -407,9 +455,13 @@ mergeInto(LibraryManager.library, {
     buffer: function (file) {
       var A = CW.audio;
       if (!A.buffers[file]) {
-        var bytes = FS.readFile(file);
-        A.buffers[file] = new Promise(function (resolve, reject) {
-          A.ctx.decodeAudioData(bytes.slice().buffer, resolve, reject);
+        // A clip the page fetches after the first frame (the music) is decoded once it is here.
+        var late = (Module['lateFiles'] || {})[file];
+        A.buffers[file] = Promise.resolve(late).then(function () {
+          var bytes = FS.readFile(file);
+          return new Promise(function (resolve, reject) {
+            A.ctx.decodeAudioData(bytes.slice().buffer, resolve, reject);
+          });
         });
       }
       return A.buffers[file];
@@ -455,10 +507,9 @@ mergeInto(LibraryManager.library, {
     CW.ctx = CW.canvas.getContext('2d', { alpha: false });
     CW.listen();
     CW.a11yInit();
+    // The field waits for the first key that types, so no on-screen keyboard opens by itself and
+    // the focus starts on the screen's first thing to do.
     CW.makeTextField();
-    // A page with a mouse and keyboard is ready for typing at once; on a touch screen the field
-    // waits for the first key, so no on-screen keyboard opens by itself.
-    if (window.matchMedia && window.matchMedia('(pointer: fine)').matches) CW.focusTextField();
     // For the page's tests: how often the accessibility layer was rebuilt.
     Module['choseongA11yBuilds'] = function () { return CW.a11y.builds || 0; };
     // For the page's tests: what plays.
@@ -645,8 +696,13 @@ mergeInto(LibraryManager.library, {
   },
 
   choseong_a11y_update__deps: ['$CW'],
-  choseong_a11y_update: function (jsonPtr) {
-    CW.a11yUpdate(JSON.parse(UTF8ToString(jsonPtr)));
+  choseong_a11y_update: function (jsonPtr, startPtr) {
+    CW.a11yUpdate(JSON.parse(UTF8ToString(jsonPtr)), UTF8ToString(startPtr));
+  },
+
+  choseong_a11y_focus__deps: ['$CW'],
+  choseong_a11y_focus: function (keyPtr) {
+    CW.a11yFocus(UTF8ToString(keyPtr));
   },
 
   choseong_a11y_announce__deps: ['$CW'],

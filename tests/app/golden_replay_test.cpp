@@ -19,8 +19,8 @@ namespace {
 // The committed run of seed 11. A commit that changes what the game does on purpose (a rule, a
 // table, a screen's layout or texts) changes these: it updates them itself and says so in its
 // message. Any other commit must leave them as they are.
-constexpr long kGoldenFrames = 15100;
-constexpr uint64_t kGoldenDrawn = 0x1008ff2966f54f7full;
+constexpr long kGoldenFrames = 15102;
+constexpr uint64_t kGoldenDrawn = 0xc25c6b427d94b694ull;
 constexpr uint64_t kGoldenRecord = 0x84ebb5db3ee158e3ull;
 
 struct Replay {

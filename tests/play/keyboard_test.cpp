@@ -3,6 +3,7 @@
 // Backspace, typed syllables), and stage 1 with its result window played from the keyboard alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,15 +56,21 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
         ADD_FAILURE() << "no " << label;
         return engine::SemanticNode{};
     };
-    // One round of Tab visits every button once, row by row from the top.
+    // The ring starts on the first thing to do, not on a corner button such as 종료; one round of
+    // Tab visits every button once, row by row from the top.
     Press(Key::Tab);
     const std::string first = Focused();
-    EXPECT_EQ(first, "종료");  // the top right button comes first
+    EXPECT_EQ(first, "게임 시작");
     std::vector<std::string> round;
     for (int i = 0; i < 20 && (round.empty() || Focused() != first); ++i) {
         round.push_back(Focused());
         Press(Key::Tab);
     }
+    const std::vector<std::string> fromStart = round;
+    // From the top: the top right button, then down the screen.
+    const auto top = std::find(round.begin(), round.end(), "종료");
+    ASSERT_NE(top, round.end());
+    std::rotate(round.begin(), top, round.end());
     size_t buttons = 0;
     for (const engine::SemanticNode& n :
          engine::BuildSemantics(game().engine(), game().engine().displayList()))
@@ -77,7 +84,7 @@ TEST_F(Keyboard, TabAndArrowsWalkTheMenuInReadingOrderAndEnterPresses) {
     }
     // Shift+Tab goes back, past the first to the last.
     Press(Key::Tab, true);
-    EXPECT_EQ(Focused(), round.back());
+    EXPECT_EQ(Focused(), fromStart.back());
     Press(Key::Tab);
     EXPECT_EQ(Focused(), first);
 
@@ -242,7 +249,7 @@ TEST_F(Keyboard, StageOneAndItsResultWindowPlayedFromTheKeyboardAlone) {
     Press(Key::Enter);
     game().Frames(1);
     ASSERT_EQ(game().engine().sceneName(), "Stage");
-    ASSERT_TRUE(TabTo("1"));
+    ASSERT_TRUE(TabTo("1, 도전할 판"));
     Press(Key::Enter);
     game().Frames(2);
     ASSERT_NE(play(), nullptr);

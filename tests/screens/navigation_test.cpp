@@ -13,6 +13,17 @@ TEST_F(ScreensTest, StartUpShowsTheTitleCardThenReachesMain) {
     EXPECT_TRUE(game().HasText("ver 2.2.0"));
 }
 
+// A slow phone's frames (a quarter second each, far beyond the frame-time cap) still end the
+// card after half a second of the clock, not after half a second of capped frames.
+TEST_F(ScreensTest, TheTitleCardLastsHalfASecondOfTheClockOnSlowFrames) {
+    game().backend().SetStep(0.25);
+    game().Start("Start");
+    game().Frames(2);
+    EXPECT_EQ(scene(), "Start");
+    game().Frames(2);
+    EXPECT_EQ(scene(), "Main");
+}
+
 TEST_F(ScreensTest, BackKeyOnTheStartUpSceneQuitsAtOnce) {
     game().Start("Start");
     game().driver().HoldBack(1);

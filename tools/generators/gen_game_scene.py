@@ -13,11 +13,13 @@ def label(rect, value, size, **kw):
     return {"name": "Text", "rect": rect, "text": text(value, size, **kw)}
 
 def button(name, rect, sprite, handler, caption="", size=32, arg=None, target="GameWindow", color=BROWN,
-           name_for_readers=None, on_face=False):
+           name_for_readers=None, on_face=False, detail_for_readers=None):
     b = {"target": target, "handler": handler}
     if arg is not None: b["arg"] = arg
     # What a screen reader calls the button while it shows no text.
     if name_for_readers is not None: b["label"] = name_for_readers
+    # What a screen reader hears after the text it shows.
+    if detail_for_readers is not None: b["detail"] = detail_for_readers
     w, h = rect[2], rect[3]
     # A long label keeps to the pill's face: clear of its rounded ends, under the highlight line
     # (to 18% of the height) and above the shadow (from 80%).
@@ -30,6 +32,8 @@ def panel(name, rect, children, active=True, sprite="Images/UI/panel"):
     return {"name": name, "rect": rect, "active": active, "transition": "pop", "image": {"sprite": sprite},
             "children": children}
 
+# Every pressable element is at least 88 units on each side: 44 CSS px, a thumb's width, on a
+# phone 360 px wide.
 W = "GameWindow"
 top = [
     button("ButtonClose", [20, 30, 90, 90], "Images/UI/icon_close", "ClickCloseWindow", name_for_readers="나가기"),
@@ -54,8 +58,9 @@ for o in top:
 
 # The word board: seven answer slots and fifteen syllable tiles, also laid out by the daily set.
 def word_slots(target=W):
-    return [button("Slot%d" % i, [40 + i * 92, 620, 84, 84], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44,
-                   arg=i, target=target, name_for_readers="빈 칸 %d" % (i + 1)) for i in range(7)]
+    return [button("Slot%d" % i, [38 + i * 92, 618, 88, 88], "Images/buttons/tileYellow_25", "ButtonClickAnswer", "", 44,
+                   arg=i, target=target, name_for_readers="빈 칸 %d" % (i + 1), detail_for_readers="칸 %d" % (i + 1))
+            for i in range(7)]
 
 def word_tiles(target=W):
     tiles = [button("Tile%02d" % i, [40 + (i % 5) * 130, 815 + (i // 5) * 115, 120, 100], "Images/buttons/tileYellow_25",
@@ -67,10 +72,13 @@ def word_tiles(target=W):
     return tiles
 
 def word_hints(target=W):
-    return [button("ButtonAdHint", [40, 722, 420, 72], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
+    hints = [button("ButtonAdHint", [40, 714, 420, 88], "Images/UI/button_blue", "ButtonClickHint0", "", 28, color="#ffffff",
                    target=target, on_face=True),
-            button("ButtonHintOneWord", [480, 722, 200, 72], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28,
+            button("ButtonHintOneWord", [480, 714, 200, 88], "Images/UI/button_orange", "ButtonClickHintOnset", "한 글자 힌트", 28,
                    color="#ffffff", target=target)]
+    # The label keeps the size it had on the shorter button.
+    hints[1]["children"][0]["rect"] = [0, 8, 200, 72]
+    return hints
 
 slots = word_slots()
 tiles = word_tiles()
@@ -81,12 +89,12 @@ type0 = {"name": "GameType0", "rect": [0, 0, 720, 1180], "children": [
     {"name": "Onset", "rect": [40, 505, 640, 100], "text": text("", 64, color="#a3410f", bold=True, wrap=False)},
 ] + slots + word_hints() + tiles}
 
-choices = [button("Choice%d" % i, [60, 862 + i * 78, 600, 68], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i, color="#ffffff")
+choices = [button("Choice%d" % i, [60, 808 + i * 94, 600, 88], "Images/UI/button_green", "ButtonClickQuest1", "", 30, arg=i, color="#ffffff")
            for i in range(4)]
 type1 = {"name": "GameType1", "rect": [0, 0, 720, 1180], "active": False, "children": [
-    {"name": "Picture", "rect": [170, 290, 380, 285], "image": {"sprite": ""}},
-    {"name": "Quest", "rect": [40, 590, 640, 180], "text": text("", 34)},
-    button("ButtonAdHint", [60, 774, 600, 80], "Images/UI/button_blue", "ButtonClickHint1", "", 28, color="#ffffff",
+    {"name": "Picture", "rect": [190, 286, 340, 255], "image": {"sprite": ""}},
+    {"name": "Quest", "rect": [40, 550, 640, 156], "text": text("", 34)},
+    button("ButtonAdHint", [60, 712, 600, 88], "Images/UI/button_blue", "ButtonClickHint1", "", 28, color="#ffffff",
            on_face=True),
 ] + choices}
 

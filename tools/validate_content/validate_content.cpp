@@ -16,6 +16,7 @@
 #include "engine/services/locale.h"
 #include "engine/services/resources.h"
 #include "tools/validate_content/daily_rules.h"
+#include "tools/validate_content/picture_rules.h"
 #include "tools/validate_content/quiz_rules.h"
 #include "tools/validate_content/spelling.h"
 
@@ -116,6 +117,15 @@ int main(int argc, char** argv) {
     content::CheckOwnAnswer(quiz, quizProblem);
     content::CheckSyllableGiveaways(quiz, quizProblem);
     content::CheckEchoes(quiz, content::WithinEchoStages, quizProblem);
+    // What a screen reader hears of each picture.
+    CsvTable pictures;
+    if (read("picture_descriptions", pictures)) {
+        const std::string pf = "Data/picture_descriptions.csv";
+        content::CheckPictureDescriptions(
+            quiz, pictures, [&](int line, const std::string& column, const std::string& message) {
+                Problem(pf, line, column, message);
+            });
+    }
     // Topics and difficulty live in a side file, so the table keeps the columns the game reads.
     const std::string tf = "question_topics.csv";
     std::vector<int> levels;

@@ -187,12 +187,36 @@ async function readerView(page) {
   return { buttons, texts, live, yaml };
 }
 
-// Presses the button a screen reader announces as `name` (the last one when several are).
+// Presses the button a screen reader announces as `name` (the last one when several are), as a
+// reader does, by a click on the element; then the keyboard's focus must be on an element that
+// is still there (the one pressed, or the first of what the press opened), never dropped.
 async function pressByName(page, name) {
   const found = page.getByRole('button', { name, exact: true });
   const n = await found.count();
   if (n === 0) throw new Error(`no button named "${name}"`);
   await found.nth(n - 1).dispatchEvent('click');
+  await page.waitForTimeout(150);
+  const focus = await page.evaluate(() => {
+    const a = document.activeElement;
+    const kept = !!a && a.isConnected && a !== document.body && !!a.closest('#choseong-a11y');
+    return { kept, what: a ? `${a.tagName} ${a.textContent}` : 'nothing' };
+  });
+  if (!focus.kept) throw new Error(`after pressing "${name}" the focus is on ${focus.what}`);
+}
+
+// The buttons the reader meets now, with their size in CSS pixels, noted in `table` (name ->
+// the smallest width and height seen).
+async function noteTargets(page, table, where) {
+  const sizes = await page.evaluate(() => Array.from(document.querySelectorAll('#choseong-a11y button'), (b) => {
+    const r = b.getBoundingClientRect();
+    return { name: b.textContent, w: r.width, h: r.height };
+  }));
+  for (const s of sizes) {
+    // Numbered answers, tiles and hints change from question to question: one row for each kind.
+    const key = `${where}: ${s.name.replace(/^\d+\. .*/, 'N. (an answer)').replace(/^[가-힣](, .*)?$/, '(a tile)')}`;
+    const row = table.get(key) || { w: Infinity, h: Infinity };
+    table.set(key, { w: Math.min(row.w, s.w), h: Math.min(row.h, s.h) });
+  }
 }
 
 async function waitForReader(page, test, timeout = 10000) {
@@ -221,10 +245,64 @@ async function answerRightByName(page, questions) {
   } else if (q.answer === '0' || q.answer === '1') {
     await pressByName(page, q.answer === '0' ? 'O 맞아요' : 'X 아니에요');
   } else {
-    // The tiles come after the slots, so the last button with the syllable is a tile.
+    // A tile is named by its syllable (the one the hint marks says so too); a filled slot also
+    // says which slot it is.
     for (const syllable of Array.from(q.answer)) {
-      await waitForReader(page, (v) => v.buttons.includes(syllable));
-      await pressByName(page, syllable);
+      const tile = (v) => v.buttons.find((b) => b === syllable) || v.buttons.find((b) => b === `${syllable}, 힌트`);
+      await pressByName(page, tile(await waitForReader(page, (v) => !!tile(v))));
+      await page.waitForTimeout(120);
+    }
+  }
+  return q;
+}
+
+// Waits until `done` holds for what the reader meets, closing on the way, as a reader does, each
+// advertisement (by its button, once it says what it is), level-up window, and the offer or
+// review question of the result window (each said as it opens).
+async function throughWindows(page, table, done) {
+  for (let i = 0; i < 6; ++i) {
+    const view = await waitForReader(page, (v) => done(v) || /^(광고|레벨 업!|찬스!|재미있으세요)/.test(v.live), 15000);
+    if (done(view)) return view;
+    if (/^(찬스!|재미있으세요)/.test(view.live)) {
+      // The offer of a video for double pay, or the review question: declined.
+      await noteTargets(page, table, 'result window');
+      await pressByName(page, '아니요');
+      await page.waitForTimeout(300);
+      continue;
+    }
+    if (view.live.startsWith('광고')) {
+      const ad = await waitForReader(page, (v) => v.buttons.includes('닫기'));
+      if (ad.buttons.length !== 1) throw new Error(`buttons around the advert: ${ad.buttons.join(' | ')}`);
+      await noteTargets(page, table, 'advert');
+      await pressByName(page, '닫기');
+    } else {
+      await waitForReader(page, (v) => v.buttons.includes('확인'));
+      await noteTargets(page, table, 'level-up window');
+      await pressByName(page, '확인');
+    }
+    await page.waitForTimeout(300);
+  }
+  throw new Error('windows kept coming');
+}
+
+// Answers the shown question wrong by the accessible names alone.
+async function answerWrongByName(page, questions) {
+  const view = await readerView(page);
+  const quest = (t) => t.replace(/^\s*\[[^\]]*\]\s*/, '');
+  const shown = view.texts.find((t) => questions.has(quest(t)));
+  if (!shown) throw new Error('no known question among the texts read: ' + view.texts.join(' | '));
+  const labels = view.buttons.map((b) => b.replace(/^\s*\d+\s*[.)]\s*/, ''));
+  const rows = questions.get(quest(shown));
+  const q = rows.find((r) => !r.incorr1 || [r.answer, r.incorr1, r.incorr2, r.incorr3].every((l) => labels.includes(l))) || rows[0];
+  if (q.incorr1) {
+    await pressByName(page, view.buttons.find((b) => /^\d+\. /.test(b) && b.replace(/^\d+\. /, '') !== q.answer));
+  } else if (q.answer === '0' || q.answer === '1') {
+    await pressByName(page, q.answer === '0' ? 'X 아니에요' : 'O 맞아요');
+  } else {
+    for (const syllable of Array.from(q.answer)) {
+      const v = await readerView(page);
+      const other = v.buttons.find((b) => Array.from(b).length === 1 && b !== syllable);
+      await pressByName(page, other);
       await page.waitForTimeout(120);
     }
   }
@@ -236,7 +314,11 @@ async function main() {
   const results = [];
   const figures = {};
   const logged = [];
+  // WEB_TEST_ONLY=pattern runs only the checks whose names match (the later ones may lean on
+  // what earlier ones left, so keep those that set up what they need).
+  const only = process.env.WEB_TEST_ONLY ? new RegExp(process.env.WEB_TEST_ONLY) : null;
   async function check(name, body) {
+    if (only && !only.test(name)) return;
     try {
       await body();
       results.push({ name, ok: true });
@@ -354,6 +436,7 @@ async function main() {
                          requests: server.requests.map((r) => `${r.path} ${r.status}`) };
     const fetched = served(server.requests).filter((r) => r.path !== '/sw.js');
     expect(fetched.length === 0, `downloaded again: ${fetched.map((r) => r.path).join(' ')}`);
+    expect(server.requests.some((r) => r.path === '/sw.js'), 'no update check at the launch');
   });
   server.link = null;
 
@@ -750,40 +833,54 @@ async function main() {
     }
   });
 
-  await check('a new build on the server is taken at a later launch, the save intact', async () => {
-    // Build B: build A with a changed page, its worker written by the build's own step.
+  // Build B: build A with a changed page, its worker written by the build's own step. Gives its
+  // folder and the build's id.
+  function secondBuild() {
     const second = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-build-b-'));
+    for (const f of fs.readdirSync(BUILD))
+      if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm|data\.gz)|icons|music|screenshots)$/.test(f))
+        fs.cpSync(path.join(BUILD, f), path.join(second, f), { recursive: true });
+    const html = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
+    fs.writeFileSync(path.join(second, 'index.html'),
+                     html.replace('</title>', '</title>\n<meta name="build" content="B">'));
+    const workerA = fs.readFileSync(path.join(BUILD, 'sw.js'), 'utf8');
+    const files = Array.from(workerA.matchAll(/^ {4}"([^"]+)": "[0-9a-f]+",$/gm), (m) => m[1]);
+    expect(files.includes('index.html'), 'no file list in the worker of build A');
+    execSync(`cmake -DBUILD_DIR=${second} -DWORKER=${path.join(ROOT, 'web', 'sw.js')} ` +
+             `"-DFILES=${files.join(';')}" -P ${path.join(ROOT, 'web', 'precache.cmake')}`);
+    return { folder: second, id: fs.readFileSync(path.join(second, 'sw.js'), 'utf8').match(/id: '([0-9a-f]+)'/)[1] };
+  }
+  const buildOf = (p) => p.evaluate(() => {
+    const m = document.querySelector('meta[name=build]');
+    return m ? m.content : 'A';
+  });
+  // Waits until the worker's storage holds build `id` alone (the build before it dropped).
+  async function storedBuild(p, id) {
+    for (const until = Date.now() + 30000; ;) {
+      const keys = await p.evaluate(() => caches.keys());
+      if (keys.length === 1 && keys[0].endsWith(id)) return;
+      if (Date.now() > until) throw new Error(`the worker holds ${keys.join(' ')}, not build ${id}`);
+      await p.waitForTimeout(200);
+    }
+  }
+
+  await check('a new build on the server is taken at a later launch, the save intact', async () => {
+    const { folder: second, id: idB } = secondBuild();
     try {
-      for (const f of fs.readdirSync(BUILD))
-        if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm|data\.gz)|icons)$/.test(f))
-          fs.cpSync(path.join(BUILD, f), path.join(second, f), { recursive: true });
-      const html = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
-      fs.writeFileSync(path.join(second, 'index.html'),
-                       html.replace('</title>', '</title>\n<meta name="build" content="B">'));
-      const workerA = fs.readFileSync(path.join(BUILD, 'sw.js'), 'utf8');
-      const files = Array.from(workerA.matchAll(/^ {4}"([^"]+)": "[0-9a-f]+",$/gm), (m) => m[1]);
-      expect(files.includes('index.html'), 'no file list in the worker of build A');
-      execSync(`cmake -DBUILD_DIR=${second} -DWORKER=${path.join(ROOT, 'web', 'sw.js')} ` +
-               `"-DFILES=${files.join(';')}" -P ${path.join(ROOT, 'web', 'precache.cmake')}`);
-      const idB = fs.readFileSync(path.join(second, 'sw.js'), 'utf8').match(/id: '([0-9a-f]+)'/)[1];
-      const buildOf = () => page.evaluate(() => {
-        const m = document.querySelector('meta[name=build]');
-        return m ? m.content : 'A';
-      });
 
       server.folder = second;
       server.requests = [];
       await launch();
-      expect((await buildOf()) === 'A', 'build B ran at once, before it was stored');
-      await page.waitForFunction((id) => caches.keys().then((k) => k.length === 1 && k[0].endsWith(id)),
-                                 idB, { timeout: 20000, polling: 200 });
+      expect((await buildOf(page)) === 'A', 'build B ran at once, before it was stored');
+      await storedBuild(page, idB);
       const fetched = [...new Set(served(server.requests).map((r) => r.path))].sort();
+      if (!fetched.length) console.log('      requests: ' + server.requests.map((r) => `${r.path} ${r.status}`).join(', '));
       figures.update = fetched;
       expect(JSON.stringify(fetched) === JSON.stringify(['/index.html', '/sw.js']),
              `the update fetched ${fetched.join(' ')}`);
 
       await launch();
-      expect((await buildOf()) === 'B', 'the launch after the update still ran build A');
+      expect((await buildOf(page)) === 'B', 'the launch after the update still ran build A');
       await phone.tapText('게임 시작');
       await phone.waitScene('Stage');
       await page.waitForTimeout(300);
@@ -796,41 +893,168 @@ async function main() {
     }
   });
 
-  await check('a screen reader plays stage 1 and its result window by the accessible names alone', async () => {
-    const reader = await browser.newContext(PHONE);
-    const rpage = await reader.newPage();
-    rpage.on('pageerror', (e) => logged.push(e.message));
-    await rpage.goto(url + '?scene=Main');
-    let view = await waitForReader(rpage, (v) => v.buttons.includes('게임 시작'));
-    expect(view.buttons.includes('설정') && view.texts.includes('초성 퀴즈'),
-           `the menu reads: ${view.buttons.join(' | ')} / ${view.texts.join(' | ')}`);
-    // A still screen is not rebuilt frame after frame (the mascot moves, the list does not).
-    const builds = await rpage.evaluate(() => Module.choseongA11yBuilds());
-    await rpage.waitForTimeout(1000);
-    const later = await rpage.evaluate(() => Module.choseongA11yBuilds());
-    expect(later === builds, `the layer was rebuilt ${later - builds} times in a second on a still menu`);
-    await pressByName(rpage, '게임 시작');
-    await waitForReader(rpage, (v) => v.buttons.includes('1') && v.texts.includes('스테이지 선택'));
-    await pressByName(rpage, '1');
-    for (let step = 0; step < 5; ++step) {
-      view = await waitForReader(rpage, (v) => v.texts.includes(`[1-${step + 1}]`));
-      expect(view.live.startsWith(`[1-${step + 1}]`), `the live region says "${view.live}" at a new question`);
-      await answerRightByName(rpage, questions);
-      view = await waitForReader(rpage, (v) => v.live === '정답', 3000);
-      if (step === 0) await rpage.screenshot({ path: path.join(SHOTS, 'reader-answered.png') });
+  await check('a browser started cold: how soon a new build is stored (reported)', async () => {
+    // A browser that has just started may put off the worker's update check. What it takes is
+    // reported: the check asserts only that the build it runs is one of the two.
+    const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-profile-'));
+    const { folder: second, id: idB } = secondBuild();
+    const cold = () => chromium.launchPersistentContext(profile, {
+      ...PHONE, executablePath: findChromium(), headless: true,
+      args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+    try {
+      let browserA = await cold();
+      let p = await browserA.newPage();
+      await p.goto(url + '?scene=Main');
+      await p.waitForFunction(() => window.Module && Module.calledRun &&
+                                    Module.choseong.texts().scene === 'Main', null, { timeout: 20000 });
+      // The worker has stored build A and taken the page.
+      await p.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000, polling: 200 });
+      await browserA.close();
+      server.folder = second;
+      const coldB = await cold();
+      const started = Date.now();
+      p = await coldB.newPage();
+      await p.goto(url + '?scene=Main');
+      expect((await buildOf(p)) === 'A', 'build B ran before it was stored');
+      try {
+        await storedBuild(p, idB);
+        figures.coldUpdateMs = Date.now() - started;
+      } catch (e) {
+        figures.coldUpdateMs = 'not within 30 s';
+      }
+      await p.close();
+      p = await coldB.newPage();
+      await p.goto(url + '?scene=Main');
+      figures.coldNextLaunch = await buildOf(p);
+      await coldB.close();
+    } finally {
+      server.folder = BUILD;
+      fs.rmSync(second, { recursive: true, force: true });
+      fs.rmSync(profile, { recursive: true, force: true });
     }
-    view = await waitForReader(rpage, (v) => v.texts.includes('스테이지 클리어!'));
-    // The window is all a reader meets: the play screen beneath cannot be pressed.
-    expect(!view.buttons.includes('나가기'), `buttons under the result window: ${view.buttons.join(' | ')}`);
-    await pressByName(rpage, '예');
-    // The next stage starts behind an advertisement, which the reader closes by its button.
-    view = await waitForReader(rpage, (v) => v.live.startsWith('[2-1]'));
-    if (!view.texts.includes('[2-1]')) {
-      await waitForReader(rpage, (v) => v.buttons.includes('닫기'));
-      await pressByName(rpage, '닫기');
+  });
+
+  // Every button the reader met on the way, at each phone size: 44 x 44 CSS pixels at least.
+  const targets = new Map();
+  for (const [width, height] of [[390, 844], [360, 800]]) {
+    await check(`a screen reader plays stages 1 to 3 by the accessible names alone at ${width}x${height}: ` +
+                'a picture question, a wrong answer and its advert, the one-syllable hint', async () => {
+      const reader = await browser.newContext({ ...PHONE, viewport: { width, height } });
+      const rpage = await reader.newPage();
+      rpage.on('pageerror', (e) => logged.push(e.message));
+      const table = new Map();
+      targets.set(`${width}x${height}`, table);
+      await rpage.goto(url + '?scene=Main');
+      let view = await waitForReader(rpage, (v) => v.buttons.includes('게임 시작'));
+      expect(view.buttons.includes('설정') && view.texts.includes('초성 퀴즈'),
+             `the menu reads: ${view.buttons.join(' | ')} / ${view.texts.join(' | ')}`);
+      // Read as it is seen: 종료 in the top row, before the title.
+      expect(view.buttons.indexOf('종료') === 0, `the menu's buttons read: ${view.buttons.join(' | ')}`);
+      // The focus starts on the first thing to do, a real element of the page.
+      expect(await rpage.evaluate(() => document.activeElement.textContent) === '게임 시작',
+             `the focus starts on "${await rpage.evaluate(() => document.activeElement.textContent)}"`);
+      await noteTargets(rpage, table, 'Main');
+      // A still screen is not rebuilt frame after frame (the mascot moves, the list does not).
+      const builds = await rpage.evaluate(() => Module.choseongA11yBuilds());
+      await rpage.waitForTimeout(1000);
+      const later = await rpage.evaluate(() => Module.choseongA11yBuilds());
+      expect(later === builds, `the layer was rebuilt ${later - builds} times in a second on a still menu`);
+      await pressByName(rpage, '게임 시작');
+      view = await waitForReader(rpage, (v) => v.buttons.includes('1, 도전할 판') && v.texts.includes('스테이지 선택'));
+      // The title is read first; a locked stage says so.
+      expect(view.yaml.indexOf('스테이지 선택') < view.yaml.indexOf('- button'),
+             `the stage screen reads its title after a button: ${view.yaml.replace(/\n/g, ' / ').slice(0, 300)}`);
+      expect(view.buttons.includes('2, 잠김'), `stage 2 reads as ${view.buttons[2]}`);
+      await noteTargets(rpage, table, 'Stage');
+      await pressByName(rpage, '1, 도전할 판');
+      const nodesBefore = [];
+      for (let stage = 1; stage <= 3; ++stage) {
+        for (let step = 0; step < 5; ++step) {
+          const tag = `[${stage}-${step + 1}]`;
+          // A new stage starts behind an advertisement, which says what it is, takes the focus
+          // and is closed by its button; a level-up window is said as it opens; then the
+          // question is said.
+          view = await throughWindows(rpage, table, (v) => v.live.startsWith(tag));
+          view = await waitForReader(rpage, (v) => v.texts.includes(tag) && v.live.startsWith(tag));
+          await noteTargets(rpage, table, 'Game');
+          if (stage === 1 && step === 0) {
+            // The one-syllable hint, for a rewarded video: the video says what it is, and the
+            // marked tile says it is the hint.
+            await rpage.waitForFunction(() => Array.from(document.querySelectorAll('#choseong-a11y button'))
+              .some((b) => b.textContent === '한 글자 힌트' && !b.hasAttribute('aria-disabled')), null, { timeout: 10000 });
+            await pressByName(rpage, '한 글자 힌트');
+            await waitForReader(rpage, (v) => v.live.startsWith('보상형 광고'));
+            await waitForReader(rpage, (v) => v.buttons.includes('닫기'), 10000);
+            await noteTargets(rpage, table, 'advert');
+            await pressByName(rpage, '닫기');
+            view = await waitForReader(rpage, (v) => v.buttons.some((b) => b.endsWith(', 힌트')) && v.live.startsWith('힌트: '));
+            const marked = view.buttons.find((b) => b.endsWith(', 힌트'));
+            expect(view.live === `힌트: ${marked.split(',')[0]}`, `the hint is said as "${view.live}"`);
+          }
+          if (stage === 2 && step === 0) {
+            // A wrong answer: said, then the advert, then the same question said again.
+            const q = await answerWrongByName(rpage, questions);
+            await waitForReader(rpage, (v) => v.live === '오답', 3000);
+            view = await waitForReader(rpage, (v) => v.live.startsWith('광고'), 5000);
+            expect(!view.texts.includes(tag) && view.buttons.includes('닫기'),
+                   `the advert leaves ${view.texts.join(' | ')} to read`);
+            await rpage.screenshot({ path: path.join(SHOTS, `reader-advert-${width}.png`) });
+            await pressByName(rpage, '닫기');
+            view = await waitForReader(rpage, (v) => v.live.startsWith(tag));
+            expect(view.texts.some((t) => t.includes(q.quest)) || !q.quest, `"${q.quest}" is not back after the advert`);
+          }
+          const q = await answerRightByName(rpage, questions);
+          if (q.image) {
+            // A picture question is read with its picture, on the screen and in what is said.
+            expect(view.live.includes('그림: ') && view.texts.some((t) => t.startsWith('그림: ')),
+                   `the picture of "${q.quest}" is not read: ${view.live}`);
+            await rpage.screenshot({ path: path.join(SHOTS, `reader-picture-${width}.png`) });
+            figures.pictureSaid = view.live;
+          }
+          view = await waitForReader(rpage, (v) => v.live === '정답', 3000);
+          if (stage === 1 && step === 0) await rpage.screenshot({ path: path.join(SHOTS, `reader-answered-${width}.png`) });
+        }
+        view = await throughWindows(rpage, table, (v) => v.texts.includes('스테이지 클리어!'));
+        // The window is said as it opens, and is all a reader meets: the play screen beneath
+        // cannot be pressed.
+        expect(view.live.startsWith('스테이지 클리어!'), `the result window is said as "${view.live}"`);
+        expect(!view.buttons.includes('나가기'), `buttons under the result window: ${view.buttons.join(' | ')}`);
+        await noteTargets(rpage, table, 'result window');
+        // The DOM does not grow from stage to stage.
+        const cdp = await reader.newCDPSession(rpage);
+        await cdp.send('HeapProfiler.collectGarbage');
+        nodesBefore.push((await cdp.send('Memory.getDOMCounters')).nodes);
+        await cdp.detach();
+        await pressByName(rpage, '예');
+      }
+      figures.domNodes = nodesBefore;
+      await reader.close();
+    });
+  }
+
+  await check('every pressable target is 44 x 44 CSS pixels at least at 360x800 and 390x844', async () => {
+    // Besides what the reader met in play: the menu's windows, the daily set, the motions.
+    for (const key of targets.keys()) {
+      const [width, height] = key.split('x').map(Number);
+      const table = targets.get(key);
+      const ctx = await browser.newContext({ ...PHONE, viewport: { width, height } });
+      const p = await ctx.newPage();
+      for (const [scene, open] of [['Main', '설정'], ['Main', '다른 게임'], ['Daily', ''], ['Motion', '']]) {
+        await p.goto(`${url}?scene=${scene}`);
+        await waitForReader(p, (v) => v.buttons.length > 2);
+        if (open) {
+          await pressByName(p, open);
+          await waitForReader(p, (v) => !v.buttons.includes(open));
+        }
+        await noteTargets(p, table, open ? `${scene}, ${open}` : scene);
+      }
+      await ctx.close();
+      const small = [...table].filter(([, s]) => s.w < 44 - 0.01 || s.h < 44 - 0.01);
+      figures.targets = figures.targets || {};
+      figures.targets[key] = { count: table.size, smallest: Math.min(...[...table.values()].map((s) => Math.min(s.w, s.h))) };
+      expect(small.length === 0, `${key}: ` + small.map(([n, s]) => `${n} ${s.w.toFixed(1)}x${s.h.toFixed(1)}`).join(', '));
     }
-    await waitForReader(rpage, (v) => v.texts.includes('[2-1]'));
-    await reader.close();
+    expect(targets.size === 2, `targets were read at ${[...targets.keys()].join(' ')}`);
   });
 
   await check('stage 1 and its result window are played from the keyboard alone', async () => {
@@ -854,7 +1078,7 @@ async function main() {
     await keys.shot('keys-1-focus-ring');
     await kpage.keyboard.press('Enter');
     await keys.waitScene('Stage');
-    await focusOn('1');
+    await focusOn('1, 도전할 판');
     await kpage.keyboard.press('Space');
     await keys.waitScene('Game');
     for (let step = 0; step < 5; ++step) {
@@ -898,6 +1122,15 @@ async function main() {
     expect((await keys.drawn()).focused === '예', `the ring is on "${(await keys.drawn()).focused}"`);
     await keys.shot('keys-2-result-window');
     await kpage.keyboard.press('Enter');
+    // The advertisement before the next stage is said, closed from the keyboard, and the question
+    // said after it.
+    const said = () => kpage.evaluate(() => (document.querySelector('[aria-live]') || {}).textContent || '');
+    await kpage.waitForFunction(() => /^(광고|\[2-1\])/.test((document.querySelector('[aria-live]') || {}).textContent || ''),
+                                null, { timeout: 5000 });
+    if ((await said()).startsWith('광고')) {
+      await kpage.keyboard.press('Tab');
+      await kpage.keyboard.press('Enter');
+    }
     await kpage.waitForFunction(() => (document.querySelector('[aria-live]') || {}).textContent.startsWith('[2-1]'),
                                 null, { timeout: 5000 });
     await desk.close();
@@ -1051,6 +1284,14 @@ async function main() {
                 `(goal ${GOAL_LATER_DAY_MS} ms), ` +
                 `${figures.laterDay.bytes} bytes over the link (${figures.laterDay.requests.join(', ')})`);
   if (figures.update) console.log(`figures: a new build fetched ${figures.update.join(' ')}`);
+  if (figures.targets)
+    for (const [size, t] of Object.entries(figures.targets))
+      console.log(`figures: ${size}: ${t.count} kinds of target, the smallest side ${t.smallest.toFixed(1)} CSS px`);
+  if (figures.domNodes) console.log(`figures: live DOM nodes at the end of stages 1, 2, 3: ${figures.domNodes.join(', ')}`);
+  if (figures.pictureSaid) console.log(`figures: a picture question is said as "${figures.pictureSaid}"`);
+  if (figures.coldUpdateMs)
+    console.log(`figures: a browser started cold stored the new build ${typeof figures.coldUpdateMs === 'number' ? ms(figures.coldUpdateMs) : figures.coldUpdateMs} after its start; ` +
+                `its next launch ran build ${figures.coldNextLaunch}`);
   console.log(`figures: navigation to first frame ${ms(figures.firstFrameMs)}, to first frame of Main ` +
               `${ms(figures.mainFirstFrameMs)} (through the title card), ` +
               `${ms(figures.directMainFirstFrameMs)} with ?scene=Main`);

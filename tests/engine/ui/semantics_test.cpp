@@ -89,7 +89,8 @@ TEST_F(Semantics, AnEmptySlotReadsAsOneAndAFilledOneByItsSyllable) {
     game().Frames(1);
     EXPECT_FALSE(Has(Buttons(), "빈 칸 1"));
     EXPECT_NE(engine::SemanticsSignature(Nodes()), before);
-    const auto slot = Button(first);
+    // The filled slot says which slot it is, so it is not taken for the tile it came from.
+    const auto slot = Button(first + ", 칸 1");
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->object->name(), "Slot0");
 }
