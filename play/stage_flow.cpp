@@ -26,11 +26,13 @@ bool Shown(engine::GameObject* o) { return o && o->activeSelf(); }
 
 // Where the verdict's mark pops up: never over the question or what the player answered with.
 // A word's mark stands over the tiles, which have nothing more to offer (as in the daily set); a
-// choice's over the hint row between the question and the answers.
-engine::Rect VerdictRect(QuestionKind kind) {
-    if (kind == QuestionKind::FourChoices) return {315, 771, 90, 90};
-    if (kind == QuestionKind::TwoChoices) return {308, 801, 103, 103};
-    return {220, 840, 280, 280};
+// choice's in the hint row, in the gap between the question's box and the first answer.
+engine::Rect VerdictRect(QuestionKind kind, const engine::GameObject* question,
+                         const engine::GameObject* firstAnswer) {
+    if (kind == QuestionKind::WordPuzzle) return {220, 840, 280, 280};
+    const engine::Rect q = question->CanvasRect(), a = firstAnswer->CanvasRect();
+    const float top = q.y + q.h + 1, side = std::min(a.y - 1 - top, 110.0f);
+    return {(engine::kCanvasWidth - side) / 2, top + (a.y - 1 - top - side) / 2, side, side};
 }
 
 }  // namespace
@@ -136,7 +138,10 @@ void GameWindowController::Verdict(bool right) {
         mark = "Sign_No";
     }
     resultObject->GetComponent<engine::Image>()->sprite = "Images/Chan2D/" + mark;
-    resultObject->SetRect(VerdictRect(KindOf(NowQuestData)));
+    const QuestionKind kind = KindOf(NowQuestData);
+    const bool two = kind == QuestionKind::TwoChoices;
+    resultObject->SetRect(VerdictRect(kind, (two ? textQuest2 : textQuest1)->gameObject(),
+                                      two ? buttonQuests2.at(0) : buttonQuests1.at(0)));
     resultObject->SetActive(true);
     Engine::Current().platform().Announce(right ? "정답" : "오답");
 }
