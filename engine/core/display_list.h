@@ -39,7 +39,7 @@ struct DrawCommand {
     // The object that drew it; valid until the next frame. Null for overlays.
     const GameObject* source = nullptr;
     // The last picture of something already gone, fading out (a closed window): painted, but no
-    // text search finds it.
+    // text search or screen reader finds it.
     bool fading = false;
 
     // A text may shrink to half its size unless its widget sets a floor, and never below the

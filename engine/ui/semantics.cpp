@@ -40,6 +40,7 @@ std::vector<SemanticNode> BuildSemantics(const Engine& engine, const DisplayList
     // (the browser's back gesture) closes it.
     const Overlay* modal = engine.ModalOverlay();
     for (const DrawCommand& c : list.commands) {
+        if (c.fading) continue;  // the last picture of a window already closed
         if (modal || !c.source) {
             if (!modal || c.source || c.kind != DrawCommand::Kind::Text || c.text.empty()) continue;
             SemanticNode n{SemanticNode::Role::Text, c.text, c.rect, true, -1, nullptr};
