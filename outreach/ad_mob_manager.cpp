@@ -235,5 +235,5 @@ void ADMobManager::HandleRewardBasedVideoClosed() {
 
 void ADMobManager::Register(engine::Registry& registry) {
     registry.Register<ADMobManager>("ADMobManager")
-        .Field("utilController", &ADMobManager::utilController);
+        .Link("utilController", &ADMobManager::utilController);
 }

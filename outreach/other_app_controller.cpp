@@ -80,8 +80,8 @@ std::string OtherAppController::ShareStore() {
 
 void OtherAppController::Register(engine::Registry& registry) {
     registry.Register<OtherAppController>("OtherAppController")
-        .Field("soundManager", &OtherAppController::soundManager)
-        .Field("fireBaseManager", &OtherAppController::fireBaseManager)
+        .Link("soundManager", &OtherAppController::soundManager)
+        .Link("fireBaseManager", &OtherAppController::fireBaseManager)
         .Handler("ClickOtherGame_Amber", &OtherAppController::ClickOtherGame_Amber)
         .Handler("ClickOtherGame_Basalt", &OtherAppController::ClickOtherGame_Basalt)
         .Handler("ClickOtherGame_Coral", &OtherAppController::ClickOtherGame_Coral)

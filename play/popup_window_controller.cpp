@@ -88,7 +88,7 @@ void PopupWindowController::ClickYes() {
 
 void PopupWindowController::Register(engine::Registry& registry) {
     registry.Register<PopupWindowController>("PopupWindowController")
-        .Field("gameWindowController", &PopupWindowController::gameWindowController)
+        .Link("gameWindowController", &PopupWindowController::gameWindowController)
         .Field("popupWindow", &PopupWindowController::popupWindow)
         .Handler("ClickOK", &PopupWindowController::ClickOK)
         .Handler("ClickYes", &PopupWindowController::ClickYes)

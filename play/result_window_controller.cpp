@@ -131,7 +131,7 @@ void ResultWindowController::ClickNo() {
 
 void ResultWindowController::Register(engine::Registry& registry) {
     registry.Register<ResultWindowController>("ResultWindowController")
-        .Field("gameWindowController", &ResultWindowController::gameWindowController)
+        .Link("gameWindowController", &ResultWindowController::gameWindowController)
         .Field("resultWindow", &ResultWindowController::resultWindow)
         .Field("resultWin", &ResultWindowController::resultWin)
         .Field("resultLose", &ResultWindowController::resultLose)

@@ -234,8 +234,8 @@ void GameWindowController::ClickCloseWindow() { closeGame(); }
 
 void GameWindowController::Register(engine::Registry& registry) {
     registry.Register<GameWindowController>("GameWindowController")
-        .Field("resultWindowController", &GameWindowController::resultWindowController)
-        .Field("popupWindowController", &GameWindowController::popupWindowController)
+        .Link("resultWindowController", &GameWindowController::resultWindowController)
+        .Link("popupWindowController", &GameWindowController::popupWindowController)
         .Field("GameType0", &GameWindowController::GameType0)
         .Field("GameType1", &GameWindowController::GameType1)
         .Field("GameType2", &GameWindowController::GameType2)

@@ -14,6 +14,6 @@ void BackToMain::ClickBack() {
 
 void BackToMain::Register(engine::Registry& registry) {
     registry.Register<BackToMain>("BackToMain")
-        .Field("soundManager", &BackToMain::soundManager)
+        .Link("soundManager", &BackToMain::soundManager)
         .Handler("ClickBack", &BackToMain::ClickBack);
 }

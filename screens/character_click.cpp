@@ -23,5 +23,5 @@ engine::Routine CharacterClick::SetMotion(int motion) {
 void CharacterClick::Register(engine::Registry& registry) {
     registry.Register<CharacterClick>("CharacterClick")
         .Field("newAnimator", &CharacterClick::newAnimator)
-        .Field("utilController", &CharacterClick::utilController);
+        .Link("utilController", &CharacterClick::utilController);
 }

@@ -22,7 +22,7 @@ void DebugWindowController::Register(engine::Registry& registry) {
     registry.Register<DebugWindowController>("DebugWindowController")
         .Field("debugWindow", &DebugWindowController::debugWindow)
         .Field("debugControl", &DebugWindowController::debugControl)
-        .Field("utilController", &DebugWindowController::utilController)
+        .Link("utilController", &DebugWindowController::utilController)
         .Handler("SetPopupWindow", &DebugWindowController::SetPopupWindow)
         .Handler("ClickButtonClose", &DebugWindowController::ClickButtonClose);
 }

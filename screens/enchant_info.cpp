@@ -23,5 +23,5 @@ void EnchantInfo::Register(engine::Registry& registry) {
     registry.Register<EnchantInfo>("EnchantInfo")
         .Field("textLevel", &EnchantInfo::textLevel)
         .Field("textCost", &EnchantInfo::textCost)
-        .Field("utilController", &EnchantInfo::utilController);
+        .Link("utilController", &EnchantInfo::utilController);
 }

@@ -47,8 +47,8 @@ void OtherGamesWindowController::Register(engine::Registry& registry) {
         .Field("otherGamesWindow", &W::otherGamesWindow)
         .Field("entries", &W::entries)
         .Field("entryApps", &W::entryApps)
-        .Field("otherAppController", &W::otherAppController)
-        .Field("soundManager", &W::soundManager)
+        .Link("otherAppController", &W::otherAppController)
+        .Link("soundManager", &W::soundManager)
         .Handler("ClickOpenOtherGames", &W::ClickOpenOtherGames)
         .Handler("ClickCloseOtherGames", &W::ClickCloseOtherGames);
 }

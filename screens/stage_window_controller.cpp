@@ -112,8 +112,8 @@ void StageWindowController::Register(engine::Registry& registry) {
     using S = StageWindowController;
     registry.Register<S>("StageWindowController")
         .Field("stageWindow", &S::stageWindow)
-        .Field("utilController", &S::utilController)
-        .Field("soundManager", &S::soundManager)
+        .Link("utilController", &S::utilController)
+        .Link("soundManager", &S::soundManager)
         .Handler("StageSelectBtn", &S::StageSelectBtn)
         .Handler("StageExitBtn", &S::StageExitBtn)
         .Handler("StagePrevBtn", &S::StagePrevBtn)

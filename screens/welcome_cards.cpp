@@ -55,7 +55,7 @@ void WelcomeCards::Register(engine::Registry& registry) {
         .Field("cards", &WelcomeCards::cards)
         .Field("textNext", &WelcomeCards::textNext)
         .Field("textPage", &WelcomeCards::textPage)
-        .Field("soundManager", &WelcomeCards::soundManager)
+        .Link("soundManager", &WelcomeCards::soundManager)
         .Handler("ClickWelcomeOpen", &WelcomeCards::ClickWelcomeOpen)
         .Handler("ClickWelcomeNext", &WelcomeCards::ClickWelcomeNext)
         .Handler("ClickWelcomeSkip", &WelcomeCards::ClickWelcomeSkip);

@@ -32,6 +32,9 @@ struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> create;
     std::map<std::string, FieldBinder> fields;
+    // Fields every scene that holds the class must bind: a scene that leaves one out fails to
+    // load, as a typo does.
+    std::vector<std::string> links;
     std::map<std::string, HandlerInfo> handlers;
 };
 
@@ -101,6 +104,13 @@ public:
         return *this;
     }
 
+    // A field the behaviour cannot work without (a window or a service it talks to).
+    template <class T>
+    ClassBuilder& Link(const std::string& name, T C::*member) {
+        info_.links.push_back(name);
+        return Field(name, member);
+    }
+
     ClassBuilder& Handler(const std::string& name, void (C::*method)()) {
         info_.handlers[name] = {false,
                                 [method](Behaviour& b, int) { (static_cast<C&>(b).*method)(); }};
@@ -132,6 +142,7 @@ public:
         info.name = name;
         info.create = [] { return std::make_unique<C>(); };
         info.fields.clear();
+        info.links.clear();
         info.handlers.clear();
         return ClassBuilder<C>(info);
     }

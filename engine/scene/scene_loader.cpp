@@ -40,6 +40,7 @@ public:
         roots_ = &roots;
         BindBehaviours();
         BindButtons();
+        CheckLinks();
         return roots;
     }
 
@@ -381,6 +382,15 @@ private:
                 }
             }
         }
+    }
+
+    // After the fields and buttons, so that a wrong path or name is told before a missing link.
+    void CheckLinks() const {
+        for (auto& pb : pendingBehaviours_)
+            for (const std::string& link : pb.info->links)
+                if (!pb.fields || !pb.fields->contains(link))
+                    Fail(pb.file, pb.path,
+                         pb.info->name + " needs its field \"" + link + "\" bound in the scene");
     }
 
     void BindButtons() {

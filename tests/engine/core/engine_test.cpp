@@ -81,7 +81,7 @@ protected:
             .Field("label", &Probe::label)
             .Field("panel", &Probe::panel)
             .Field("buttons", &Probe::buttons)
-            .Field("service", &Probe::service)
+            .Link("service", &Probe::service)
             .Handler("Press", &Probe::Press)
             .Handler("PressPlain", &Probe::PressPlain);
         StartEngine({std::filesystem::path(CHOSEONG_TEST_DATA) / "engine" / "fixtures",
@@ -291,6 +291,8 @@ TEST_F(EngineTest, BindingFaultsNameTheFileAndObjectPath) {
     const Case cases[] = {
         {"BadField", "Scenes/BadField.json: Controller: Probe.label: no object \"Canvas/Nope\""},
         {"BadHandler", "Scenes/BadHandler.json: Canvas/Button: no handler \"Pres\""},
+        {"Unlinked",
+         "Scenes/Unlinked.json: Controller: Probe needs its field \"service\" bound in the scene"},
         {"BadSprite", "Scenes/BadSprite.json: Canvas/Logo: sprite \"Images/none_such\" not found"},
         {"Missing", "Scenes/Missing.json: scene not found"},
     };
