@@ -1,5 +1,6 @@
 // The run-long data and utility service: the five tables, the save record and its file, the
-// progress formulas and small helpers every screen uses.
+// progress formulas and small helpers every screen uses, each defined in a file of its own.
+// Screens and the daily set are handed the service through a field their scene binds.
 #pragma once
 
 #include <functional>
@@ -22,15 +23,14 @@ public:
     using SaveData = ::SaveData;
     using Stage = ::Stage;
 
-    static inline std::string identifier = "mySave.dat";
-    // Every file the game keeps in its data folder under a name of its own (the save, the options,
-    // the daily results): the only names it ever deletes.
-    static inline const std::vector<std::string> recordFiles = {"mySave.dat", "prefs.json",
-                                                                "daily.json"};
     static inline int nShootNo = 0;
-    // Whether the build runs in advertisement test mode; the ad manager installs its answer.
-    static inline std::function<bool()> adTestMode = [] { return false; };
 
+    // The service (util_controller.cpp): created with the first scene, it reads the tables and
+    // the save, then lives for the run.
+    void Awake() override;
+    static void Register(engine::Registry& registry);
+
+    // The tables (util_tables.cpp). They never change once read.
     CsvTable popupWindowList;
     CsvTable quizData;
     CsvTable motionInfoList;
@@ -38,30 +38,21 @@ public:
     CsvTable hangulList;
     // What a screen reader hears of each question picture, by its file name.
     std::map<std::string, std::string> pictureDescriptions;
-    SaveData mySaveData;
-    std::string strDebug;
-
-    void Awake() override;
-    // Called once the save is read at start, with the service that read it (the daily set
-    // settles a pay left owed).
-    static inline void (*afterLoad)(UtilController& util) = nullptr;
-
     // Reads the five tables and the pictures' descriptions; false (and the run ends with a
     // message) when one cannot be read.
     bool readCSV();
     std::string GetString(E_STRING index) const;
-    static int getOnset(const std::string& hanChar);
-    static engine::GameObject* getChildObject(engine::GameObject* parent,
-                                              const std::string& withName);
-    static void SetButtonText(engine::GameObject* button, const std::string& str);
-    static engine::Color GetColorByString(const std::string& InColor);
-    static std::string GetThousandCommaText(int data);
-    void DebugString(const std::string& inStr);
-    static bool CheckBackButton();
-    // Kept as the game's design has it: takes no screenshot.
-    void ScreenShot() {}
 
-    // Save record and file.
+    // The save record and its file (util_save_file.cpp).
+    static inline std::string identifier = "mySave.dat";
+    // Every file the game keeps in its data folder under a name of its own (the save, the options,
+    // the daily results): the only names it ever deletes.
+    static inline const std::vector<std::string> recordFiles = {"mySave.dat", "prefs.json",
+                                                                "daily.json"};
+    SaveData mySaveData;
+    // Called once the save is read at start, with the service that read it (the daily set
+    // settles a pay left owed).
+    static inline void (*afterLoad)(UtilController& util) = nullptr;
     void loadPrefs();
     // False when the record could not be written (the reason is logged, and the player told once
     // on screen that this run is not being saved).
@@ -70,21 +61,35 @@ public:
     void setStageQuizData();
     // Called at creation as the design asks; it changes nothing.
     void calcStage() {}
+    // What the player is told, once a run, when the progress of the run cannot be kept.
+    static inline const char* const kUnreadableNotice =
+        "저장된 기록을 읽지 못했어요.\n이번에는 진행 상황이 저장되지 않아요.";
+    static inline const char* const kUnsavedNotice =
+        "기록을 저장하지 못했어요.\n이번에는 진행 상황이 저장되지 않아요.";
 
-    // Progress formulas.
+    // The progress formulas (util_formulas.cpp).
     static float calcLevelExp(int InLevel);
     static int calcNeedGold(int InLevel);
     float getLevelExp() const;
     int getLevelGold() const;
     int getStageHintGold() const { return Globals::HINT_GOLD; }
 
-    static void Register(engine::Registry& registry);
+    // Helpers for the screens (util_helpers.cpp).
+    static int getOnset(const std::string& hanChar);
+    static engine::GameObject* getChildObject(engine::GameObject* parent,
+                                              const std::string& withName);
+    static void SetButtonText(engine::GameObject* button, const std::string& str);
+    static engine::Color GetColorByString(const std::string& InColor);
+    static std::string GetThousandCommaText(int data);
+    static bool CheckBackButton();
+    // Kept as the game's design has it: takes no screenshot.
+    void ScreenShot() {}
 
-    // What the player is told, once a run, when the progress of the run cannot be kept.
-    static inline const char* const kUnreadableNotice =
-        "저장된 기록을 읽지 못했어요.\n이번에는 진행 상황이 저장되지 않아요.";
-    static inline const char* const kUnsavedNotice =
-        "기록을 저장하지 못했어요.\n이번에는 진행 상황이 저장되지 않아요.";
+    // The debug window's text, collected only in advertisement test mode.
+    std::string strDebug;
+    void DebugString(const std::string& inStr);
+    // Whether the build runs in advertisement test mode; the ad manager installs its answer.
+    static inline std::function<bool()> adTestMode = [] { return false; };
 
 private:
     // Says once on screen that this run is not being saved.
