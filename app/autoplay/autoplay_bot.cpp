@@ -31,6 +31,18 @@ bool Pressable(engine::GameObject* button) {
     return b && b->interactable;
 }
 
+// What the bot reads of the running scenes. It plays them from outside, as a player does: no
+// scene holds it to bind it fields, so it finds each controller through the registration the
+// controller keeps for its own scene (none while that scene is not running).
+struct Running {
+    UtilController* util = UtilController::instance;
+    GameWindowController* game = GameWindowController::instance;
+    ResultWindowController* result = ResultWindowController::instance;
+    PopupWindowController* popup = PopupWindowController::instance;
+    MainWindowController* menu = MainWindowController::instance;
+    StageWindowController* stages = StageWindowController::instance;
+};
+
 }  // namespace
 
 std::string ProgressLine(const Progress& p) {
@@ -62,24 +74,25 @@ bool Bot::TapObject(engine::GameObject* object) {
 bool Bot::TapPath(const std::string& path) { return TapObject(engine_->FindByPath(path)); }
 
 std::string Bot::Signature() const {
+    const Running live;
     std::string s = engine_->sceneName();
-    if (auto* util = UtilController::instance) {
+    if (auto* util = live.util) {
         const SaveData& save = util->mySaveData;
         s += "|" + std::to_string(save.nowStage) + "|" + std::to_string(save.level);
     }
-    if (auto* g = GameWindowController::instance) {
+    if (auto* g = live.game) {
         s += "|" + std::to_string(g->gameStep) + (g->bAnswer ? "a" : "q") +
              std::to_string(g->focusAnswerIndex);
         s += Shown(g->levelUpPanel) ? "L" : "";
         s += Shown(g->hintPanel) ? "H" : "";
         for (auto* slot : g->buttonAnswers0) s += LabelOf(slot);
     }
-    if (auto* r = ResultWindowController::instance; r && Shown(r->resultWindow))
+    if (auto* r = live.result; r && Shown(r->resultWindow))
         s += "R" + std::to_string(static_cast<int>(r->stageResult));
-    if (auto* p = PopupWindowController::instance; p && Shown(p->popupWindow)) s += "P";
-    if (auto* m = MainWindowController::instance)
+    if (auto* p = live.popup; p && Shown(p->popupWindow)) s += "P";
+    if (auto* m = live.menu)
         s += std::string(Shown(m->closeWindow) ? "C" : "") + (Shown(m->optionWindow) ? "O" : "");
-    if (auto* st = StageWindowController::instance) s += "|page" + std::to_string(st->NowPage);
+    if (auto* st = live.stages) s += "|page" + std::to_string(st->NowPage);
     auto& net = ads::SimulatedNetwork::Current();
     s += net.ShowingInterstitial() ? "I" : net.ShowingVideo() ? "V" : "";
     if (net.ShowingVideo() && driver_->FindText("닫기")) s += "v";
@@ -90,7 +103,7 @@ void Bot::Report(int stage) {
     if (stage <= reportedStage_) return;
     reportedStage_ = stage;
     ++cleared_;
-    const SaveData& save = UtilController::instance->mySaveData;
+    const SaveData& save = Running().util->mySaveData;
     Progress p{stage, save.level, static_cast<int>(save.exp),
                static_cast<int>(UtilController::calcLevelExp(std::max(save.level, 1)))};
     if (onStageCleared) onStageCleared(p);
@@ -165,7 +178,7 @@ bool Bot::ActOnAdverts() {
 }
 
 bool Bot::ActInMain() {
-    auto* menu = MainWindowController::instance;
+    auto* menu = Running().menu;
     if (!menu) return false;
     if (Shown(menu->closeWindow)) return TapPath("Canvas/CloseWindow/Panel/ButtonNo");
     if (Shown(menu->optionWindow)) return TapPath("Canvas/OptionWindow/Panel/ButtonClose");
@@ -173,9 +186,10 @@ bool Bot::ActInMain() {
 }
 
 bool Bot::ActInStage() {
-    auto* stages = StageWindowController::instance;
-    if (!stages || !UtilController::instance) return false;
-    const int index = UtilController::instance->mySaveData.nowStage - 1;
+    const Running live;
+    auto* stages = live.stages;
+    if (!stages || !live.util) return false;
+    const int index = live.util->mySaveData.nowStage - 1;
     const int page = index / Globals::MAX_PAGE_PER_STAGE;
     if (stages->NowPage < page) return TapPath("Canvas/ButtonNext");
     if (stages->NowPage > page) return TapPath("Canvas/ButtonPrev");
@@ -186,10 +200,11 @@ bool Bot::ActInStage() {
 }
 
 bool Bot::ActInGame() {
-    auto* g = GameWindowController::instance;
+    const Running live;
+    auto* g = live.game;
     if (!g || !g->bStart) return false;
 
-    if (auto* popup = PopupWindowController::instance; popup && Shown(popup->popupWindow)) {
+    if (auto* popup = live.popup; popup && Shown(popup->popupWindow)) {
         engine::GameObject* ok = engine_->FindByPath("PopupWindow/Window/ButtonOK");
         if (Pressable(ok)) return TapObject(ok);
         const bool leave = settings_.mischief && Chance(0.5f);
@@ -201,12 +216,12 @@ bool Bot::ActInGame() {
     if (Shown(g->hintPanel))
         return TapObject(UtilController::getChildObject(g->hintPanel, "ButtonClose"));
 
-    if (auto* result = ResultWindowController::instance; result && Shown(result->resultWindow)) {
+    if (auto* result = live.result; result && Shown(result->resultWindow)) {
         const std::string yes = "ResultWindow/Window/ButtonYes",
                           no = "ResultWindow/Window/ButtonNo";
         switch (result->stageResult) {
             case E_RESULT::win:
-                Report(UtilController::instance->mySaveData.nowStage - 1);
+                Report(live.util->mySaveData.nowStage - 1);
                 if (state_ != State::Playing) return false;
                 return TapPath(settings_.mischief && Chance(0.1f) ? no : yes);
             case E_RESULT::lose:
@@ -224,9 +239,10 @@ bool Bot::ActInGame() {
 }
 
 bool Bot::ActOnQuestion() {
-    auto* g = GameWindowController::instance;
+    const Running live;
+    auto* g = live.game;
     const StageQuizData& q = g->NowQuestData;
-    const std::string key = std::to_string(UtilController::instance->mySaveData.nowStage) + "/" +
+    const std::string key = std::to_string(live.util->mySaveData.nowStage) + "/" +
                             std::to_string(g->gameStep) + "/" + q.Quest;
     if (key != questionKey_) {
         questionKey_ = key;
@@ -272,7 +288,7 @@ bool Bot::ActOnQuestion() {
 }
 
 bool Bot::AnswerWordPuzzle() {
-    auto* g = GameWindowController::instance;
+    auto* g = Running().game;
     const std::vector<std::string> word = SplitCharacters(g->NowQuestData.Answer);
     int empty = 0;
     for (size_t i = 0; i < word.size(); ++i)

@@ -69,10 +69,13 @@ SoakResult RunSoak(const SoakSettings& settings, const Launcher& launch,
     auto start = [&] {
         run = launch(rng());
         run.engine->storage().SetWriteObserver([&](const std::string& identifier) {
-            if (identifier != kSaveFile || !broken.empty() || !UtilController::instance) return;
+            // The check runs in the storage, outside every scene: the record it compares is the
+            // one the running service holds.
+            const UtilController* util = UtilController::instance;
+            if (identifier != kSaveFile || !broken.empty() || !util) return;
             ++result.savesChecked;
             auto bytes = run.engine->storage().Read(kSaveFile);
-            broken = bytes ? checker.Check(*bytes, UtilController::instance->mySaveData)
+            broken = bytes ? checker.Check(*bytes, util->mySaveData)
                            : std::string("the save file cannot be read back");
         });
         run.engine->LoadScene("Start");
