@@ -25,8 +25,11 @@ const SECOND_STEP_WAIT = 1800;  // ms: the game shows a verdict for 1.5 s before
 // came over the link, which a build downloaded again would show at once.
 const GOAL_FIRST_VISIT_MS = 3000;
 const GOAL_LATER_DAY_MS = 800;
+// What the worker and the browser read to find a new build.
+const CHECKS = ['/build.json', '/sw.js'];
 // What the page loads of the build, as the server names it.
-const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm', '/choseong-quiz.data.gz'];
+const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm.gz', '/choseong-quiz.data.gz',
+                     '/music/bgm_main.mp3', '/music/bgm_game.mp3'];
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -219,6 +222,12 @@ async function noteTargets(page, table, where) {
   }
 }
 
+// Resolves once `test()` holds, or after `timeout` ms (the check after it says what is missing).
+async function until(test, timeout) {
+  for (const end = Date.now() + timeout; !(await test()) && Date.now() < end;)
+    await new Promise((resolve) => setTimeout(resolve, 100));
+}
+
 async function waitForReader(page, test, timeout = 10000) {
   const until = Date.now() + timeout;
   for (;;) {
@@ -373,6 +382,7 @@ async function main() {
     phone = new Phone(page);
     await page.goto(address);
     await phone.waitScene('Main');
+    menuBytes = overLink(server.requests);
     const at = (await phone.stats()).scenes.Main.firstFrameAt;
     // A new player's first launch opens the how-to cards over the menu; the player skips them.
     await page.waitForTimeout(300);
@@ -385,6 +395,7 @@ async function main() {
     return at;
   }
   let welcomeShown = 0;
+  let menuBytes = 0;  // what had come over the link when the last launch drew its menu
   // Resolves once the service worker has stored a build and serves the page.
   async function workerReady() {
     const ready = await page.evaluate(() => Promise.race([
@@ -413,7 +424,7 @@ async function main() {
     server.link = PHONE_LINK;
     server.requests = [];
     const ms = await launch();
-    figures.firstVisit = { ms, bytesToMenu: overLink(server.requests) };
+    figures.firstVisit = { ms, bytesToMenu: menuBytes };
     await phone.shot('0-first-visit');
     await workerReady();
     await page.waitForTimeout(500);
@@ -431,12 +442,14 @@ async function main() {
     await cdp.detach();
     server.requests = [];
     const ms = await launch();
-    await page.waitForTimeout(1500);  // the update check runs after the start
+    // The look for a new build runs beside the start.
+    await until(() => server.requests.some((r) => r.path === '/build.json'), 10000);
+    await page.waitForTimeout(300);
     figures.laterDay = { ms, bytes: overLink(server.requests),
                          requests: server.requests.map((r) => `${r.path} ${r.status}`) };
-    const fetched = served(server.requests).filter((r) => r.path !== '/sw.js');
+    const fetched = served(server.requests).filter((r) => !CHECKS.includes(r.path));
     expect(fetched.length === 0, `downloaded again: ${fetched.map((r) => r.path).join(' ')}`);
-    expect(server.requests.some((r) => r.path === '/sw.js'), 'no update check at the launch');
+    expect(server.requests.some((r) => r.path === '/build.json'), 'no look for a new build at the launch');
   });
   server.link = null;
 
@@ -801,7 +814,13 @@ async function main() {
           await shaped.goto(`${url}?scene=${scene}`);
           await shaped.waitForFunction((s) => window.Module && Module.calledRun &&
                                               Module.choseong.texts().scene === s, scene, { timeout: 15000 });
-          await shaped.waitForTimeout(600);  // sprites decode, the banner loads
+          // The banner comes once its advert has loaded, and the background once its sprite is
+          // decoded.
+          await shaped.waitForFunction((bg) => {
+            const drawn = Module.choseong.texts();
+            return drawn.texts.some((t) => t.text.startsWith('광고 ·')) && drawn.sprites.some((t) => t.sprite === bg);
+          }, backgrounds[scene], { timeout: 10000, polling: 50 }).catch(() => { /* the checks below say what is missing */ });
+          await shaped.waitForTimeout(100);
           await shaped.screenshot({ path: path.join(SHOTS, `11-${scene}-${w}x${h}.png`) });
           const drawn = await shaped.evaluate(() => Module.choseong.texts());
           const bg = drawn.sprites.find((t) => t.sprite === backgrounds[scene]);
@@ -838,7 +857,7 @@ async function main() {
   function secondBuild() {
     const second = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-build-b-'));
     for (const f of fs.readdirSync(BUILD))
-      if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm|data\.gz)|icons|music|screenshots)$/.test(f))
+      if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm\.gz|data\.gz)|icons|music|screenshots)$/.test(f))
         fs.cpSync(path.join(BUILD, f), path.join(second, f), { recursive: true });
     const html = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
     fs.writeFileSync(path.join(second, 'index.html'),
@@ -854,14 +873,12 @@ async function main() {
     const m = document.querySelector('meta[name=build]');
     return m ? m.content : 'A';
   });
-  // Waits until the worker's storage holds build `id` alone (the build before it dropped).
-  async function storedBuild(p, id) {
-    for (const until = Date.now() + 30000; ;) {
-      const keys = await p.evaluate(() => caches.keys());
-      if (keys.length === 1 && keys[0].endsWith(id)) return;
-      if (Date.now() > until) throw new Error(`the worker holds ${keys.join(' ')}, not build ${id}`);
-      await p.waitForTimeout(200);
-    }
+  // Waits until the worker's storage holds build `id` whole (its list of files is written last).
+  async function storedBuild(p, id, timeout = 30000) {
+    const whole = () => p.evaluate((name) => caches.open(name).then((c) => c.match('revisions.json'))
+      .then((r) => !!r), `choseong-quiz-${id}`);
+    await until(whole, timeout);
+    if (!(await whole())) throw new Error(`the worker holds ${(await p.evaluate(() => caches.keys())).join(' ')}, not build ${id}`);
   }
 
   await check('a new build on the server is taken at a later launch, the save intact', async () => {
@@ -873,10 +890,10 @@ async function main() {
       await launch();
       expect((await buildOf(page)) === 'A', 'build B ran at once, before it was stored');
       await storedBuild(page, idB);
+      // Only the changed page came again, beside what tells of the new build.
       const fetched = [...new Set(served(server.requests).map((r) => r.path))].sort();
-      if (!fetched.length) console.log('      requests: ' + server.requests.map((r) => `${r.path} ${r.status}`).join(', '));
       figures.update = fetched;
-      expect(JSON.stringify(fetched) === JSON.stringify(['/index.html', '/sw.js']),
+      expect(fetched.includes('/index.html') && fetched.every((f) => f === '/index.html' || CHECKS.includes(f)),
              `the update fetched ${fetched.join(' ')}`);
 
       await launch();
@@ -893,9 +910,9 @@ async function main() {
     }
   });
 
-  await check('a browser started cold: how soon a new build is stored (reported)', async () => {
-    // A browser that has just started may put off the worker's update check. What it takes is
-    // reported: the check asserts only that the build it runs is one of the two.
+  await check('a browser started cold takes a new build at its next launch', async () => {
+    // A browser that has just started puts off the worker's update check for about a minute; the
+    // worker's own look at build.json must not wait for it.
     const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-profile-'));
     const { folder: second, id: idB } = secondBuild();
     const cold = () => chromium.launchPersistentContext(profile, {
@@ -916,17 +933,14 @@ async function main() {
       p = await coldB.newPage();
       await p.goto(url + '?scene=Main');
       expect((await buildOf(p)) === 'A', 'build B ran before it was stored');
-      try {
-        await storedBuild(p, idB);
-        figures.coldUpdateMs = Date.now() - started;
-      } catch (e) {
-        figures.coldUpdateMs = 'not within 30 s';
-      }
+      await storedBuild(p, idB, 20000);
+      figures.coldUpdateMs = Date.now() - started;
       await p.close();
       p = await coldB.newPage();
       await p.goto(url + '?scene=Main');
       figures.coldNextLaunch = await buildOf(p);
       await coldB.close();
+      expect(figures.coldNextLaunch === 'B', 'the launch after a cold start still ran build A');
     } finally {
       server.folder = BUILD;
       fs.rmSync(second, { recursive: true, force: true });
@@ -1290,7 +1304,7 @@ async function main() {
   if (figures.domNodes) console.log(`figures: live DOM nodes at the end of stages 1, 2, 3: ${figures.domNodes.join(', ')}`);
   if (figures.pictureSaid) console.log(`figures: a picture question is said as "${figures.pictureSaid}"`);
   if (figures.coldUpdateMs)
-    console.log(`figures: a browser started cold stored the new build ${typeof figures.coldUpdateMs === 'number' ? ms(figures.coldUpdateMs) : figures.coldUpdateMs} after its start; ` +
+    console.log(`figures: a browser started cold stored the new build ${ms(figures.coldUpdateMs)} after its start; ` +
                 `its next launch ran build ${figures.coldNextLaunch}`);
   console.log(`figures: navigation to first frame ${ms(figures.firstFrameMs)}, to first frame of Main ` +
               `${ms(figures.mainFirstFrameMs)} (through the title card), ` +
