@@ -252,16 +252,23 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- sprites -------------------------------------------------------------------------------
+    // A drawing is decoded off the frame: until it is ready (or known to be broken) the frames
+    // that show it wait (web_backend.cpp).
     sprite: function (file) {
       var s = CW.sprites[file];
       if (s) return s;
-      s = CW.sprites[file] = { image: new Image(), ready: false, sizes: {} };
+      s = CW.sprites[file] = { image: new Image(), ready: false, failed: false, sizes: {} };
+      function broken() {
+        s.failed = true;
+        err('sprite ' + file + ' cannot be decoded');
+      }
       try {
         var bytes = FS.readFile(file);
         var type = /\.svg$/i.test(file) ? 'image/svg+xml' : 'image/png';
-        s.image.onload = function () { s.ready = true; };
         s.image.src = URL.createObjectURL(new Blob([bytes], { type: type }));
+        s.image.decode().then(function () { s.ready = true; }, broken);
       } catch (e) {
+        s.failed = true;
         err('sprite ' + file + ' cannot be read');
       }
       return s;
@@ -567,6 +574,12 @@ mergeInto(LibraryManager.library, {
   choseong_paint_fill: function (x, y, w, h, rgba) {
     CW.ctx.fillStyle = CW.css(rgba);
     CW.ctx.fillRect(x, y, w, h);
+  },
+
+  choseong_sprite_ready__deps: ['$CW'],
+  choseong_sprite_ready: function (filePtr) {
+    var s = CW.sprite(UTF8ToString(filePtr));
+    return s.ready || s.failed ? 1 : 0;
   },
 
   choseong_paint_sprite__deps: ['$CW'],

@@ -108,7 +108,8 @@ class Phone {
   }
   async waitScene(scene, timeout = 15000) {
     await this.page.waitForFunction(
-      (s) => window.Module && Module.calledRun && Module.choseong.texts().scene === s,
+      (s) => window.Module && Module.calledRun && Module.choseong.texts().scene === s &&
+             (Module.choseong.stats().scenes[s] || {}).firstFrameAt > 0,
       scene, { timeout, polling: 50 });
   }
   async waitText(fragment, timeout = 10000) {
@@ -470,6 +471,42 @@ async function main() {
     const s = await phone.stats();
     figures.firstFrameMs = s.scenes.Start.firstFrameAt;
     figures.mainFirstFrameMs = s.scenes.Main.firstFrameAt;
+  });
+
+  await check("a screen's first frame already shows its drawings, not its labels on the bare background", async () => {
+    // Straight to Main, where every drawing is new: in the first frame painted, the 게임 시작 button
+    // is drawn under its label (measured in the page, as that frame is on the canvas).
+    const fresh = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await fresh.newPage();
+    await p.addInitScript(() => {
+      function look() {
+        const ran = window.Module && Module.calledRun;
+        const main = ran && (Module.choseong.stats().scenes || {}).Main;
+        if (!main || !(main.firstFrameAt > 0)) {
+          requestAnimationFrame(look);
+          return;
+        }
+        const c = Module.canvas, k = c.width / c.getBoundingClientRect().width;
+        const button = Module.choseong.texts().sprites.find((t) => t.sprite === 'Images/UI/button_green');
+        const g = c.getContext('2d');
+        // The background beside the button, and the share of the button's middle that differs from it.
+        const bg = g.getImageData(Math.round((button.x - 12) * k), Math.round((button.y + button.h / 2) * k), 1, 1).data;
+        const box = g.getImageData(Math.round((button.x + button.w * 0.2) * k), Math.round((button.y + button.h * 0.3) * k),
+                                   Math.round(button.w * 0.6 * k), Math.round(button.h * 0.4 * k)).data;
+        let differs = 0;
+        for (let i = 0; i < box.length; i += 4)
+          if (Math.abs(box[i] - bg[0]) + Math.abs(box[i + 1] - bg[1]) + Math.abs(box[i + 2] - bg[2]) > 9) ++differs;
+        window.firstMainFrame = { drawn: differs / (box.length / 4), at: main.firstFrameAt };
+      }
+      requestAnimationFrame(look);
+    });
+    await p.goto(url + '?scene=Main');
+    await p.waitForFunction(() => !!window.firstMainFrame, null, { timeout: 20000, polling: 50 });
+    const first = await p.evaluate(() => window.firstMainFrame);
+    await p.screenshot({ path: path.join(SHOTS, '1c-first-frame.png') });
+    await fresh.close();
+    figures.firstMainFrameDrawn = first.drawn;
+    expect(first.drawn > 0.9, `only ${(first.drawn * 100).toFixed(0)} % of the button is drawn in Main's first frame`);
   });
 
   await check('sound waits for the first touch, then the music plays', async () => {
