@@ -257,7 +257,8 @@ mergeInto(LibraryManager.library, {
     sprite: function (file) {
       var s = CW.sprites[file];
       if (s) return s;
-      s = CW.sprites[file] = { image: new Image(), ready: false, failed: false, sizes: {} };
+      s = CW.sprites[file] = { image: new Image(), ready: false, failed: false, sizes: {},
+                               used: performance.now() };
       function broken() {
         s.failed = true;
         err('sprite ' + file + ' cannot be decoded');
@@ -265,8 +266,11 @@ mergeInto(LibraryManager.library, {
       try {
         var bytes = FS.readFile(file);
         var type = /\.svg$/i.test(file) ? 'image/svg+xml' : 'image/png';
-        s.image.src = URL.createObjectURL(new Blob([bytes], { type: type }));
-        s.image.decode().then(function () { s.ready = true; }, broken);
+        var address = URL.createObjectURL(new Blob([bytes], { type: type }));
+        s.image.src = address;
+        s.image.decode().then(function () { s.ready = true; }, broken).then(function () {
+          URL.revokeObjectURL(address);
+        });
       } catch (e) {
         s.failed = true;
         err('sprite ' + file + ' cannot be read');
@@ -297,10 +301,13 @@ mergeInto(LibraryManager.library, {
       r.used = now;
       return r.canvas;
     },
+    // Rasters and drawings not drawn for three seconds are let go: a drawing is a whole document
+    // of the browser's (an SVG's elements), and each question brings pictures of its own.
     evict: function (now) {
       for (var file in CW.sprites) {
-        var sizes = CW.sprites[file].sizes;
-        for (var key in sizes) if (now - sizes[key].used > 3000) delete sizes[key];
+        var s = CW.sprites[file];
+        for (var key in s.sizes) if (now - s.sizes[key].used > 3000) delete s.sizes[key];
+        if (now - s.used > 3000 && (s.ready || s.failed)) delete CW.sprites[file];
       }
     },
 
@@ -579,6 +586,7 @@ mergeInto(LibraryManager.library, {
   choseong_sprite_ready__deps: ['$CW'],
   choseong_sprite_ready: function (filePtr) {
     var s = CW.sprite(UTF8ToString(filePtr));
+    s.used = performance.now();
     return s.ready || s.failed ? 1 : 0;
   },
 

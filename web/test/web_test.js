@@ -29,7 +29,7 @@ const GOAL_LATER_DAY_MS = 800;
 const CHECKS = ['/build.json', '/sw.js'];
 // What the page loads of the build, as the server names it.
 const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm.gz', '/choseong-quiz.data.gz',
-                     '/music/bgm_main.mp3', '/music/bgm_game.mp3'];
+                     '/music/bgm_main.mp3', '/music/bgm_game.mp3', '/icons/app_icon.svg'];
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -1047,8 +1047,9 @@ async function main() {
             const q = await answerWrongByName(rpage, questions);
             await waitForReader(rpage, (v) => v.live === '오답', 3000);
             view = await waitForReader(rpage, (v) => v.live.startsWith('광고'), 5000);
-            expect(!view.texts.includes(tag) && view.buttons.includes('닫기'),
-                   `the advert leaves ${view.texts.join(' | ')} to read`);
+            // The play screen goes from the reader with the frame that shows the advert.
+            view = await waitForReader(rpage, (v) => !v.texts.includes(tag) && v.buttons.includes('닫기'), 1000)
+              .catch(() => { throw new Error(`the advert leaves ${view.texts.join(' | ')} to read`); });
             await rpage.screenshot({ path: path.join(SHOTS, `reader-advert-${width}.png`) });
             await pressByName(rpage, '닫기');
             view = await waitForReader(rpage, (v) => v.live.startsWith(tag));
@@ -1074,12 +1075,18 @@ async function main() {
         // The DOM does not grow from stage to stage.
         const cdp = await reader.newCDPSession(rpage);
         await cdp.send('HeapProfiler.collectGarbage');
-        nodesBefore.push((await cdp.send('Memory.getDOMCounters')).nodes);
+        nodesBefore.push(await cdp.send('Memory.getDOMCounters'));
         await cdp.detach();
         await pressByName(rpage, '예');
       }
-      figures.domNodes = nodesBefore;
+      figures.domNodes = nodesBefore.map((c) => c.nodes);
+      figures.domDocuments = nodesBefore.map((c) => c.documents);
       await reader.close();
+      // Each drawing shown is a document of its own (an SVG's elements): those of the questions
+      // gone by are let go, so the count stays where the first stage left it.
+      const [first, , last] = nodesBefore;
+      expect(last.documents <= first.documents + 2 && last.nodes <= first.nodes + 150,
+             `live documents ${first.documents} -> ${last.documents}, nodes ${first.nodes} -> ${last.nodes} from stage 1 to 3`);
     });
   }
 
@@ -1310,6 +1317,62 @@ async function main() {
     await odd.close();
   });
 
+  await check('the launch figures of a slow phone: five first visits and later days, CPU slowed 4x (reported)', async () => {
+    // Each run a new browser profile on the phone's link, its CPU slowed four times: the first
+    // visit to the drawn menu, the build stored for offline play, then a later day (the HTTP
+    // cache gone, the worker's kept). Times from navigation to the menu's first painted frame.
+    const runs = { firstVisit: [], laterDay: [], bytes: [] };
+    const slowPage = async (ctx) => {
+      const p = await ctx.newPage();
+      const cdp = await ctx.newCDPSession(p);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      return { p, cdp };
+    };
+    const toMenu = async (p) => {
+      await p.waitForFunction(() => window.Module && Module.calledRun &&
+                                    ((Module.choseong.stats().scenes || {}).Main || {}).firstFrameAt > 0,
+                              null, { timeout: 60000, polling: 50 });
+      return p.evaluate(() => Module.choseong.stats().scenes.Main.firstFrameAt);
+    };
+    server.link = PHONE_LINK;
+    try {
+      for (let run = 0; run < 5; ++run) {
+        const ctx = await browser.newContext(PHONE);
+        let { p, cdp } = await slowPage(ctx);
+        server.requests = [];
+        await p.goto(url);
+        runs.firstVisit.push(await toMenu(p));
+        runs.bytes.push(overLink(server.requests));
+        // The player's first touch brings the music, and then the worker stores the build.
+        await p.touchscreen.tap(195, 320);
+        await p.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        await until(() => p.evaluate(() => !!navigator.serviceWorker.controller), 20000);
+        await cdp.send('Network.clearBrowserCache');
+        const later = await slowPage(ctx);
+        await p.close();
+        ({ p, cdp } = later);
+        await p.goto(url);
+        runs.laterDay.push(await toMenu(p));
+        await ctx.close();
+      }
+      // One more first visit from a host that compresses nothing.
+      server.gzip = false;
+      const ctx = await browser.newContext(PHONE);
+      const { p } = await slowPage(ctx);
+      server.requests = [];
+      await p.goto(url);
+      await toMenu(p);
+      figures.plainHostBytes = overLink(server.requests);
+      await ctx.close();
+    } finally {
+      server.gzip = true;
+      server.link = null;
+    }
+    const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+    figures.slowPhone = { firstVisit: runs.firstVisit, laterDay: runs.laterDay, bytes: median(runs.bytes),
+                          firstVisitMedian: median(runs.firstVisit), laterDayMedian: median(runs.laterDay) };
+  });
+
   await check('nothing went wrong on the way', async () => {
     expect(logged.length === 0, logged.slice(0, 3).join(' / '));
     expect(!(await page.$('#save-notice')), 'a game that read its save says it could not');
@@ -1335,10 +1398,19 @@ async function main() {
                 `(goal ${GOAL_LATER_DAY_MS} ms), ` +
                 `${figures.laterDay.bytes} bytes over the link (${figures.laterDay.requests.join(', ')})`);
   if (figures.update) console.log(`figures: a new build fetched ${figures.update.join(' ')}`);
+  if (figures.slowPhone) {
+    const f = figures.slowPhone, list = (l) => l.map((v) => (v / 1000).toFixed(2)).join(', ');
+    console.log(`figures: a slow phone (CPU x4, ${link}), medians of five: first visit to the drawn menu ` +
+                `${ms(f.firstVisitMedian)} (goal 2000 ms; ${list(f.firstVisit)} s), a later day ${ms(f.laterDayMedian)} ` +
+                `(goal 800 ms; ${list(f.laterDay)} s), ${kb(f.bytes)} over the link before the menu on a host that ` +
+                `compresses, ${kb(figures.plainHostBytes)} on one that does not (goal 450 KiB)`);
+  }
   if (figures.targets)
     for (const [size, t] of Object.entries(figures.targets))
       console.log(`figures: ${size}: ${t.count} kinds of target, the smallest side ${t.smallest.toFixed(1)} CSS px`);
-  if (figures.domNodes) console.log(`figures: live DOM nodes at the end of stages 1, 2, 3: ${figures.domNodes.join(', ')}`);
+  if (figures.domNodes)
+    console.log(`figures: live DOM nodes at the end of stages 1, 2, 3 after garbage collection: ${figures.domNodes.join(', ')} ` +
+                `(documents ${figures.domDocuments.join(', ')})`);
   if (figures.pictureSaid) console.log(`figures: a picture question is said as "${figures.pictureSaid}"`);
   if (figures.coldUpdateMs)
     console.log(`figures: a browser started cold stored the new build ${ms(figures.coldUpdateMs)} after its start; ` +
