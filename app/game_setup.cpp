@@ -14,8 +14,7 @@ void RegisterGame(engine::Registry& registry) {
 }
 
 void InstallSceneLoader(engine::Engine& engine, const engine::Registry& registry) {
-    engine.SetSceneFactory([&engine, &registry](const std::string& name) {
-        engine::SceneLoader loader(engine.resources(), registry);
-        return loader.Load(name);
-    });
+    // One loader for the run, so a scene loaded again is not parsed again.
+    auto loader = std::make_shared<engine::SceneLoader>(engine.resources(), registry);
+    engine.SetSceneFactory([loader](const std::string& name) { return loader->Load(name); });
 }

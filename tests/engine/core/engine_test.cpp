@@ -283,6 +283,33 @@ TEST_F(EngineTest, BindingFaultsNameTheFileAndObjectPath) {
     EXPECT_NE(engine_->fatalError().find("BadField.json"), std::string::npos);
 }
 
+// A loader kept for a run parses a scene once, but a file that changed on disk between two loads
+// is read as it is now, and a file that stopped parsing says so rather than loading the old one.
+TEST_F(EngineTest, AKeptLoaderReadsAChangedSceneFileAnew) {
+    const std::filesystem::path root = folder_ / "edited";
+    std::filesystem::create_directories(root / "Scenes");
+    auto write = [&](const std::string& text) {
+        std::ofstream(root / "Scenes" / "Edited.json", std::ios::binary | std::ios::trunc) << text;
+    };
+    Resources resources;
+    resources.AddRoot(root);
+    const SceneLoader loader(resources, registry_);
+    auto firstName = [&] {
+        std::vector<std::unique_ptr<GameObject>> roots = loader.Load("Edited");
+        return roots.empty() ? std::string() : roots.front()->name();
+    };
+    write(R"({"objects": [{"name": "Before"}]})");
+    EXPECT_EQ(firstName(), "Before");
+    EXPECT_EQ(firstName(), "Before");
+    write(R"({"objects": [{"name": "After"}]})");
+    EXPECT_EQ(firstName(), "After");
+    write(R"({"objects": [{"name": "After"})");
+    EXPECT_THROW(firstName(), std::runtime_error);
+    EXPECT_THROW(firstName(), std::runtime_error);
+    write(R"({"objects": [{"name": "Mended"}]})");
+    EXPECT_EQ(firstName(), "Mended");
+}
+
 TEST_F(EngineTest, AnExceptionEndsOnlyItsCallback) {
     engine_->LoadScene("Probe");
     driver_->Frames(1);
