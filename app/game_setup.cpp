@@ -14,7 +14,9 @@ void RegisterGame(engine::Registry& registry) {
 }
 
 void InstallSceneLoader(engine::Engine& engine, const engine::Registry& registry) {
-    // One loader for the run, so a scene loaded again is not parsed again.
-    auto loader = std::make_shared<engine::SceneLoader>(engine.resources(), registry);
+    // One loader for the run, so a scene loaded again is not parsed again. It is called once
+    // the old scene is gone: the engine's roots are then the objects it keeps.
+    auto loader =
+        std::make_shared<engine::SceneLoader>(engine.resources(), registry, &engine.roots());
     engine.SetSceneFactory([loader](const std::string& name) { return loader->Load(name); });
 }

@@ -10,6 +10,11 @@ namespace engine {
 class Registry;
 }
 
+class ADMobManager;
+class OtherAppController;
+class SoundManager;
+class UtilController;
+
 class MainWindowController : public engine::SceneSingleton<MainWindowController> {
 public:
     engine::GameObject* mainWindow = nullptr;
@@ -21,6 +26,11 @@ public:
     engine::GameObject* otherAppIOS = nullptr;
     engine::Animator* newAnimator = nullptr;
     engine::GameObject* imagePointLevelUp = nullptr;
+    // The run's services the menu talks to.
+    UtilController* utilController = nullptr;
+    SoundManager* soundManager = nullptr;
+    ADMobManager* adMobManager = nullptr;
+    OtherAppController* otherAppController = nullptr;  // the catalogue this game is entered in
     float motionTime;
 
     MainWindowController();

@@ -30,9 +30,9 @@ struct PendingButton {
 
 class Builder {
 public:
-    Builder(const Resources& resources, const Registry& registry,
+    Builder(const Resources& resources, const Registry& registry, const ObjectList* kept,
             std::map<std::string, SceneLoader::ParsedFile>& parsed)
-        : resources_(resources), registry_(registry), parsed_(parsed) {}
+        : resources_(resources), registry_(registry), kept_(kept), parsed_(parsed) {}
 
     std::vector<std::unique_ptr<GameObject>> Build(const std::string& sceneName) {
         Expand(sceneName);
@@ -320,6 +320,15 @@ private:
         };
     }
 
+    // A root kept from an earlier scene under this name; the scene's own copy of it destroys
+    // itself when it wakes, so links made to it would point at nothing.
+    GameObject* KeptRoot(const std::string& name) const {
+        if (!kept_) return nullptr;
+        for (auto& r : *kept_)
+            if (r->survivesLoad() && !r->dead() && r->name() == name) return r.get();
+        return nullptr;
+    }
+
     GameObject* Find(const std::string& target) const {
         GameObject* current = nullptr;
         size_t start = 0;
@@ -329,8 +338,9 @@ private:
                 start, slash == std::string::npos ? std::string::npos : slash - start);
             GameObject* next = nullptr;
             if (!current) {
+                next = KeptRoot(part);
                 for (auto& r : *roots_)
-                    if (r->name() == part) {
+                    if (!next && r->name() == part) {
                         next = r.get();
                         break;
                     }
@@ -430,6 +440,7 @@ private:
 
     const Resources& resources_;
     const Registry& registry_;
+    const ObjectList* kept_;
     std::map<std::string, SceneLoader::ParsedFile>& parsed_;
     std::vector<std::shared_ptr<const json>> docs_;
     std::vector<std::pair<const json*, std::string>> flat_;
@@ -442,8 +453,8 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<GameObject>> SceneLoader::Load(const std::string& sceneName) const {
-    Builder builder(resources_, registry_, parsed_);
+ObjectList SceneLoader::Load(const std::string& sceneName) const {
+    Builder builder(resources_, registry_, kept_, parsed_);
     return builder.Build(sceneName);
 }
 
