@@ -9,6 +9,7 @@
 namespace engine {
 class Registry;
 }
+class WelcomeCards;
 
 class MainWindowController : public engine::SceneSingleton<MainWindowController> {
 public:
@@ -19,6 +20,8 @@ public:
     engine::GameObject* txtAppVersion = nullptr;
     engine::GameObject* otherAppAn = nullptr;
     engine::GameObject* otherAppIOS = nullptr;
+    // The how-to cards, which answer a Back press before the menu does.
+    WelcomeCards* welcomeCards = nullptr;
     engine::Animator* newAnimator = nullptr;
     engine::GameObject* imagePointLevelUp = nullptr;
     float motionTime;
