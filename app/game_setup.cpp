@@ -15,7 +15,8 @@ void RegisterGame(engine::Registry& registry) {
 
 void InstallSceneLoader(engine::Engine& engine, const engine::Registry& registry) {
     engine.SetSceneFactory([&engine, &registry](const std::string& name) {
-        engine::SceneLoader loader(engine.resources(), registry);
+        // Called once the old scene is gone: the engine's roots are then the objects it keeps.
+        engine::SceneLoader loader(engine.resources(), registry, &engine.roots());
         return loader.Load(name);
     });
 }

@@ -62,7 +62,7 @@ void DailyController::ShowPuzzle() {
     buttonAdHint->SetActive(!puzzle_.adhint.empty());
     if (!puzzle_.adhint.empty())
         UtilController::SetButtonText(buttonAdHint,
-                                      UtilController::instance->GetString(E_STRING::HintAferAD));
+                                      utilController->GetString(E_STRING::HintAferAD));
     hint_panel::Close(hintPanel);
     resultObject->SetActive(false);
     textRightAnswer->gameObject()->SetActive(false);
@@ -79,13 +79,13 @@ void DailyController::ButtonClickQuest0(int inIndex) {
     if (answered_) return;
     board().ResetColours();
     const WordBoard::Placed placed = board().Place(inIndex);
-    PlaySoundEffect(E_EFFECT::word_select);
+    soundManager->PlayEffect(E_EFFECT::word_select);
     if (placed.complete) Verdict(placed.typed == puzzle_.answer);
 }
 
 void DailyController::ButtonClickAnswer(int inIndex) {
     if (answered_) return;
-    PlaySoundEffect(E_EFFECT::word_remove);
+    soundManager->PlayEffect(E_EFFECT::word_remove);
     board().Clear(inIndex);
     board().ResetColours();
 }
@@ -95,9 +95,8 @@ void DailyController::CheckHints() {
     adCheckTime_ -= Engine::Current().deltaTime();
     if (adCheckTime_ > 0) return;
     adCheckTime_ = 3;
-    ADMobManager* ads = ADMobManager::instance;
-    buttonAdHint->GetComponent<engine::Button>()->interactable = ads && ads->isLoadInterstitial();
-    buttonHintOneWord->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
+    buttonAdHint->GetComponent<engine::Button>()->interactable = adMobManager->isLoadInterstitial();
+    buttonHintOneWord->GetComponent<engine::Button>()->interactable = adMobManager->isLoadReward();
 }
 
 void DailyController::Verdict(bool right) {
@@ -109,9 +108,9 @@ void DailyController::Verdict(bool right) {
     buttonAdHint->GetComponent<engine::Button>()->interactable = false;
     buttonHintOneWord->GetComponent<engine::Button>()->interactable = false;
     if (right) {
-        PlaySoundEffect(E_EFFECT::win);
+        soundManager->PlayEffect(E_EFFECT::win);
     } else {
-        PlaySoundEffect(E_EFFECT::lose);
+        soundManager->PlayEffect(E_EFFECT::lose);
         player_settings::Vibrate();
         board().ShowAnswer();
         textRightAnswer->text = "정답: " + puzzle_.answer;
@@ -133,8 +132,9 @@ void DailyController::Verdict(bool right) {
     // the debt is cleared: a kill between any two steps leaves a debt the next start settles, and
     // a day the save names is never paid twice.
     store_.record.unpaid.insert(daily::DayNumber(date_));
-    rewardLine_ = store_.Save(e.storage(), e.log()) ? SettlePay(store_, true)
-                                                    : "기록을 저장하지 못해 경험치를 받지 못했어요";
+    rewardLine_ = store_.Save(e.storage(), e.log())
+                      ? SettlePay(store_, *utilController, soundManager)
+                      : "기록을 저장하지 못해 경험치를 받지 못했어요";
 }
 
 void DailyController::Update() {
@@ -151,19 +151,19 @@ void DailyController::Update() {
         ShowPuzzle();
     } else {
         answered_ = false;
-        PlaySoundEffect(E_EFFECT::stageclear);
+        soundManager->PlayEffect(E_EFFECT::stageclear);
         ShowResult(rewardLine_);
     }
 }
 
-std::string DailyController::SettlePay(daily::Store& store, bool withSound) {
+std::string DailyController::SettlePay(daily::Store& store, UtilController& util,
+                                       SoundManager* sound) {
     Engine& e = Engine::Current();
-    UtilController* util = UtilController::instance;
     std::string line;
-    while (util && !store.record.unpaid.empty()) {
+    while (!store.record.unpaid.empty()) {
         const long day = *store.record.unpaid.begin();
         const std::string name = daily::ToString(daily::FromDayNumber(day));
-        SaveData& save = util->mySaveData;
+        SaveData& save = util.mySaveData;
         if (save.dailyPaid != name) {
             const SaveData before = save;
             const float pay = ExpPerStep(save, false) * static_cast<float>(Globals::MAX_STEP);
@@ -173,14 +173,14 @@ std::string DailyController::SettlePay(daily::Store& store, bool withSound) {
                    RaiseLevel(save, UtilController::calcLevelExp(std::max(save.level, 1))))
                 raised += 1;
             save.dailyPaid = name;
-            if (!util->savePrefs()) {
+            if (!util.savePrefs()) {
                 // Nothing is shown that was not kept: the day stays owed for a later start.
                 save = before;
                 return "경험치를 저장하지 못했어요. 다음에 게임을 열면 받아요";
             }
             line = "경험치 +" + std::to_string(static_cast<int>(pay));
             if (raised > 0) {
-                if (withSound) PlaySoundEffect(E_EFFECT::levelup);
+                if (sound) sound->PlayEffect(E_EFFECT::levelup);
                 line += "  레벨 업! Lv." + std::to_string(save.level);
             }
             e.log().Write("daily set of " + name + " paid into the save");
@@ -192,10 +192,10 @@ std::string DailyController::SettlePay(daily::Store& store, bool withSound) {
     return line;
 }
 
-void DailyController::SettleAtStart() {
+void DailyController::SettleAtStart(UtilController& util) {
     Engine& e = Engine::Current();
     daily::Store store = daily::Store::Load(e.storage(), e.log());
-    if (store.writable && !store.record.unpaid.empty()) SettlePay(store, false);
+    if (store.writable && !store.record.unpaid.empty()) SettlePay(store, util, nullptr);
 }
 
 void DailyController::ShowResult(const std::string& rewardLine) {
@@ -233,34 +233,34 @@ std::string DailyController::shareText() const {
 }
 
 void DailyController::ClickShare() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     ShareWithNotice(shareText(), "결과를 복사했어요");
 }
 
 void DailyController::ClickClose() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     navigation::GoTo(navigation::Screen::Main);
 }
 
 void DailyController::ButtonClickHint0() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     if (hint_panel::OpensPanel(buttonAdHint)) {  // the hint is in the panel: open it again
         hint_panel::Open(hintPanel, puzzle_.adhint);
         return;
     }
-    if (ADMobManager::instance) ADMobManager::instance->ShowInterstitial(E_INTER::hint_by_inter);
-    if (FireBaseManager::Instance) FireBaseManager::Instance->ViewHint();
+    adMobManager->ShowInterstitial(E_INTER::hint_by_inter);
+    fireBaseManager->ViewHint();
 }
 
 void DailyController::ClickCloseHintPanel() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     hint_panel::Close(hintPanel);
 }
 
 void DailyController::ButtonClickHintOnset() {
-    PlaySoundEffect(E_EFFECT::button);
-    if (ADMobManager::instance) ADMobManager::instance->ShowReward(E_REWARD::oneword_by_reward);
-    if (FireBaseManager::Instance) FireBaseManager::Instance->ViewOneWord();
+    soundManager->PlayEffect(E_EFFECT::button);
+    adMobManager->ShowReward(E_REWARD::oneword_by_reward);
+    fireBaseManager->ViewOneWord();
 }
 
 void DailyController::rewardOneWordByAD(bool bSuccess) {
@@ -306,6 +306,10 @@ void DailyController::Register(engine::Registry& registry) {
         .Field("textStatistics", &DailyController::textStatistics)
         .Field("scoreBars", &DailyController::scoreBars)
         .Field("textReward", &DailyController::textReward)
+        .Field("utilController", &DailyController::utilController)
+        .Field("soundManager", &DailyController::soundManager)
+        .Field("adMobManager", &DailyController::adMobManager)
+        .Field("fireBaseManager", &DailyController::fireBaseManager)
         .Handler("ButtonClickQuest0", &DailyController::ButtonClickQuest0)
         .Handler("ButtonClickAnswer", &DailyController::ButtonClickAnswer)
         .Handler("ButtonClickHint0", &DailyController::ButtonClickHint0)

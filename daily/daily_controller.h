@@ -16,6 +16,10 @@
 namespace engine {
 class Registry;
 }
+class ADMobManager;
+class FireBaseManager;
+class SoundManager;
+class UtilController;
 class WordBoard;
 
 class DailyController : public engine::SceneSingleton<DailyController>, public AdRewardReceiver {
@@ -39,6 +43,11 @@ public:
     engine::Text* textStatistics = nullptr;
     std::vector<engine::GameObject*> scoreBars;
     engine::Text* textReward = nullptr;
+    // The run's services: the save it pays into, the sounds, the adverts behind the hints.
+    UtilController* utilController = nullptr;
+    SoundManager* soundManager = nullptr;
+    ADMobManager* adMobManager = nullptr;
+    FireBaseManager* fireBaseManager = nullptr;
 
     // How long a verdict stays before the next puzzle; a miss longer, to read the answer.
     static constexpr float kRightWait = 1.5f;
@@ -86,11 +95,11 @@ private:
     void CheckHints();
     // Experience as one stage of the current stage pays, with the level-ups it brings; the line
     // the result shows about it.
-    // Pays each day the store owes into the save, clearing each debt once paid; returns the line
-    // of the last pay, or why it could not be kept.
-    static std::string SettlePay(daily::Store& store, bool withSound);
+    // Pays each day the store owes into `util`'s save, clearing each debt once paid; returns the
+    // line of the last pay, or why it could not be kept. A level-up sounds through `sound`, if any.
+    static std::string SettlePay(daily::Store& store, UtilController& util, SoundManager* sound);
     // A day whose pay a kill or a failed save left owed is paid when the game starts.
-    static void SettleAtStart();
+    static void SettleAtStart(UtilController& util);
     void ShowResult(const std::string& rewardLine);
     engine::Routine WaitAndMarkTile(float waitTime);
     engine::Routine WaitAndShowHint(float waitTime);

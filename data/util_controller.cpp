@@ -21,7 +21,7 @@ void UtilController::Awake() {
     if (!ClaimService()) return;
     if (!readCSV()) return;
     loadPrefs();
-    if (afterLoad) afterLoad();
+    if (afterLoad) afterLoad(*this);
     player_settings::ApplyTextSize();
     calcStage();
     setStageQuizData();

@@ -42,8 +42,9 @@ public:
     std::string strDebug;
 
     void Awake() override;
-    // Called once the save is read at start (the daily set settles a pay left owed).
-    static inline void (*afterLoad)() = nullptr;
+    // Called once the save is read at start, with the service that read it (the daily set
+    // settles a pay left owed).
+    static inline void (*afterLoad)(UtilController& util) = nullptr;
 
     // Reads the five tables and the pictures' descriptions; false (and the run ends with a
     // message) when one cannot be read.

@@ -212,7 +212,7 @@ void ADMobManager::CloseRewardVideo() {
 }
 
 void ADMobManager::Note(const char* line) {
-    if (UtilController::instance) UtilController::instance->DebugString(std::string("ad: ") + line);
+    utilController->DebugString(std::string("ad: ") + line);
 }
 
 void ADMobManager::HandleInterstitialClosed() {
@@ -234,5 +234,6 @@ void ADMobManager::HandleRewardBasedVideoClosed() {
 }
 
 void ADMobManager::Register(engine::Registry& registry) {
-    registry.Register<ADMobManager>("ADMobManager");
+    registry.Register<ADMobManager>("ADMobManager")
+        .Field("utilController", &ADMobManager::utilController);
 }

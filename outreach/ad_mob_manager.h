@@ -15,6 +15,8 @@ namespace engine {
 class Registry;
 }
 
+class UtilController;
+
 class ADMobManager : public engine::RunLongService<ADMobManager> {
 public:
     // The SDK every request goes to; the game's setup installs the simulated network here.
@@ -27,6 +29,7 @@ public:
     std::shared_ptr<ads::InterstitialAd> interstitial;
     ads::RewardBasedVideoAd* rewardBasedVideo = nullptr;
     std::string admobAppID, admobBannerID, admobInterID, admobRewardID;
+    UtilController* utilController = nullptr;  // collects the event lines for the debug window
     bool bShowReward = false;
     E_REWARD rewardType = E_REWARD::none;
     E_INTER interType = E_INTER::none;
@@ -81,7 +84,7 @@ private:
     ads::AdRequest CreateAdRequest() const;
     void removeReward();
     void LoadConfig();
-    static void Note(const char* line);
+    void Note(const char* line);
 
     std::vector<std::string> testDevices_;
     std::vector<int> bannerTokens_, interTokens_, rewardTokens_;

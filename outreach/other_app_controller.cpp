@@ -55,10 +55,10 @@ void OtherAppController::Start() {
 }
 
 void OtherAppController::GotoStore(APP_ID InAppNo) {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     const AppInfo& app = appInfoArray.at(static_cast<size_t>(InAppNo));
     Engine::Current().platform().OpenURL(store_android + app.google);
-    if (FireBaseManager::Instance) FireBaseManager::Instance->OtherGame(static_cast<int>(InAppNo));
+    fireBaseManager->OtherGame(static_cast<int>(InAppNo));
 }
 
 void OtherAppController::ReviewStore() {
@@ -80,6 +80,8 @@ std::string OtherAppController::ShareStore() {
 
 void OtherAppController::Register(engine::Registry& registry) {
     registry.Register<OtherAppController>("OtherAppController")
+        .Field("soundManager", &OtherAppController::soundManager)
+        .Field("fireBaseManager", &OtherAppController::fireBaseManager)
         .Handler("ClickOtherGame_Amber", &OtherAppController::ClickOtherGame_Amber)
         .Handler("ClickOtherGame_Basalt", &OtherAppController::ClickOtherGame_Basalt)
         .Handler("ClickOtherGame_Coral", &OtherAppController::ClickOtherGame_Coral)

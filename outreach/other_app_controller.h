@@ -11,6 +11,9 @@ namespace engine {
 class Registry;
 }
 
+class FireBaseManager;
+class SoundManager;
+
 struct AppInfo {
     std::string google;
     std::string ios;
@@ -32,6 +35,8 @@ public:
     std::string store_ios;
     std::string review_android = "market://details?id=";
     std::string review_ios;
+    SoundManager* soundManager = nullptr;
+    FireBaseManager* fireBaseManager = nullptr;  // told which app a player went to
 
     void Awake() override { RegisterInstance(); }
     void Start() override;

@@ -1,7 +1,6 @@
 #include "screens/back_to_main.h"
 
 #include "data/navigation.h"
-#include "data/util_controller.h"
 #include "engine/core/engine.h"
 #include "engine/scene/registry.h"
 #include "sound/sound_manager.h"
@@ -9,10 +8,12 @@
 void BackToMain::Update() { navigation::FollowBack(); }
 
 void BackToMain::ClickBack() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     navigation::GoTo(navigation::Screen::Main);
 }
 
 void BackToMain::Register(engine::Registry& registry) {
-    registry.Register<BackToMain>("BackToMain").Handler("ClickBack", &BackToMain::ClickBack);
+    registry.Register<BackToMain>("BackToMain")
+        .Field("soundManager", &BackToMain::soundManager)
+        .Handler("ClickBack", &BackToMain::ClickBack);
 }

@@ -8,8 +8,12 @@ namespace engine {
 class Registry;
 }
 
+class SoundManager;
+
 class BackToMain : public engine::Behaviour {
 public:
+    SoundManager* soundManager = nullptr;
+
     void Update() override;
     void ClickBack();
 

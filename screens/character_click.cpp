@@ -7,8 +7,8 @@ void CharacterClick::ReplayMotion() {
     int motion = 0;
     if (motionShown)
         motion = motionShown();
-    else if (UtilController::instance)
-        motion = UtilController::instance->mySaveData.motion;
+    else
+        motion = utilController->mySaveData.motion;
     if (motion < 1) return;
     StartCoroutine(SetMotion(motion));
 }
@@ -22,5 +22,6 @@ engine::Routine CharacterClick::SetMotion(int motion) {
 
 void CharacterClick::Register(engine::Registry& registry) {
     registry.Register<CharacterClick>("CharacterClick")
-        .Field("newAnimator", &CharacterClick::newAnimator);
+        .Field("newAnimator", &CharacterClick::newAnimator)
+        .Field("utilController", &CharacterClick::utilController);
 }

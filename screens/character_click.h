@@ -11,9 +11,12 @@ namespace engine {
 class Registry;
 }
 
+class UtilController;
+
 class CharacterClick : public engine::Behaviour {
 public:
     engine::Animator* newAnimator = nullptr;
+    UtilController* utilController = nullptr;  // whose save holds the chosen motion
     // The motion to perform instead of the chosen one; 0 performs nothing. Unset: the chosen one.
     std::function<int()> motionShown;
 

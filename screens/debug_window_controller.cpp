@@ -13,7 +13,7 @@ void DebugWindowController::SetPopupWindow() {
     debugWindow->SetActive(true);
     // Copied once per opening: lines collected while it stays open show at the next opening.
     if (auto* text = textDebug ? textDebug->GetComponent<engine::Text>() : nullptr)
-        text->text = UtilController::instance ? UtilController::instance->strDebug : std::string();
+        text->text = utilController->strDebug;
 }
 
 void DebugWindowController::ClickButtonClose() { debugWindow->SetActive(false); }
@@ -22,6 +22,7 @@ void DebugWindowController::Register(engine::Registry& registry) {
     registry.Register<DebugWindowController>("DebugWindowController")
         .Field("debugWindow", &DebugWindowController::debugWindow)
         .Field("debugControl", &DebugWindowController::debugControl)
+        .Field("utilController", &DebugWindowController::utilController)
         .Handler("SetPopupWindow", &DebugWindowController::SetPopupWindow)
         .Handler("ClickButtonClose", &DebugWindowController::ClickButtonClose);
 }

@@ -7,6 +7,8 @@ namespace engine {
 class Registry;
 }
 
+class UtilController;
+
 class DebugWindowController : public engine::SceneSingleton<DebugWindowController> {
 public:
     engine::GameObject* debugWindow = nullptr;
@@ -14,6 +16,7 @@ public:
     // The control that opens the window, shown only while the ad manager runs in test mode (the
     // only time the window has anything to show).
     engine::GameObject* debugControl = nullptr;
+    UtilController* utilController = nullptr;  // the service that collects the text
 
     void Awake() override { RegisterInstance(); }
     void Start() override;

@@ -11,8 +11,7 @@ void SetText(engine::GameObject* object, const std::string& value) {
 }  // namespace
 
 void EnchantInfo::Start() {
-    if (!UtilController::instance) return;
-    const int level = UtilController::instance->mySaveData.enchatExpLevel;
+    const int level = utilController->mySaveData.enchatExpLevel;
     SetText(textLevel, "강화 레벨 " + std::to_string(level));
     SetText(textCost,
             "다음 강화 비용: " +
@@ -23,5 +22,6 @@ void EnchantInfo::Start() {
 void EnchantInfo::Register(engine::Registry& registry) {
     registry.Register<EnchantInfo>("EnchantInfo")
         .Field("textLevel", &EnchantInfo::textLevel)
-        .Field("textCost", &EnchantInfo::textCost);
+        .Field("textCost", &EnchantInfo::textCost)
+        .Field("utilController", &EnchantInfo::utilController);
 }

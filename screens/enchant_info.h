@@ -8,10 +8,13 @@ namespace engine {
 class Registry;
 }
 
+class UtilController;
+
 class EnchantInfo : public engine::Behaviour {
 public:
     engine::GameObject* textLevel = nullptr;
     engine::GameObject* textCost = nullptr;
+    UtilController* utilController = nullptr;  // whose save holds the upgrade level
 
     void Start() override;
 

@@ -33,23 +33,21 @@ void SetSwitchSprite(engine::GameObject* optionWindow, const char* buttonName, i
 MainWindowController::MainWindowController() : motionTime(Globals::MOTION_TIME) {}
 
 void MainWindowController::Start() {
-    if (OtherAppController::instance) OtherAppController::instance->setMyApp(APP_ID::APP_HARBOR);
-    if (SoundManager::Instance) SoundManager::Instance->PlayBGM(E_BGM::main);
+    otherAppController->setMyApp(APP_ID::APP_HARBOR);
+    soundManager->PlayBGM(E_BGM::main);
 
     mainWindow->SetActive(true);
     closeWindow->SetActive(false);
     optionWindow->SetActive(false);
 
     imagePointLevelUp = UtilController::getChildObject(mainWindow, "ImagePointLevelUp");
-    if (imagePointLevelUp && UtilController::instance)
-        imagePointLevelUp->SetActive(UtilController::instance->mySaveData.levelUpNotice);
+    if (imagePointLevelUp) imagePointLevelUp->SetActive(utilController->mySaveData.levelUpNotice);
 
     newAnimator = myChar ? myChar->GetComponent<engine::Animator>() : nullptr;
-    if (UtilController::instance && UtilController::instance->mySaveData.motion > 1)
-        StartCoroutine(SetMotion());
+    if (utilController->mySaveData.motion > 1) StartCoroutine(SetMotion());
 
     if (auto* text = txtAppVersion ? txtAppVersion->GetComponent<engine::Text>() : nullptr) {
-        const bool testMode = ADMobManager::instance && ADMobManager::instance->isADTestMode();
+        const bool testMode = adMobManager->isADTestMode();
         text->text = (testMode ? std::string("[Test]  ") : std::string()) + Globals::strVersionCode;
     }
 }
@@ -57,8 +55,7 @@ void MainWindowController::Start() {
 engine::Routine MainWindowController::SetMotion() {
     if (newAnimator) newAnimator->SetInteger("motionNo", 1);
     co_await engine::NextFrame{};
-    if (newAnimator && UtilController::instance)
-        newAnimator->SetInteger("motionNo", UtilController::instance->mySaveData.motion);
+    if (newAnimator) newAnimator->SetInteger("motionNo", utilController->mySaveData.motion);
 }
 
 void MainWindowController::Update() {
@@ -79,14 +76,12 @@ void MainWindowController::checkBackButton() {
 }
 
 void MainWindowController::OnApplicationQuit() {
-    if (!UtilController::instance) return;
-    UtilController::instance->mySaveData.LastGameTime =
-        engine::Engine::Current().locale().NowText();
-    UtilController::instance->savePrefs();
+    utilController->mySaveData.LastGameTime = engine::Engine::Current().locale().NowText();
+    utilController->savePrefs();
 }
 
 void MainWindowController::LoadWithClick(navigation::Screen screen) {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     navigation::GoTo(screen);
 }
 
@@ -97,8 +92,8 @@ void MainWindowController::ClickCreator() { LoadWithClick(navigation::Screen::Cr
 void MainWindowController::ClickDaily() { LoadWithClick(navigation::Screen::Daily); }
 
 void MainWindowController::ClickShare() {
-    PlaySoundEffect(E_EFFECT::button);
-    if (OtherAppController::instance) OtherAppController::instance->ShareStore();
+    soundManager->PlayEffect(E_EFFECT::button);
+    otherAppController->ShareStore();
 }
 
 void MainWindowController::ClickOpenCloseWindow() { closeWindow->SetActive(true); }
@@ -114,12 +109,10 @@ void MainWindowController::ClickOptionWindowClose() { optionWindow->SetActive(fa
 
 void MainWindowController::ClickOptionWindowMusic() {
     player_settings::ToggleMusic();
-    if (SoundManager::Instance) {
-        if (player_settings::MusicOn())
-            SoundManager::Instance->PlayBGM(E_BGM::main);
-        else
-            SoundManager::Instance->StopBGM();
-    }
+    if (player_settings::MusicOn())
+        soundManager->PlayBGM(E_BGM::main);
+    else
+        soundManager->StopBGM();
     setOptionWindowButtonImage();
 }
 
@@ -159,6 +152,10 @@ void MainWindowController::Register(engine::Registry& registry) {
         .Field("otherAppAn", &M::otherAppAn)
         .Field("otherAppIOS", &M::otherAppIOS)
         .Field("welcomeCards", &M::welcomeCards)
+        .Field("utilController", &M::utilController)
+        .Field("soundManager", &M::soundManager)
+        .Field("adMobManager", &M::adMobManager)
+        .Field("otherAppController", &M::otherAppController)
         .Handler("ClickStartGame", &M::ClickStartGame)
         .Handler("ClickMotionScene", &M::ClickMotionScene)
         .Handler("ClickEnchant", &M::ClickEnchant)

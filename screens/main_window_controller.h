@@ -9,6 +9,11 @@
 namespace engine {
 class Registry;
 }
+
+class ADMobManager;
+class OtherAppController;
+class SoundManager;
+class UtilController;
 class WelcomeCards;
 
 class MainWindowController : public engine::SceneSingleton<MainWindowController> {
@@ -24,6 +29,11 @@ public:
     WelcomeCards* welcomeCards = nullptr;
     engine::Animator* newAnimator = nullptr;
     engine::GameObject* imagePointLevelUp = nullptr;
+    // The run's services the menu talks to.
+    UtilController* utilController = nullptr;
+    SoundManager* soundManager = nullptr;
+    ADMobManager* adMobManager = nullptr;
+    OtherAppController* otherAppController = nullptr;  // the catalogue this game is entered in
     float motionTime;
 
     MainWindowController();

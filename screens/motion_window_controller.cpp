@@ -24,9 +24,9 @@ void MotionWindowController::Start() {
     // locked one is never performed.
     if (auto* click = myChar ? myChar->GetComponent<CharacterClick>() : nullptr)
         click->motionShown = [this] {
-            return UtilController::instance->mySaveData.level >= nSelectMotion ? nSelectMotion : 0;
+            return utilController->mySaveData.level >= nSelectMotion ? nSelectMotion : 0;
         };
-    auto& save = UtilController::instance->mySaveData;
+    auto& save = utilController->mySaveData;
     nSelectMotion = save.motion;
     if (nSelectMotion > 1) StartCoroutine(SetMotion(nSelectMotion));
     SetMotionText(nSelectMotion);
@@ -43,7 +43,7 @@ void MotionWindowController::SetLight(bool on) {
 }
 
 void MotionWindowController::SetMotionText(int InMotion) {
-    auto* util = UtilController::instance;
+    UtilController* util = utilController;
     const CsvRow& row = util->motionInfoList.at(static_cast<size_t>(std::max(InMotion - 1, 0)));
     const std::string name = CellText(row, "cont 1");
     std::string label = "[" + std::to_string(InMotion) + "]";
@@ -62,7 +62,7 @@ void MotionWindowController::SetMotionText(int InMotion) {
 }
 
 engine::Routine MotionWindowController::SetMotion(int InMotion) {
-    const bool unlocked = UtilController::instance->mySaveData.level >= InMotion;
+    const bool unlocked = utilController->mySaveData.level >= InMotion;
     if (buttonChoice) buttonChoice->SetActive(unlocked);
     SetLight(unlocked);
     if (newAnimator) newAnimator->SetInteger("motionNo", 1);
@@ -76,26 +76,26 @@ engine::Routine MotionWindowController::SetMotion(int InMotion) {
 }
 
 void MotionWindowController::ClickPrevMotion() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     nSelectMotion = nSelectMotion > 1 ? nSelectMotion - 1 : Globals::MAX_LEVEL;
     StartCoroutine(SetMotion(nSelectMotion));
 }
 
 void MotionWindowController::ClickNextMotion() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     nSelectMotion = nSelectMotion < Globals::MAX_LEVEL ? nSelectMotion + 1 : 1;
     StartCoroutine(SetMotion(nSelectMotion));
 }
 
 void MotionWindowController::ClickChoiceWindow() {
-    PlaySoundEffect(E_EFFECT::stageselect);
-    UtilController::instance->mySaveData.motion = nSelectMotion;
-    UtilController::instance->savePrefs();
+    soundManager->PlayEffect(E_EFFECT::stageselect);
+    utilController->mySaveData.motion = nSelectMotion;
+    utilController->savePrefs();
     navigation::GoTo(navigation::Screen::Main);
 }
 
 void MotionWindowController::ClickCloseWindow() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     navigation::GoTo(navigation::Screen::Main);
 }
 
@@ -103,7 +103,7 @@ void MotionWindowController::checkBackButton() { navigation::FollowBack(); }
 
 void MotionWindowController::Update() {
     checkBackButton();
-    if (nSelectMotion > UtilController::instance->mySaveData.level) return;
+    if (nSelectMotion > utilController->mySaveData.level) return;
     motionTime -= engine::Engine::Current().deltaTime();
     if (motionTime < 0) {
         motionTime = Globals::MOTION_TIME;
@@ -118,6 +118,8 @@ void MotionWindowController::Register(engine::Registry& registry) {
         .Field("motionWindow", &M::motionWindow)
         .Field("myChar", &M::myChar)
         .Field("DirectLight", &M::DirectLight)
+        .Field("utilController", &M::utilController)
+        .Field("soundManager", &M::soundManager)
         .Handler("ClickPrevMotion", &M::ClickPrevMotion)
         .Handler("ClickNextMotion", &M::ClickNextMotion)
         .Handler("ClickChoiceWindow", &M::ClickChoiceWindow)

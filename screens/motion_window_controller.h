@@ -9,6 +9,9 @@ namespace engine {
 class Registry;
 }
 
+class SoundManager;
+class UtilController;
+
 class MotionWindowController : public engine::SceneSingleton<MotionWindowController> {
 public:
     engine::GameObject* motionWindow = nullptr;
@@ -18,6 +21,8 @@ public:
     engine::GameObject* TextMotion0 = nullptr;
     engine::GameObject* TextMotion1 = nullptr;
     engine::GameObject* buttonChoice = nullptr;
+    UtilController* utilController = nullptr;  // the motion table and the save's level and choice
+    SoundManager* soundManager = nullptr;
     int nSelectMotion = 1;
     float motionTime;
 

@@ -15,20 +15,14 @@ void OtherGamesWindowController::Start() {
         throw std::runtime_error("entryApps must name one app per entry");
 }
 
-OtherAppController* OtherGamesWindowController::catalogue() {
-    if (auto* own = gameObject()->GetComponent<OtherAppController>()) return own;
-    return OtherAppController::instance;
-}
-
 void OtherGamesWindowController::ClickOpenOtherGames() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     otherGamesWindow->SetActive(true);
     // Filled at each opening, from the catalogue the taps go to, so a name never stands beside
     // another app's page.
-    OtherAppController* apps = catalogue();
-    if (!apps) return;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const AppInfo& app = apps->appInfoArray.at(static_cast<size_t>(entryApps.at(i)));
+        const AppInfo& app =
+            otherAppController->appInfoArray.at(static_cast<size_t>(entryApps.at(i)));
         // Every name takes two lines, a word on each, so all are drawn at one size, with the
         // larger text too.
         std::string title = app.title;
@@ -43,7 +37,7 @@ void OtherGamesWindowController::ClickOpenOtherGames() {
 }
 
 void OtherGamesWindowController::ClickCloseOtherGames() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     otherGamesWindow->SetActive(false);
 }
 
@@ -53,6 +47,8 @@ void OtherGamesWindowController::Register(engine::Registry& registry) {
         .Field("otherGamesWindow", &W::otherGamesWindow)
         .Field("entries", &W::entries)
         .Field("entryApps", &W::entryApps)
+        .Field("otherAppController", &W::otherAppController)
+        .Field("soundManager", &W::soundManager)
         .Handler("ClickOpenOtherGames", &W::ClickOpenOtherGames)
         .Handler("ClickCloseOtherGames", &W::ClickCloseOtherGames);
 }

@@ -11,6 +11,7 @@ class Registry;
 }
 
 class OtherAppController;
+class SoundManager;
 
 class OtherGamesWindowController : public engine::SceneSingleton<OtherGamesWindowController> {
 public:
@@ -19,6 +20,9 @@ public:
     // catalogue index the entry's buttons are bound to.
     std::vector<engine::GameObject*> entries;
     std::vector<int> entryApps;
+    // The catalogue the entries' buttons call, whose names and icons the entries show.
+    OtherAppController* otherAppController = nullptr;
+    SoundManager* soundManager = nullptr;
 
     void Awake() override { RegisterInstance(); }
     void Start() override;
@@ -27,8 +31,4 @@ public:
     void ClickCloseOtherGames();
 
     static void Register(engine::Registry& registry);
-
-private:
-    // The catalogue the entries' buttons call: the scene's own, else the run's.
-    OtherAppController* catalogue();
 };

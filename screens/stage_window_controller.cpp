@@ -41,7 +41,7 @@ engine::Image* FirstImage(engine::GameObject* object) {
 }  // namespace
 
 void StageWindowController::Start() {
-    const int nowStage = UtilController::instance->mySaveData.nowStage;
+    const int nowStage = utilController->mySaveData.nowStage;
     NowPage = std::min((nowStage - 1) / Globals::MAX_PAGE_PER_STAGE, kLastPage);
     for (int i = 0; i < Globals::MAX_PAGE_PER_STAGE; ++i) {
         char name[32];
@@ -53,7 +53,7 @@ void StageWindowController::Start() {
 }
 
 void StageWindowController::SetStageInfo() {
-    const auto& save = UtilController::instance->mySaveData;
+    const auto& save = utilController->mySaveData;
     for (int i = 0; i < Globals::MAX_PAGE_PER_STAGE; ++i) {
         engine::GameObject* object = StageInfoButton.at(static_cast<size_t>(i));
         if (!object) continue;
@@ -83,26 +83,25 @@ void StageWindowController::SetStageInfo() {
 }
 
 void StageWindowController::StageSelectBtn(int inStageNo) {
-    UtilController::instance->mySaveData.nowStage =
-        inStageNo + Globals::MAX_PAGE_PER_STAGE * NowPage + 1;
-    UtilController::instance->savePrefs();
-    PlaySoundEffect(E_EFFECT::stageselect);
+    utilController->mySaveData.nowStage = inStageNo + Globals::MAX_PAGE_PER_STAGE * NowPage + 1;
+    utilController->savePrefs();
+    soundManager->PlayEffect(E_EFFECT::stageselect);
     navigation::GoTo(navigation::Screen::Game);
 }
 
 void StageWindowController::StageExitBtn() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     navigation::GoTo(navigation::Screen::Main);
 }
 
 void StageWindowController::StagePrevBtn() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     NowPage = std::max(NowPage - 1, 0);
     SetStageInfo();
 }
 
 void StageWindowController::StageNextBtn() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     NowPage = std::min(NowPage + 1, kLastPage);
     SetStageInfo();
 }
@@ -113,6 +112,8 @@ void StageWindowController::Register(engine::Registry& registry) {
     using S = StageWindowController;
     registry.Register<S>("StageWindowController")
         .Field("stageWindow", &S::stageWindow)
+        .Field("utilController", &S::utilController)
+        .Field("soundManager", &S::soundManager)
         .Handler("StageSelectBtn", &S::StageSelectBtn)
         .Handler("StageExitBtn", &S::StageExitBtn)
         .Handler("StagePrevBtn", &S::StagePrevBtn)

@@ -11,9 +11,14 @@ namespace engine {
 class Registry;
 }
 
+class SoundManager;
+class UtilController;
+
 class StageWindowController : public engine::SceneSingleton<StageWindowController> {
 public:
     engine::GameObject* stageWindow = nullptr;
+    UtilController* utilController = nullptr;  // whose save says which stages are open
+    SoundManager* soundManager = nullptr;
     int NowPage = 0;
     std::vector<engine::GameObject*> StageInfoButton =
         std::vector<engine::GameObject*>(Globals::MAX_PAGE_PER_STAGE, nullptr);

@@ -33,12 +33,12 @@ void WelcomeCards::Close() {
 }
 
 void WelcomeCards::ClickWelcomeOpen() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     Show(0);
 }
 
 void WelcomeCards::ClickWelcomeNext() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     if (card_ + 1 < static_cast<int>(cards.size()))
         Show(card_ + 1);
     else
@@ -46,7 +46,7 @@ void WelcomeCards::ClickWelcomeNext() {
 }
 
 void WelcomeCards::ClickWelcomeSkip() {
-    PlaySoundEffect(E_EFFECT::button);
+    soundManager->PlayEffect(E_EFFECT::button);
     Close();
 }
 
@@ -64,6 +64,7 @@ void WelcomeCards::Register(engine::Registry& registry) {
         .Field("cards", &WelcomeCards::cards)
         .Field("textNext", &WelcomeCards::textNext)
         .Field("textPage", &WelcomeCards::textPage)
+        .Field("soundManager", &WelcomeCards::soundManager)
         .Handler("ClickWelcomeOpen", &WelcomeCards::ClickWelcomeOpen)
         .Handler("ClickWelcomeNext", &WelcomeCards::ClickWelcomeNext)
         .Handler("ClickWelcomeSkip", &WelcomeCards::ClickWelcomeSkip);

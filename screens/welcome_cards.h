@@ -12,6 +12,8 @@ class Registry;
 class Text;
 }  // namespace engine
 
+class SoundManager;
+
 class WelcomeCards : public engine::Behaviour {
 public:
     // Whether a first launch opens the cards by itself: off for batch runs and most tests, which
@@ -25,6 +27,7 @@ public:
     std::vector<engine::GameObject*> cards;
     engine::Text* textNext = nullptr;
     engine::Text* textPage = nullptr;
+    SoundManager* soundManager = nullptr;
 
     void Start() override;
 

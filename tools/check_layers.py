@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that every include of the game and the engine points down the layers, never up or
 sideways, so the folders stay libraries linked one way. Names each include that breaks the
-order. With --link BUILD_DIR it checks what the engine's libraries link instead: a function one
+order, and each place a backend reaches for the running engine instead of using what it was
+handed. With --link BUILD_DIR it checks what the engine's libraries link instead: a function one
 library calls must be defined in that library or one below it, which an include check cannot see
 (a declaration written out by hand, a definition in the wrong folder). Both are part of make test."""
 import os
@@ -41,6 +42,10 @@ LINKS = {
                               "engine_services"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# A backend is handed what it paints and plays with (engine/core/backend.h, BackendServices): it
+# never reaches for the running engine.
+BACKENDS = ["engine/headless", "engine/sdl", "engine/web"]
+RUNNING_ENGINE = re.compile(r"\bEngine::Current(OrNull)?\b")
 
 
 def folder_of(path):
@@ -107,6 +112,9 @@ def main():
                 path = os.path.relpath(os.path.join(dirpath, name), root)
                 with open(os.path.join(root, path), encoding="utf-8") as f:
                     for number, line in enumerate(f, 1):
+                        if layer in BACKENDS and RUNNING_ENGINE.search(line):
+                            broken.append("%s:%d: a backend is handed what it uses and may not "
+                                          "reach for the running engine" % (path, number))
                         m = INCLUDE.match(line)
                         if not m:
                             continue
@@ -127,7 +135,7 @@ def main():
     if broken:
         print("the layers, lowest first: engine, data, sound, outreach, then play and screens")
         return 1
-    print("every include points down the layers")
+    print("every include points down the layers, and no backend reaches for the running engine")
     return 0
 
 

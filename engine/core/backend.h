@@ -1,18 +1,44 @@
 // The contract every backend implements: headless (tests, batch runs), desktop (SDL2), web.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/display_list.h"
+#include "engine/services/log.h"
 #include "engine/services/platform.h"
+#include "engine/services/resources.h"
 
 namespace engine {
 
+class Engine;
 class Input;
+
+// What a backend paints and plays with: the resources its sprites and sound clips are found in,
+// the log its own failures are written to, and the engine running on it, for a backend that
+// mirrors the scene to a screen reader. The engine built on a backend hands them over as it
+// starts and takes them back as it ends; a backend painting on its own is handed them by whoever
+// built it. Each outlives the hand-over.
+struct BackendServices {
+    const Resources* resources = nullptr;
+    Log* log = nullptr;
+    Engine* engine = nullptr;
+
+    // Writes `line` to the log handed over, or to stderr while there is none.
+    void Report(const std::string& line) const {
+        if (log)
+            log->Write(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
+};
 
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Takes what it paints and plays with; an empty set takes it back. Until then sprites and
+    // clips are found nowhere.
+    virtual void Attach(const BackendServices& /*services*/) {}
     // Gathers this frame's input; returns false when the player closed the window.
     virtual bool PollEvents(Input& input) = 0;
     // The length of the frame about to run, in seconds (the engine caps it).

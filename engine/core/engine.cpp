@@ -46,6 +46,7 @@ Engine::Engine(Backend& backend, const EngineConfig& config)
     locale_ = MakeSystemLocale(config.locale);
     log_.SetEcho(config.echoLog);
     g_current = this;
+    backend_.Attach({&resources_, &log_, this});
 }
 
 Engine::~Engine() {
@@ -54,6 +55,7 @@ Engine::~Engine() {
     for (auto& root : roots_) MarkDead(root.get());
     Sweep();
     if (g_current == this) g_current = nullptr;
+    backend_.Attach({});
 }
 
 Engine& Engine::Current() {

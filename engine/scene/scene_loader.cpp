@@ -30,8 +30,8 @@ struct PendingButton {
 
 class Builder {
 public:
-    Builder(const Resources& resources, const Registry& registry)
-        : resources_(resources), registry_(registry) {}
+    Builder(const Resources& resources, const Registry& registry, const ObjectList* kept)
+        : resources_(resources), registry_(registry), kept_(kept) {}
 
     std::vector<std::unique_ptr<GameObject>> Build(const std::string& sceneName) {
         Expand(sceneName);
@@ -315,6 +315,15 @@ private:
         };
     }
 
+    // A root kept from an earlier scene under this name; the scene's own copy of it destroys
+    // itself when it wakes, so links made to it would point at nothing.
+    GameObject* KeptRoot(const std::string& name) const {
+        if (!kept_) return nullptr;
+        for (auto& r : *kept_)
+            if (r->survivesLoad() && !r->dead() && r->name() == name) return r.get();
+        return nullptr;
+    }
+
     GameObject* Find(const std::string& target) const {
         GameObject* current = nullptr;
         size_t start = 0;
@@ -324,8 +333,9 @@ private:
                 start, slash == std::string::npos ? std::string::npos : slash - start);
             GameObject* next = nullptr;
             if (!current) {
+                next = KeptRoot(part);
                 for (auto& r : *roots_)
-                    if (r->name() == part) {
+                    if (!next && r->name() == part) {
                         next = r.get();
                         break;
                     }
@@ -425,6 +435,7 @@ private:
 
     const Resources& resources_;
     const Registry& registry_;
+    const ObjectList* kept_;
     std::vector<std::unique_ptr<json>> docs_;
     std::vector<std::pair<const json*, std::string>> flat_;
     std::set<std::string> including_;
@@ -436,8 +447,8 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<GameObject>> SceneLoader::Load(const std::string& sceneName) const {
-    Builder builder(resources_, registry_);
+ObjectList SceneLoader::Load(const std::string& sceneName) const {
+    Builder builder(resources_, registry_, kept_);
     return builder.Build(sceneName);
 }
 

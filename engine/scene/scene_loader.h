@@ -12,17 +12,24 @@
 
 namespace engine {
 
+using ObjectList = std::vector<std::unique_ptr<GameObject>>;
+
 class SceneLoader {
 public:
-    SceneLoader(const Resources& resources, const Registry& registry)
-        : resources_(resources), registry_(registry) {}
+    // `kept`: the objects an earlier scene marked to survive loads (the engine's roots while it
+    // builds the next scene). A path whose first name is one of them names the kept object, so
+    // a scene's links reach the run-long copy and not the scene's own, which gives way to it.
+    SceneLoader(const Resources& resources, const Registry& registry,
+                const ObjectList* kept = nullptr)
+        : resources_(resources), registry_(registry), kept_(kept) {}
 
     // Throws std::runtime_error("Scenes/Game.json: GameWindow/Tiles/Tile03: ...").
-    std::vector<std::unique_ptr<GameObject>> Load(const std::string& sceneName) const;
+    ObjectList Load(const std::string& sceneName) const;
 
 private:
     const Resources& resources_;
     const Registry& registry_;
+    const ObjectList* kept_;
 };
 
 }  // namespace engine

@@ -4,20 +4,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdio>
-
-#include "engine/core/engine.h"
 
 namespace engine {
 
 namespace {
-
-void Report(const std::string& line) {
-    if (Engine* e = Engine::CurrentOrNull())
-        e->log().Write(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -38,11 +28,11 @@ int MixerVolume(float v) {
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(const BackendServices& services) : services_(services) {
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Report(std::string("audio: no audio device (") + SDL_GetError() +
-               "); the game runs silent");
+        services_.Report(std::string("audio: no audio device (") + SDL_GetError() +
+                         "); the game runs silent");
         return;
     }
     subsystem_ = true;
@@ -50,8 +40,8 @@ SdlAudio::SdlAudio() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         // The subsystem is shut down with the backend, not here: closing SDL's ALSA driver waits
         // out its device-watching thread, a tenth of a second that start-up should not pay.
-        Report(std::string("audio: no audio device (") + Mix_GetError() +
-               "); the game runs silent");
+        services_.Report(std::string("audio: no audio device (") + Mix_GetError() +
+                         "); the game runs silent");
         return;
     }
     open_ = true;
@@ -77,12 +67,11 @@ SdlAudio::~SdlAudio() {
 }
 
 std::string SdlAudio::Resolve(const std::string& clip) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine)
-        if (auto file = engine->resources().FindAudio(clip)) return file->string();
+    if (services_.resources)
+        if (auto file = services_.resources->FindAudio(clip)) return file->string();
     if (!reportedMissing_[clip]) {
         reportedMissing_[clip] = true;
-        Report("audio: clip " + clip + " not found");
+        services_.Report("audio: clip " + clip + " not found");
     }
     return {};
 }
@@ -91,7 +80,7 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) Report("audio: cannot read " + file + ": " + Mix_GetError());
+    if (!chunk) services_.Report("audio: cannot read " + file + ": " + Mix_GetError());
     chunks_[file] = chunk;
     return chunk;
 }
@@ -100,7 +89,7 @@ Mix_Music* SdlAudio::Music(const std::string& file) {
     auto it = music_.find(file);
     if (it != music_.end()) return it->second;
     Mix_Music* music = Mix_LoadMUS(file.c_str());
-    if (!music) Report("audio: cannot read " + file + ": " + Mix_GetError());
+    if (!music) services_.Report("audio: cannot read " + file + ": " + Mix_GetError());
     music_[file] = music;
     return music;
 }

@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/backend.h"
 #include "engine/services/platform.h"
 
 namespace engine {
 
 class SdlAudio : public AudioDevice {
 public:
-    // Opens the default audio device; when there is none, reports it in one log line (through the
-    // running engine's log, else stderr) and every later call does nothing.
-    SdlAudio();
+    // Opens the default audio device; when there is none, reports it in one line (to the log
+    // handed over, else stderr) and every later call does nothing. Clips are found in the
+    // resources handed over, here or later through Attach.
+    explicit SdlAudio(const BackendServices& services = {});
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -26,6 +28,7 @@ public:
     void SetVolume(int sourceId, float volume) override;
     bool IsPlaying(int sourceId) const override;
 
+    void Attach(const BackendServices& services) { services_ = services; }
     bool silent() const { return !open_; }
     // On destruction the device is closed but SDL's audio subsystem is left up, for a process
     // that ends right after (see SdlBackend::LeaveAudioToProcessEnd).
@@ -42,6 +45,7 @@ private:
     int ChannelFor(Source& source);
     void StopSource(int sourceId, Source& source);
 
+    BackendServices services_;
     bool subsystem_ = false;  // SDL's audio subsystem is up (even when no device opened)
     bool leaveUp_ = false;
     bool open_ = false;

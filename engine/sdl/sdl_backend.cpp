@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sprite_cache.h"
@@ -187,11 +186,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const std::string& fontFile, std:
     SDL_StartTextInput();
     b->texts_ = std::make_unique<TextCache>(b->renderer_, fonts);
     if (!b->texts_->Open(error)) return nullptr;
+    SdlBackend* self = b.get();
     b->sprites_ = std::make_unique<SpriteCache>(
-        b->renderer_,
-        [](const std::string& line) {
-            if (Engine* e = Engine::CurrentOrNull()) e->log().Write(line);
-        },
+        b->renderer_, [self](const std::string& line) { self->services_.Report(line); },
         RasterCache(RasterCache::DefaultFolder()));
     b->audio_ = std::make_unique<SdlAudio>();
     return b;
@@ -207,6 +204,13 @@ SdlBackend::~SdlBackend() {
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::Attach(const BackendServices& services) {
+    services_ = services;
+    audio_->Attach(services);
+    // Its sprites may now be found elsewhere, or nowhere.
+    repaint_ = true;
 }
 
 AudioDevice& SdlBackend::audio() { return *audio_; }
@@ -330,19 +334,15 @@ void SdlBackend::SetTargetFrameRate(int fps) { clock_.SetTargetFrameRate(fps); }
 // --- platform -----------------------------------------------------------------------------------
 
 void SdlBackend::OpenURL(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        if (Engine* e = Engine::CurrentOrNull())
-            e->log().Write("cannot open " + url + ": " + SDL_GetError());
-    }
+    if (SDL_OpenURL(url.c_str()) != 0)
+        services_.Report("cannot open " + url + ": " + SDL_GetError());
 }
 
 void SdlBackend::Vibrate() { shake_.Start(static_cast<double>(SDL_GetTicks64())); }
 
 void SdlBackend::Share(const std::string& text, std::function<void(ShareResult)> done) {
     const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
-    if (!copied)
-        if (Engine* e = Engine::CurrentOrNull())
-            e->log().Write(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+    if (!copied) services_.Report(std::string("cannot copy to the clipboard: ") + SDL_GetError());
     if (done) done(copied ? ShareResult::Copied : ShareResult::Failed);
 }
 
@@ -424,15 +424,15 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now, f
         return SDL_Rect{p.x, p.y, p.w, p.h};
     };
 
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine) {
+    const Resources* resources = services_.resources;
+    if (resources) {
         std::vector<SpriteCache::Request> wanted;
         for (const DrawCommand& cmd : list.commands) {
             if (cmd.kind != DrawCommand::Kind::Sprite) continue;
             SDL_Rect r = pixels(cmd.rect);
             wanted.push_back({cmd.sprite, r.w, r.h});
         }
-        sprites_->Prepare(engine->resources(), wanted, now);
+        sprites_->Prepare(*resources, wanted, now);
     }
     std::vector<SDL_Vertex> vertices;
     for (const DrawCommand& cmd : list.commands) {
@@ -450,10 +450,10 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now, f
                 break;
             }
             case DrawCommand::Kind::Sprite: {
-                if (!engine) break;
+                if (!resources) break;
                 SDL_Rect r = pixels(cmd.rect);
                 if (r.w <= 0 || r.h <= 0) break;
-                SDL_Texture* t = sprites_->Get(engine->resources(), cmd.sprite, r.w, r.h, now);
+                SDL_Texture* t = sprites_->Get(*resources, cmd.sprite, r.w, r.h, now);
                 if (!t) break;
                 SDL_SetTextureColorMod(t, Channel(cmd.color.r), Channel(cmd.color.g),
                                        Channel(cmd.color.b));

@@ -39,6 +39,7 @@ public:
     static std::unique_ptr<SdlBackend> Create(const std::string& fontFile, std::string& error);
     ~SdlBackend() override;
 
+    void Attach(const BackendServices& services) override;
     bool PollEvents(Input& input) override;
     double FrameDelta() override;
     Screen CurrentScreen() override { return CurrentLayout().screen; }
@@ -97,6 +98,7 @@ private:
     // no copy into it either.
     bool windowKeeps_ = false;
     bool quit_ = false;
+    BackendServices services_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<SdlAudio> audio_;

@@ -1,7 +1,5 @@
 #include "engine/web/web_audio.h"
 
-#include "engine/core/engine.h"
-
 extern "C" {
 // web_canvas.js
 void choseong_audio_play(int source, const char* file, int loop, float volume);
@@ -13,12 +11,11 @@ int choseong_audio_playing(int source);
 namespace engine {
 
 std::string WebAudio::Resolve(const std::string& clip) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine)
-        if (auto file = engine->resources().FindAudio(clip)) return file->string();
+    if (services_.resources)
+        if (auto file = services_.resources->FindAudio(clip)) return file->string();
     if (!reportedMissing_[clip]) {
         reportedMissing_[clip] = true;
-        if (engine) engine->log().Write("audio: clip " + clip + " not found");
+        if (services_.log) services_.log->Write("audio: clip " + clip + " not found");
     }
     return {};
 }

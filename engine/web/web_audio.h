@@ -5,12 +5,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/backend.h"
 #include "engine/services/platform.h"
 
 namespace engine {
 
 class WebAudio : public AudioDevice {
 public:
+    // Clips are found in the resources handed over; a missing one is written to the log.
+    void Attach(const BackendServices& services) { services_ = services; }
     void Play(int sourceId, const std::string& clip, bool loop, float volume) override;
     void Stop(int sourceId) override;
     void SetVolume(int sourceId, float volume) override;
@@ -19,6 +22,7 @@ public:
 private:
     // The clip's file in the packaged resources, or empty (logged once per clip).
     std::string Resolve(const std::string& clip);
+    BackendServices services_;
     std::unordered_map<std::string, bool> reportedMissing_;
 };
 

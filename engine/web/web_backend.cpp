@@ -84,6 +84,11 @@ WebBackend::~WebBackend() {
 
 WebBackend* WebBackend::Active() { return g_active; }
 
+void WebBackend::Attach(const BackendServices& services) {
+    services_ = services;
+    audio_->Attach(services);
+}
+
 AudioDevice& WebBackend::audio() { return *audio_; }
 
 // --- layout and input ---------------------------------------------------------------------------
@@ -156,7 +161,7 @@ void WebBackend::FocusNode(int index) {
 
 bool WebBackend::PollEvents(Input& input) {
     if (focusRequest_) {
-        if (Engine* engine = Engine::CurrentOrNull()) engine->FocusElement(focusRequest_);
+        if (services_.engine) services_.engine->FocusElement(focusRequest_);
         focusRequest_ = nullptr;
     }
     // Presses are mapped through the layout the player saw when pressing.
@@ -212,7 +217,7 @@ void WebBackend::Announce(const std::string& text) {
     lastSaid_ = text;
     // Behind a full-screen advertisement the player cannot act on it: it is said once the
     // advertisement has closed.
-    const Engine* engine = Engine::CurrentOrNull();
+    const Engine* engine = services_.engine;
     if (overlayShown_ || (engine && engine->ModalOverlay())) return;
     choseong_a11y_announce(text.c_str());
 }
@@ -240,16 +245,16 @@ void WebBackend::ShareDone(int id, bool copied) { finishedShares_.push_back({id,
 // --- painting -----------------------------------------------------------------------------------
 
 const std::string* WebBackend::SpriteFile(const std::string& sprite) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    if (spritesResolvedWith_ != &engine->resources()) {
+    const Resources* resources = services_.resources;
+    if (!resources) return nullptr;
+    if (spritesResolvedWith_ != resources) {
         spriteFiles_.clear();
-        spritesResolvedWith_ = &engine->resources();
+        spritesResolvedWith_ = resources;
     }
     auto it = spriteFiles_.find(sprite);
     if (it == spriteFiles_.end()) {
         std::optional<std::string> file;
-        if (auto found = engine->resources().FindSprite(sprite)) file = found->string();
+        if (auto found = resources->FindSprite(sprite)) file = found->string();
         it = spriteFiles_.emplace(sprite, std::move(file)).first;
     }
     return it->second ? &*it->second : nullptr;
@@ -393,7 +398,7 @@ void WebBackend::Evict(double now) {
 namespace engine {
 
 void WebBackend::UpdateAccessibility(const DisplayList& list) {
-    const Engine* engine = Engine::CurrentOrNull();
+    const Engine* engine = services_.engine;
     if (!engine) return;
     std::vector<SemanticNode> nodes = BuildSemantics(*engine, list);
     SortInReadingOrder(nodes);

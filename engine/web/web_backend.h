@@ -36,6 +36,7 @@ public:
     // The backend the page's event handlers feed; null when none is running.
     static WebBackend* Active();
 
+    void Attach(const BackendServices& services) override;
     bool PollEvents(Input& input) override;
     double FrameDelta() override;
     Screen CurrentScreen() override;
@@ -101,6 +102,7 @@ private:
     // Says a full-screen advertisement as it opens, and the game's last words once it closes.
     void SpeakOverlay(const Engine& engine, const std::vector<SemanticNode>& nodes);
 
+    BackendServices services_;
     std::unique_ptr<WebAudio> audio_;
     Layout layout_;
     std::vector<PendingPointer> pointers_;

@@ -139,7 +139,9 @@ TEST_F(HostileRuns, RunningOutOfMemoryNeverDestroysProgressNorAborts) {
                                      Injected({"CHOSEONG_FAULT_MEMORY=" + std::to_string(limit)}));
         ASSERT_TRUE(run.exited) << "ended by a signal: " << run.output;
         // Out of memory anywhere is one line and exit 1, never an abort.
-        if (run.code != 0) EXPECT_TRUE(run.HasLine({"choseong-quiz: out of memory"})) << run.output;
+        if (run.code != 0) {
+            EXPECT_TRUE(run.HasLine({"choseong-quiz: out of memory"})) << run.output;
+        }
         // Whatever happened, the progress is on disk as it was: under its name or set aside.
         std::vector<fs::path> kept = Starting(data(), "mySave.dat.unreadable-");
         kept.push_back(data() / "mySave.dat");

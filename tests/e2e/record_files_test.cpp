@@ -277,7 +277,9 @@ TEST_F(RecordFiles, ASaveGoesOnlyIntoTheFolderTheGameStartedWith) {
         EXPECT_FALSE(storage.Write("mySave.dat", "second", &error));
         EXPECT_NE(error.find("the data folder " + data().string()), std::string::npos) << error;
         EXPECT_EQ(fs::exists(data()), c.replaced) << "the folder was made again";
-        if (c.replaced) EXPECT_TRUE(fs::is_empty(data()));
+        if (c.replaced) {
+            EXPECT_TRUE(fs::is_empty(data()));
+        }
         EXPECT_EQ(e2e::ReadAll(root_ / "moved" / "mySave.dat"), "first");
         fs::remove_all(root_ / "moved");
     }

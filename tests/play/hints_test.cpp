@@ -104,10 +104,13 @@ protected:
         // to read on the button is in the hint panel, and the button says so.
         for (int k = 0; k < 3; ++k) {
             const std::string label = LabelOf(AdHintButton(k));
-            if (label != hint) EXPECT_EQ(label, hint_panel::kOpenLabel) << k;
+            if (label != hint) {
+                EXPECT_EQ(label, hint_panel::kOpenLabel) << k;
+            }
         }
-        if (LabelOf(AdHintButton(kind)) == hint_panel::kOpenLabel)
+        if (LabelOf(AdHintButton(kind)) == hint_panel::kOpenLabel) {
             EXPECT_TRUE(game().HasText(hint));
+        }
         return true;
     }
     void EndAd(AdEnd end) {

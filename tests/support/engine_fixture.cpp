@@ -26,7 +26,7 @@ void EngineFixture::StartEngine(std::vector<std::filesystem::path> roots) {
 }
 
 std::vector<std::unique_ptr<engine::GameObject>> EngineFixture::Load(const std::string& scene) {
-    return engine::SceneLoader(engine_->resources(), registry_).Load(scene);
+    return engine::SceneLoader(engine_->resources(), registry_, &engine_->roots()).Load(scene);
 }
 
 std::string EngineFixture::LoadError(const std::string& scene) {

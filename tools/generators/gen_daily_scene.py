@@ -71,6 +71,8 @@ fields = {
     "scoreBars": [R + "Bar%d" % k for k in range(6)],
     "textReward": R + "Reward",
     "hintPanel": "HintPanel",
+    "utilController": "UtilController", "soundManager": "SoundManager",
+    "adMobManager": "ADMobManager", "fireBaseManager": "FireBaseManager",
 }
 scene = {"objects": [
     {"include": "Services"},

@@ -37,6 +37,7 @@ public:
     Text* label = nullptr;
     GameObject* panel = nullptr;
     std::vector<GameObject*> buttons;
+    ProbeService* service = nullptr;
     int pressed = -1;
     int plain = 0;
     int updates = 0;
@@ -80,6 +81,7 @@ protected:
             .Field("label", &Probe::label)
             .Field("panel", &Probe::panel)
             .Field("buttons", &Probe::buttons)
+            .Field("service", &Probe::service)
             .Handler("Press", &Probe::Press)
             .Handler("PressPlain", &Probe::PressPlain);
         StartEngine({std::filesystem::path(CHOSEONG_TEST_DATA) / "engine" / "fixtures",
@@ -125,6 +127,23 @@ TEST_F(EngineTest, SceneInstanceClearsWithItsSceneAndServiceSurvives) {
     int services = 0;
     for (auto& r : engine_->roots()) services += r->name() == "Service";
     EXPECT_EQ(services, 1);
+}
+
+TEST_F(EngineTest, ALinkToAServiceReachesTheCopyThatLivesForTheRun) {
+    // The first scene's copy is the one that stays; every later scene brings a copy of its own,
+    // which gives way to it, and links made to that copy must still reach the first.
+    engine_->LoadScene("Other");
+    driver_->Frames(1);
+    ProbeService* service = ProbeService::instance;
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(Probe::instance->service, service);
+    for (int load = 0; load < 2; ++load) {
+        engine_->LoadScene("Other");
+        driver_->Frames(1);
+        EXPECT_EQ(Probe::instance->service, service) << "load " << load + 2;
+    }
+    // The scene's own path still names the scene's own objects.
+    EXPECT_EQ(Probe::instance->gameObject(), engine_->FindByPath("Controller"));
 }
 
 TEST_F(EngineTest, WaitForSecondsNeverResumesEarlyAndOneFrameWaitSpansTwoFrames) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/sdl/sdl_backend.h"
@@ -14,13 +15,15 @@ class SdlBackPressTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("sdl-back");
+        // A window that cannot open (no display) fails the test with the reason; the game is
+        // never built on a missing backend.
         game_ = std::make_unique<testing_support::HeadlessGame>(
             folder_, 7, std::vector<std::filesystem::path>{},
             [this]() -> std::unique_ptr<engine::Backend> {
                 std::string error;
                 auto window = engine::SdlBackend::Create("", error);
+                if (!window) throw std::runtime_error(error);
                 window_ = window.get();
-                EXPECT_TRUE(window) << error;
                 return window;
             });
     }

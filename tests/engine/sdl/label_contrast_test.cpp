@@ -78,6 +78,8 @@ bool OnDisabledButton(const engine::GameObject* o) {
 class LabelContrastTest : public sdl_testing::PaintedPlayTest {
 protected:
     Pixels Paint(const engine::DisplayList& list, const std::string& keepAs = "") {
+        // The headless game's sprites, from its own resources: no engine runs on the window.
+        window_->Attach({&game().engine().resources(), &game().engine().log()});
         window_->Present(list);
         fs::path file = folder_ / ("shot" + std::to_string(shots_++) + ".png");
         EXPECT_TRUE(window_->Screenshot(file.string()));

@@ -49,6 +49,8 @@ protected:
 
     // Paints `list` in the window and reads the frame back from the renderer, row by row.
     std::vector<uint32_t> Paint(const engine::DisplayList& list) {
+        // The headless game's sprites, from its own resources: no engine runs on the window.
+        window_->Attach({&game().engine().resources(), &game().engine().log()});
         window_->Present(list);
         std::vector<uint32_t> pixels;
         int w = 0, h = 0;

@@ -193,6 +193,32 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// A sine tone as a WAV file.
+void WriteTone(const fs::path& file, double seconds) {
+    const int rate = 22050;
+    const int n = static_cast<int>(rate * seconds);
+    std::vector<int16_t> samples(n);
+    for (int i = 0; i < n; ++i)
+        samples[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440 * i / rate));
+    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    fs::create_directories(file.parent_path());
+    std::ofstream o(file, std::ios::binary);
+    o.write("RIFF", 4);
+    u32(o, 36 + n * 2);
+    o.write("WAVEfmt ", 8);
+    u32(o, 16);
+    u16(o, 1);
+    u16(o, 1);
+    u32(o, rate);
+    u32(o, rate * 2);
+    u16(o, 2);
+    u16(o, 16);
+    o.write("data", 4);
+    u32(o, n * 2);
+    o.write(reinterpret_cast<const char*>(samples.data()), n * 2);
+}
+
 // One window with an engine on it, and a scene built by code on the full canvas background.
 class SdlWindowTest : public ::testing::Test {
 protected:
@@ -391,6 +417,59 @@ TEST_F(SdlWindowTest, PaintsFillsSpritesAndTrianglesWhereTheCanvasPutsThem) {
     // The triangle covers the corner at its right angle and not the far side of its long edge.
     EXPECT_TRUE(ColourNear(shot->At(canvas.X(70), canvas.Y(630)), Hex(kMagenta)));
     EXPECT_TRUE(ColourNear(shot->At(canvas.X(250), canvas.Y(810)), Hex(kBackground), 2));
+}
+
+// A window with no engine on it paints and plays with what it was handed, and finds nothing once
+// that is taken back.
+TEST(SdlHandOver, AWindowWithoutAnEngineUsesTheResourcesAndLogItWasHanded) {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    const fs::path folder = testing_support::MakeTempFolder("sdl-handed");
+    fs::create_directories(folder / "Images");
+    std::ofstream(folder / "Images" / "red.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+           "<rect width=\"10\" height=\"10\" fill=\"#e02020\"/></svg>";
+    WriteTone(folder / "Audio" / "beep.wav", 0.5);
+    engine::Resources resources;
+    resources.AddRoot(folder);
+    engine::Log log;
+    log.SetEcho(false);
+    std::string error;
+    auto window = engine::SdlBackend::Create("", error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_EQ(engine::Engine::CurrentOrNull(), nullptr);
+
+    // The background, and the drawing over the middle of the canvas.
+    engine::DisplayList list;
+    list.commands.resize(2);
+    list.commands[0].rect = {0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
+    list.commands[0].color = ToColor(kBackground);
+    list.commands[1].kind = engine::DrawCommand::Kind::Sprite;
+    list.commands[1].rect = {160, 440, 400, 400};
+    list.commands[1].color = Color{1, 1, 1, 1};
+    list.commands[1].sprite = "Images/red";
+    auto middle = [&] {
+        window->Present(list);
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window->ReadFrame(pixels, w, h));
+        return pixels.empty() ? RGB{} : Hex(pixels[static_cast<size_t>(h / 2) * w + w / 2]);
+    };
+
+    window->Attach({&resources, &log});
+    EXPECT_TRUE(ColourNear(middle(), Hex(kRed)));
+    window->audio().Play(1, "Audio/beep", false, 1.0f);
+    EXPECT_TRUE(window->audio().IsPlaying(1));
+    window->audio().Play(2, "Audio/no_such_clip", false, 1.0f);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"audio: clip Audio/no_such_clip not found"});
+
+    window->Attach({});
+    EXPECT_TRUE(ColourNear(middle(), Hex(kBackground), 2)) << "the kept frame was shown again";
+    window->audio().Play(3, "Audio/beep", false, 1.0f);
+    EXPECT_FALSE(window->audio().IsPlaying(3));
+    window.reset();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 TEST_F(SdlWindowTest, TextIsAlignedInsideItsRectangle) {
@@ -918,61 +997,32 @@ TEST(SdlFonts, FindsAFontThatDrawsHangulAndRefusesOneThatCannot) {
 
 // --- audio --------------------------------------------------------------------------------------
 
-void WriteTone(const fs::path& file, double seconds) {
-    const int rate = 22050;
-    const int n = static_cast<int>(rate * seconds);
-    std::vector<int16_t> samples(n);
-    for (int i = 0; i < n; ++i)
-        samples[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440 * i / rate));
-    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    fs::create_directories(file.parent_path());
-    std::ofstream o(file, std::ios::binary);
-    o.write("RIFF", 4);
-    u32(o, 36 + n * 2);
-    o.write("WAVEfmt ", 8);
-    u32(o, 16);
-    u16(o, 1);
-    u16(o, 1);
-    u32(o, rate);
-    u32(o, rate * 2);
-    u16(o, 2);
-    u16(o, 16);
-    o.write("data", 4);
-    u32(o, n * 2);
-    o.write(reinterpret_cast<const char*>(samples.data()), n * 2);
-}
-
-// The mixer without a window: an engine supplies the resources the clips are found in.
+// The mixer without a window or an engine: it is handed the resources its clips are found in
+// and the log it reports to.
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = testing_support::MakeTempFolder("sdl-audio");
         WriteTone(folder_ / "res" / "Audio" / "beep.wav", 0.3);
         WriteTone(folder_ / "res" / "Audio" / "tune.wav", 2.0);
-        engine::EngineConfig config;
-        config.ui = engine::WidgetLayer();
-        config.resourceRoots = {folder_ / "res"};
-        config.dataFolder = folder_ / "data";
-        config.locale = "en_US";
-        config.echoLog = false;
-        engine_ = std::make_unique<engine::Engine>(headless_, config);
+        resources_.AddRoot(folder_ / "res");
+        log_.SetEcho(false);
     }
     void TearDown() override {
-        engine_.reset();
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
+    engine::BackendServices Services() { return {&resources_, &log_}; }
     int LogLinesWith(const std::string& fragment) {
         int n = 0;
-        for (auto& line : engine_->log().Lines())
+        for (auto& line : log_.Lines())
             if (line.find(fragment) != std::string::npos) ++n;
         return n;
     }
 
     fs::path folder_;
-    engine::HeadlessBackend headless_;
-    std::unique_ptr<engine::Engine> engine_;
+    engine::Resources resources_;
+    engine::Log log_;
 };
 
 TEST_F(SdlAudioTest, OneMusicAtATimeAndAnEffectChannelPerSource) {
@@ -981,7 +1031,7 @@ TEST_F(SdlAudioTest, OneMusicAtATimeAndAnEffectChannelPerSource) {
     const fs::path out = folder_ / "out.raw";
     env.Set("SDL_AUDIODRIVER", "disk");
     env.Set("SDL_DISKAUDIOFILE", out.string().c_str());
-    engine::SdlAudio audio;
+    engine::SdlAudio audio(Services());
     if (audio.silent()) {
         GTEST_SKIP() << "this SDL has no file audio driver";
     }
@@ -1030,7 +1080,7 @@ TEST_F(SdlAudioTest, OneMusicAtATimeAndAnEffectChannelPerSource) {
 TEST_F(SdlAudioTest, NoAudioDeviceMeansOneLogLineAndSilence) {
     ScopedEnv env;
     env.Set("SDL_AUDIODRIVER", "no-such-driver");
-    engine::SdlAudio audio;
+    engine::SdlAudio audio(Services());
     EXPECT_TRUE(audio.silent());
     EXPECT_EQ(LogLinesWith("audio"), 1);
     audio.Play(1, "Audio/tune", true, 1.0f);
@@ -1104,24 +1154,18 @@ TEST(EncodedClips, TheMixerDecodesThemToTheLengthAndLevelOfTheOriginals) {
 TEST(EncodedClips, TheGamePlaysTheEncodedClips) {
     ScopedEnv env;
     env.Set("SDL_AUDIODRIVER", "dummy");
-    engine::HeadlessBackend headless;
-    engine::EngineConfig config;
-    config.ui = engine::WidgetLayer();
-    config.resourceRoots = {CHOSEONG_GENERATED_RESOURCES};
-    config.dataFolder = testing_support::MakeTempFolder("sdl-clips");
-    config.locale = "en_US";
-    config.echoLog = false;
-    engine::Engine engine(headless, config);
-    ASSERT_EQ(engine.resources().FindAudio("Audio/bgm_main")->extension(), ".mp3");
-    engine::SdlAudio audio;
+    engine::Resources resources;
+    resources.AddRoot(CHOSEONG_GENERATED_RESOURCES);
+    engine::Log log;
+    log.SetEcho(false);
+    ASSERT_EQ(resources.FindAudio("Audio/bgm_main")->extension(), ".mp3");
+    engine::SdlAudio audio({&resources, &log});
     ASSERT_FALSE(audio.silent());
     audio.Play(1, "Audio/bgm_main", true, 1.0f);
     audio.Play(2, "Audio/effect_win", false, 1.0f);
     EXPECT_TRUE(audio.IsPlaying(1));
     EXPECT_TRUE(audio.IsPlaying(2));
-    for (const std::string& line : engine.log().Lines()) ADD_FAILURE() << line;
-    std::error_code ec;
-    fs::remove_all(config.dataFolder, ec);
+    for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
 }
 
 TEST(X11Probe, XvfbOffersNoHardwareOpenGl) {
