@@ -73,6 +73,15 @@ std::shared_ptr<const Model> CharacterView::SharedModel(const Resources& resourc
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
     auto text = Resources::ReadFile(*file);
     if (!text) throw std::runtime_error(path + ": cannot read " + file->string());
+    // The build compiles each model into the generated resources (tools/model); that form is
+    // taken only when it was made from this very text, and reads many times faster.
+    if (auto compiledFile = resources.Find(base, {".model"}))
+        if (auto bytes = Resources::ReadFile(*compiledFile))
+            if (auto compiled = Model::FromCompiled(*bytes, Model::SourceHash(*text))) {
+                auto model = std::make_shared<const Model>(std::move(*compiled));
+                loaded.emplace(key, model);
+                return model;
+            }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(*text);

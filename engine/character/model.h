@@ -18,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::character {
@@ -82,6 +84,14 @@ public:
     static Model LoadFromFile(const std::string& path);
     // Same for an already parsed document; `sourceName` prefixes every error message.
     static Model LoadFromJson(const nlohmann::json& j, const std::string& sourceName);
+
+    // The compiled form: the rig and clips as loaded, ready to draw, stamped with the SourceHash
+    // of the model text they were loaded from. Reading it skips parsing and tessellating, which
+    // is most of the cost of a model. A form of other text, another layout or a damaged one reads
+    // as nothing; the model text is then read instead.
+    std::string Compile(uint64_t sourceHash) const;
+    static std::optional<Model> FromCompiled(std::string_view bytes, uint64_t sourceHash);
+    static uint64_t SourceHash(std::string_view text);
 
     // Motions are numbered 1..MotionCount(); motion 1 is the base loop.
     int MotionCount() const { return static_cast<int>(clips_.size()); }

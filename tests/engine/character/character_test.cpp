@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -239,7 +240,7 @@ TEST_F(ShippedModel, LightOffIsDarkerAndUniform) {
     }
 }
 
-// ---- loading errors ----
+// ---- a small rig ----
 
 nlohmann::json SmallModel() {
     return nlohmann::json::parse(R"({
@@ -256,6 +257,63 @@ nlohmann::json SmallModel() {
           "root": [{"t": 0, "pos": [0, 0, 0]}, {"t": 0.75, "pos": [0, 1, 0]}, {"t": 1.5, "pos": [0, 0, 0]}]}}
       ]})");
 }
+
+// ---- the compiled form ----
+
+bool SameBits(const std::vector<Triangle>& a, const std::vector<Triangle>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const Triangle& p, const Triangle& q) {
+               return std::memcmp(&p, &q, sizeof(Triangle)) == 0;
+           });
+}
+
+// What the game reads at start-up draws exactly what the model text draws: every motion, at
+// rest, during its play and while it settles, lit and unlit.
+TEST_F(ShippedModel, TheCompiledFormDrawsBitForBitWhatTheTextDraws) {
+    const auto compiled = Model::FromCompiled(model().Compile(42), 42);
+    ASSERT_TRUE(compiled.has_value());
+    ASSERT_EQ(compiled->MotionCount(), model().MotionCount());
+    EXPECT_TRUE(SameBits(DrawRest(*compiled), DrawRest(model())));
+    for (int n = 1; n <= model().MotionCount(); ++n) {
+        EXPECT_EQ(compiled->MotionDuration(n), model().MotionDuration(n));
+        const float d = model().MotionDuration(n);
+        for (float t : {0.0f, 0.37f * d, 0.81f * d, d + Model::kSettleSeconds / 2})
+            for (bool light : {true, false})
+                EXPECT_TRUE(SameBits(Draw(*compiled, n, t, light), Draw(model(), n, t, light)))
+                    << "motion " << n << " at " << t << (light ? " lit" : " unlit");
+    }
+}
+
+// A compiled form of other text, of another layout or damaged anywhere reads as nothing (the
+// game then reads the text), never as a wrong or broken model.
+TEST(CompiledModel, OfOtherTextOrDamagedReadsAsNothing) {
+    const nlohmann::json j = SmallModel();
+    const std::string text = j.dump();
+    const uint64_t hash = Model::SourceHash(text);
+    const std::string bytes = Model::LoadFromJson(j, "small").Compile(hash);
+    ASSERT_TRUE(Model::FromCompiled(bytes, hash).has_value());
+
+    EXPECT_NE(Model::SourceHash(text + " "), hash);
+    EXPECT_FALSE(Model::FromCompiled(bytes, Model::SourceHash(text + " ")).has_value());
+    EXPECT_FALSE(Model::FromCompiled(bytes + '\0', hash).has_value()) << "bytes left over";
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(Model::FromCompiled(std::string_view(bytes).substr(0, n), hash).has_value())
+            << "cut short at " << n << " of " << bytes.size();
+    // Any byte changed: the layout marker, a count, a parent, a triangle's corner, a float, a
+    // flag. Reading must come back with nothing or with a model that draws without fault.
+    for (size_t i = 0; i < bytes.size(); ++i)
+        for (unsigned char flip : {0x01, 0x80, 0xff}) {
+            std::string damaged = bytes;
+            damaged[i] = static_cast<char>(damaged[i] ^ flip);
+            if (auto m = Model::FromCompiled(damaged, hash))
+                for (int n = 1; n <= m->MotionCount(); ++n) Draw(*m, n, 0.5f);
+        }
+    std::string otherLayout = bytes;
+    otherLayout[7] = 2;
+    EXPECT_FALSE(Model::FromCompiled(otherLayout, hash).has_value());
+}
+
+// ---- loading errors ----
 
 struct BadModel {
     const char* pointer;

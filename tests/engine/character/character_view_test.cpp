@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -119,6 +120,38 @@ TEST_F(CharacterViewTest, EveryMotionStaysInsideItsRectangleAndFillsIt) {
         EXPECT_LE(y1, r.y + r.h) << where;
         EXPECT_TRUE(y1 - y0 > 0.9f * r.h || x1 - x0 > 0.85f * r.w)
             << where << ": the motions span only " << x1 - x0 << "x" << y1 - y0;
+    }
+}
+
+// The compiled form beside a model is read in its place only when it was made from that very
+// text: here the compiled form holds another rig, so which one is drawn tells which was read.
+TEST_F(CharacterViewTest, TheCompiledFormIsReadOnlyForTheTextItWasMadeFrom) {
+    const std::string ball = R"({"bones": [{"name": "root", "parent": null, "offset": [0, 0, 0],
+        "shapes": [{"type": "sphere", "size": [0.5, 0.5, 0.5], "color": "#ffcc00"}]}],
+        "clips": [{"motion": 1, "duration": 1}]})";
+    const std::string brick = R"({"bones": [{"name": "root", "parent": null, "offset": [0, 0, 0],
+        "shapes": [{"type": "box", "size": [0.5, 0.5, 0.5], "color": "#ff8800"}]}],
+        "clips": [{"motion": 1, "duration": 1}]})";
+    const Model brickModel = Model::LoadFromJson(nlohmann::json::parse(brick), "brick");
+    auto rest = [](const Model& m) {
+        std::vector<character::Triangle> tris;
+        m.RenderRest(true, 0, 0, 100, tris);
+        return tris.size();
+    };
+    const size_t ballTriangles = rest(Model::LoadFromJson(nlohmann::json::parse(ball), "ball"));
+    ASSERT_NE(ballTriangles, rest(brickModel));
+
+    struct Case {
+        std::string name, stampedFor;
+        bool compiledRead;
+    };
+    for (const Case& c : {Case{"fresh", ball, true}, Case{"stale", ball + " ", false}}) {
+        std::ofstream(folder_ / "Models" / (c.name + ".json")) << ball;
+        std::ofstream(folder_ / "Models" / (c.name + ".model"), std::ios::binary)
+            << brickModel.Compile(Model::SourceHash(c.stampedFor));
+        const auto model =
+            CharacterView::SharedModel(engine_->resources(), "Models/" + c.name + ".json");
+        EXPECT_EQ(rest(*model), c.compiledRead ? rest(brickModel) : ballTriangles) << c.name;
     }
 }
 
