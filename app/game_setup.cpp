@@ -14,9 +14,9 @@ void RegisterGame(engine::Registry& registry) {
 }
 
 void InstallSceneLoader(engine::Engine& engine, const engine::Registry& registry) {
-    engine.SetSceneFactory([&engine, &registry](const std::string& name) {
-        // Called once the old scene is gone: the engine's roots are then the objects it keeps.
-        engine::SceneLoader loader(engine.resources(), registry, &engine.roots());
-        return loader.Load(name);
-    });
+    // One loader for the run, so a scene loaded again is not parsed again. It is called once
+    // the old scene is gone: the engine's roots are then the objects it keeps.
+    auto loader =
+        std::make_shared<engine::SceneLoader>(engine.resources(), registry, &engine.roots());
+    engine.SetSceneFactory([loader](const std::string& name) { return loader->Load(name); });
 }

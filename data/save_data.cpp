@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -126,22 +127,43 @@ public:
         return *this;
     }
     FileText& operator<<(int value) {
-        Room(12);
-        if (value >= 0 && value < 10) {  // most of a save's numbers are single digits
-            out_[used_++] = static_cast<char>('0' + value);
-            return *this;
+        Room(kIntRoom);
+        used_ = static_cast<size_t>(Digits(out_.data() + used_, value) - out_.data());
+        return *this;
+    }
+    // Numbers separated by commas: the bulk of a save, ten thousand question numbers.
+    FileText& operator<<(const std::vector<int>& values) {
+        Room(values.size() * (kIntRoom + 1));
+        char* at = out_.data() + used_;
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (k) *at++ = ',';
+            at = Digits(at, values[k]);
         }
-        auto [end, ec] = std::to_chars(out_.data() + used_, out_.data() + out_.size(), value);
-        used_ = static_cast<size_t>(end - out_.data());
+        used_ = static_cast<size_t>(at - out_.data());
         return *this;
     }
     FileText& operator<<(bool value) { return value ? Put("true", 4) : Put("false", 5); }
+    size_t size() const { return used_; }
+    std::string Since(size_t start) const { return out_.substr(start, used_ - start); }
     std::string Take() {
         out_.resize(used_);
         return std::move(out_);
     }
 
 private:
+    static constexpr size_t kIntRoom = 11;  // "-2147483648"
+    static char* Digits(char* at, int value) {
+        // Most of a save's numbers are -1 (a question not drawn yet) or below a thousand.
+        if (value > -1000 && value < 1000) {
+            const unsigned u = static_cast<unsigned>(value < 0 ? -value : value);
+            if (value < 0) *at++ = '-';
+            if (u >= 100) *at++ = static_cast<char>('0' + u / 100);
+            if (u >= 10) *at++ = static_cast<char>('0' + u / 10 % 10);
+            *at++ = static_cast<char>('0' + u % 10);
+            return at;
+        }
+        return std::to_chars(at, at + kIntRoom, value).ptr;
+    }
     FileText& Put(const char* text, size_t n) {
         Room(n);
         std::memcpy(out_.data() + used_, text, n);
@@ -163,7 +185,28 @@ float StageExpAt(int level, int enchantLevel) {
     return base + base * (Globals::ENCHANT_ADD_EXP_VALUE * static_cast<float>(enchantLevel - 1));
 }
 
+namespace {
+
+// A stage with its text in the file. The game saves several times a stage, and between two saves
+// only the stage being played changes, so the writer and the reader each keep the stages of the
+// last record they handled and copy the text or the stage of each one that is the same again.
+struct KnownStage {
+    Stage stage;
+    std::string text;
+};
+
+// The same stage for the file: the float compared by its bits (-0 and 0 are written apart).
+bool SameStage(const Stage& a, const Stage& b) {
+    return a.clear == b.clear && a.getGold == b.getGold &&
+           std::memcmp(&a.getExp, &b.getExp, sizeof a.getExp) == 0 &&
+           a.quizIndexList == b.quizIndexList;
+}
+
+}  // namespace
+
 std::string SaveDataToFile(const SaveData& d) {
+    thread_local std::vector<KnownStage> written;
+    if (written.size() < d.stageArray.size()) written.resize(d.stageArray.size());
     FileText out(48 * 1024);
     out << "\xEF\xBB\xBF{"
         << "\"LastGameTime\":" << EscapeSaveString(d.LastGameTime) << ",\"level\":" << d.level
@@ -175,13 +218,21 @@ std::string SaveDataToFile(const SaveData& d) {
     for (size_t i = 0; i < d.stageArray.size(); ++i) {
         const Stage& s = d.stageArray[i];
         if (i) out << ',';
-        out << "{\"clear\":" << s.clear << ",\"getGold\":" << s.getGold
-            << ",\"getExp\":" << FormatSaveFloat(s.getExp) << ",\"quizIndexList\":[";
-        for (size_t k = 0; k < s.quizIndexList.size(); ++k) {
-            if (k) out << ',';
-            out << s.quizIndexList[k];
+        KnownStage& known = written[i];
+        if (SameStage(known.stage, s) && !known.text.empty()) {
+            out << known.text;
+            continue;
         }
-        out << "]}";
+        const size_t start = out.size();
+        out << "{\"clear\":" << s.clear << ",\"getGold\":" << s.getGold << ",\"getExp\":";
+        // A stage not played yet earned nothing: its 0 is written without the float formatter.
+        if (s.getExp == 0 && !std::signbit(s.getExp))
+            out << "0.0";
+        else
+            out << FormatSaveFloat(s.getExp);
+        out << ",\"quizIndexList\":[" << s.quizIndexList << "]}";
+        known.stage = s;
+        known.text = out.Since(start);
     }
     out << "],\"version\":" << d.version << ",\"lastStep\":" << d.lastStep;
     if (!d.dailyPaid.empty()) out << ",\"dailyPaid\":" << EscapeSaveString(d.dailyPaid);
@@ -422,10 +473,165 @@ void BringIntoRange(Reader& r, SaveData& d) {
                                                  " stages; they are -1 now");
 }
 
+// The writer's own form read in one pass, without building a document: every save the game
+// wrote takes this way. It takes only what the general reader would take unchanged (members in
+// the writer's order, no spaces, texts of plain printable ASCII, whole numbers that fit, floats in
+// the writer's notation), so both give the same record; anything else (a hand-edited or older
+// file, a value the general reader has a note for) is left to the general reader.
+class WrittenForm {
+public:
+    explicit WrittenForm(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(SaveData& d) {
+        Skip("\xEF\xBB\xBF");
+        if (!(Skip("{\"LastGameTime\":") && Text(d.LastGameTime) && Skip(",\"level\":") &&
+              Whole(d.level) && Skip(",\"motion\":") && Whole(d.motion) && Skip(",\"gold\":") &&
+              Whole(d.gold) && Skip(",\"exp\":") && Float(d.exp) && Skip(",\"nowStage\":") &&
+              Whole(d.nowStage) && Skip(",\"lastStage\":") && Whole(d.lastStage) &&
+              Skip(",\"enchatExpLevel\":") && Whole(d.enchatExpLevel) &&
+              Skip(",\"levelUpNotice\":") && Flag(d.levelUpNotice) &&
+              Skip(",\"bStageQuizData\":") && Flag(d.bStageQuizData) && Skip(",\"stageArray\":[")))
+            return false;
+        if (!Skip("]")) {
+            for (size_t i = 0;; ++i) {
+                if (i >= d.stageArray.size() || !ReadStage(d.stageArray[i], i)) return false;
+                if (Skip("]")) break;
+                if (!Skip(",")) return false;
+            }
+        }
+        if (!(Skip(",\"version\":") && Whole(d.version) && Skip(",\"lastStep\":") &&
+              Whole(d.lastStep)))
+            return false;
+        if (Skip(",\"dailyPaid\":") && !Text(d.dailyPaid)) return false;
+        return Skip("}") && p_ == end_;
+    }
+
+private:
+    // A stage's text holds no brace but its own, so it ends at the first closing one.
+    bool ReadStage(Stage& s, size_t index) {
+        thread_local std::vector<KnownStage> read;
+        if (read.size() <= index) read.resize(index + 1);
+        KnownStage& known = read[index];
+        const char* close =
+            static_cast<const char*>(std::memchr(p_, '}', static_cast<size_t>(end_ - p_)));
+        if (!close) return false;
+        const std::string_view text(p_, static_cast<size_t>(close + 1 - p_));
+        if (!known.text.empty() && text == known.text) {
+            s = known.stage;
+            p_ = close + 1;
+            return true;
+        }
+        if (!ReadNewStage(s) || p_ != close + 1) return false;
+        known.stage = s;
+        known.text.assign(text);
+        return true;
+    }
+
+    bool ReadNewStage(Stage& s) {
+        if (!(Skip("{\"clear\":") && Flag(s.clear) && Skip(",\"getGold\":") && Whole(s.getGold) &&
+              Skip(",\"getExp\":") && Float(s.getExp) && Skip(",\"quizIndexList\":[")))
+            return false;
+        if (!Skip("]")) {
+            for (size_t k = 0;; ++k) {
+                if (k >= s.quizIndexList.size() || !Whole(s.quizIndexList[k])) return false;
+                if (Skip("]")) break;
+                if (!Skip(",")) return false;
+            }
+        }
+        return Skip("}");
+    }
+
+    template <size_t N>
+    bool Skip(const char (&literal)[N]) {
+        constexpr size_t n = N - 1;
+        if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, literal, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    // A JSON integer (no leading zeros) that fits 32 bits.
+    bool Whole(int& field) {
+        const char* start = p_;
+        if (p_ < end_ && *p_ == '-') ++p_;
+        const char* digits = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        if (p_ == digits || (*digits == '0' && p_ - digits > 1) || p_ - digits > 10) return false;
+        int64_t value = 0;
+        for (const char* c = digits; c < p_; ++c) value = value * 10 + (*c - '0');
+        if (*start == '-') value = -value;
+        if (value < INT32_MIN || value > INT32_MAX) return false;
+        field = static_cast<int>(value);
+        return true;
+    }
+
+    // A JSON number with a fraction or an exponent, as the writer always writes floats, within
+    // the float range.
+    bool Float(float& field) {
+        const char* start = p_;
+        if (p_ < end_ && *p_ == '-') ++p_;
+        const char* digits = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        if (p_ == digits || (*digits == '0' && p_ - digits > 1)) return false;
+        bool marked = false;
+        if (p_ < end_ && *p_ == '.') {
+            const char* fraction = ++p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            if (p_ == fraction) return false;
+            marked = true;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            const char* exponent = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            if (p_ == exponent) return false;
+            marked = true;
+        }
+        if (!marked) return false;
+        double value = 0;
+        auto [end, ec] = std::from_chars(start, p_, value);
+        if (ec != std::errc() || end != p_ || !(std::abs(value) < 0x1.ffffffp127)) return false;
+        field = static_cast<float>(value);
+        return true;
+    }
+
+    bool Flag(bool& field) {
+        if (Skip("true")) return field = true, true;
+        if (Skip("false")) return field = false, true;
+        return false;
+    }
+
+    // A text of printable ASCII without escapes.
+    bool Text(std::string& field) {
+        if (!Skip("\"")) return false;
+        const char* start = p_;
+        while (p_ < end_ && *p_ != '"') {
+            if (*p_ < 0x20 || *p_ > 0x7E || *p_ == '\\') return false;
+            ++p_;
+        }
+        if (p_ == end_) return false;
+        field.assign(start, p_);
+        ++p_;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
 }  // namespace
 
 std::optional<SaveData> SaveDataFromFile(const std::string& bytes, std::string* error,
                                          std::vector<std::string>* notes) {
+    {
+        SaveData d;
+        if (WrittenForm(bytes).Read(d)) {
+            Reader r(notes);
+            BringIntoRange(r, d);
+            return d;
+        }
+    }
     std::string text = bytes;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     json j;

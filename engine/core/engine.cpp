@@ -107,6 +107,7 @@ void Engine::RemoveOverlay(Overlay* overlay) {
 void Engine::Register(GameObject* object) {
     if (object->transition() != Transition::None) looks_.Watch(object, object->transition());
     object->ForEachComponent<Behaviour>([this](Behaviour* b) { behaviours_.push_back(b); });
+    object->ForEachComponent<Animator>([this](Animator* a) { animators_.push_back(a); });
     for (auto& child : object->children()) Register(child.get());
 }
 
@@ -160,6 +161,9 @@ void Engine::Sweep() {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const Tween& t) { return t.object->dead(); }),
                   tweens_.end());
+    animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
+                                    [](const Animator* a) { return a->gameObject()->dead(); }),
+                     animators_.end());
     // Free dead subtrees: dead roots, and dead children of live objects.
     std::function<void(GameObject*)> prune = [&](GameObject* o) {
         auto& kids = o->children_;
@@ -397,13 +401,10 @@ void Engine::AdvanceRoutinesTweensAnimators() {
     for (size_t i = 0; i < completions.size(); ++i)
         if (completions[i]) Guard(completed[i], "tween completion", completions[i]);
 
-    // Animators and overlays count game time.
-    std::function<void(GameObject*)> advance = [&](GameObject* o) {
-        if (o->dead() || !o->activeSelf()) return;
-        if (auto* a = o->GetComponent<Animator>()) a->Advance(deltaTime_);
-        for (auto& c : o->children()) advance(c.get());
-    };
-    for (auto& r : roots_) advance(r.get());
+    // Animators and overlays count game time; an animator under an inactive object holds.
+    for (Animator* a : animators_)
+        if (!a->gameObject()->dead() && a->gameObject()->activeInHierarchy())
+            a->Advance(deltaTime_);
     for (Overlay* ov : std::vector<Overlay*>(overlays_)) ov->Advance(deltaTime_);
 }
 

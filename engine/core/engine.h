@@ -27,6 +27,7 @@ namespace engine {
 
 enum class Ease { Linear, CubicIn };
 
+class Animator;
 class Engine;
 
 // The layer that knows the widgets: it draws the scene tree, answers presses and moves the key
@@ -227,6 +228,7 @@ private:
     SceneFactory sceneFactory_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Animator*> animators_;  // each counts game time while its object is shown
     std::vector<Tween> tweens_;
     std::vector<Overlay*> overlays_;
     std::vector<std::function<void()>> shutdownHooks_;

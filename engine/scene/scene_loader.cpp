@@ -30,8 +30,9 @@ struct PendingButton {
 
 class Builder {
 public:
-    Builder(const Resources& resources, const Registry& registry, const ObjectList* kept)
-        : resources_(resources), registry_(registry), kept_(kept) {}
+    Builder(const Resources& resources, const Registry& registry, const ObjectList* kept,
+            std::map<std::string, SceneLoader::ParsedFile>& parsed)
+        : resources_(resources), registry_(registry), kept_(kept), parsed_(parsed) {}
 
     std::vector<std::unique_ptr<GameObject>> Build(const std::string& sceneName) {
         Expand(sceneName);
@@ -57,15 +58,19 @@ private:
                                      resources_.Expected("Scenes/" + name, ".json").string() + ")");
         auto text = Resources::ReadFile(*found);
         if (!text) throw std::runtime_error(file + ": cannot read " + found->string());
-        json doc;
-        try {
-            doc = json::parse(*text);
-        } catch (const json::parse_error& e) {
-            throw std::runtime_error(file + ": not valid JSON: " + e.what());
+        SceneLoader::ParsedFile& known = parsed_[found->string()];
+        if (!known.doc || known.text != *text) {
+            auto doc = std::make_shared<json>();
+            try {
+                *doc = json::parse(*text);
+            } catch (const json::parse_error& e) {
+                throw std::runtime_error(file + ": not valid JSON: " + e.what());
+            }
+            if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
+                throw std::runtime_error(file + ": expected an object with an \"objects\" list");
+            known = {std::move(*text), std::move(doc)};
         }
-        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-            throw std::runtime_error(file + ": expected an object with an \"objects\" list");
-        docs_.push_back(std::make_unique<json>(std::move(doc)));
+        docs_.push_back(known.doc);
         return *docs_.back();
     }
 
@@ -436,7 +441,8 @@ private:
     const Resources& resources_;
     const Registry& registry_;
     const ObjectList* kept_;
-    std::vector<std::unique_ptr<json>> docs_;
+    std::map<std::string, SceneLoader::ParsedFile>& parsed_;
+    std::vector<std::shared_ptr<const json>> docs_;
     std::vector<std::pair<const json*, std::string>> flat_;
     std::set<std::string> including_;
     std::vector<std::unique_ptr<GameObject>>* roots_ = nullptr;
@@ -448,7 +454,7 @@ private:
 }  // namespace
 
 ObjectList SceneLoader::Load(const std::string& sceneName) const {
-    Builder builder(resources_, registry_, kept_);
+    Builder builder(resources_, registry_, kept_, parsed_);
     return builder.Build(sceneName);
 }
 

@@ -2,7 +2,9 @@
 // handler bindings. Every fault is a load error naming the file and the object path.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,18 @@ public:
     // Throws std::runtime_error("Scenes/Game.json: GameWindow/Tiles/Tile03: ...").
     ObjectList Load(const std::string& sceneName) const;
 
+    // A scene file as last parsed: a loader kept for a run reads each file again at every load
+    // but parses it again only when its bytes changed. (One thread at a time.)
+    struct ParsedFile {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> doc;
+    };
+
 private:
     const Resources& resources_;
     const Registry& registry_;
     const ObjectList* kept_;
+    mutable std::map<std::string, ParsedFile> parsed_;
 };
 
 }  // namespace engine

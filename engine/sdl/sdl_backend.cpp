@@ -466,14 +466,19 @@ void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now, f
                 break;
             case DrawCommand::Kind::Triangles: {
                 vertices.clear();
+                bool opaque = true;
                 for (const Triangle2D& t : cmd.triangles) {
                     SDL_Color c{Channel(t.color.r), Channel(t.color.g), Channel(t.color.b),
                                 Channel(t.color.a)};
+                    opaque = opaque && c.a == 255;
                     for (int i = 0; i < 3; ++i)
                         vertices.push_back(
                             SDL_Vertex{{canvas.X(t.x[i]), canvas.Y(t.y[i])}, c, {0, 0}});
                 }
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                // Opaque triangles cover what is under them whether blended or not; unblended,
+                // a software renderer fills each a row at a time rather than pixel by pixel.
+                SDL_SetRenderDrawBlendMode(renderer_,
+                                           opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 if (!vertices.empty())
                     SDL_RenderGeometry(renderer_, nullptr, vertices.data(),
                                        static_cast<int>(vertices.size()), nullptr, 0);

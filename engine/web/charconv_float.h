@@ -26,6 +26,19 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     return {first + used, errc()};
 }
 
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format = chars_format::general) {
+    const string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = strtod(text.c_str(), &end);
+    const ptrdiff_t used = end - text.c_str();
+    if (used == 0) return {first, errc::invalid_argument};
+    if (errno == ERANGE) return {first + used, errc::result_out_of_range};
+    value = parsed;
+    return {first + used, errc()};
+}
+
 // The general format with a precision is printf's %.*g, by the standard's own definition.
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {

@@ -58,6 +58,12 @@ TEST(SaveFile, FormatsOfNumbersAndStrings) {
         "{\"LastGameTime\":\"\",\"level\":1,\"motion\":1,\"gold\":0,\"exp\":0.0,";
     EXPECT_EQ(bytes.substr(3, head.size()), head);
     for (size_t i = 3; i < bytes.size(); ++i) ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80);
+    SaveData numbers;
+    numbers.stageArray[0].quizIndexList = {0,    7,  10,  99,   100,   499,       999,
+                                           1000, -1, -10, -999, -1000, INT32_MAX, INT32_MIN};
+    EXPECT_NE(SaveDataToFile(numbers).find("\"quizIndexList\":[0,7,10,99,100,499,999,1000,-1,-10,-"
+                                           "999,-1000,2147483647,-2147483648]"),
+              std::string::npos);
 }
 
 // A sum that overflowed (or went NaN) in play is written as a number the reader takes back, so
@@ -101,6 +107,99 @@ TEST(SaveFile, OverlaysTheFileOnTheDefaults) {
     EXPECT_EQ(d->stageArray[0].quizIndexList.size(), 100u);
     EXPECT_FALSE(SaveDataFromFile("{not json").has_value());
     EXPECT_FALSE(SaveDataFromFile("[1,2]").has_value());
+}
+
+// Files in the writer's own form are read by a shortcut; one space after the opening brace sends
+// the same file through the general reader. Both must give the same record and the same notes.
+TEST(SaveFile, TheWritersOwnFormReadsAsTheGeneralReaderReadsIt) {
+    SaveData plain = KnownRecord();
+    plain.LastGameTime = "2026-12-23 15:04:05";
+    plain.dailyPaid = "2026-12-22";
+    plain.stageArray[7].getExp = 1e-5f;
+    plain.stageArray[8].getExp = -0.0f;
+    SaveData outOfRange = plain;
+    outOfRange.level = 99;
+    outOfRange.motion = 0;
+    outOfRange.gold = 2'000'000'000;
+    outOfRange.exp = -3;
+    outOfRange.nowStage = 0;
+    outOfRange.lastStep = 7;
+    outOfRange.stageArray[2].getGold = -3;
+    outOfRange.stageArray[2].quizIndexList[4] = 9999;
+    outOfRange.stageArray[3].quizIndexList[0] = -5;
+    const std::string fresh = SaveDataToFile(SaveData());
+    auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = fresh;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string firstStage =
+        "{\"clear\":false,\"getGold\":0,\"getExp\":0.0,\"quizIndexList\":[";
+    const std::string minusOnes = [] {
+        std::string list;
+        for (int i = 0; i < Globals::MAX_STAGE; ++i) list += i ? ",-1" : "-1";
+        return list;
+    }();
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a new record", fresh},
+        {"a played record", SaveDataToFile(plain)},
+        {"values out of range", SaveDataToFile(outOfRange)},
+        {"texts with escapes", SaveDataToFile(KnownRecord())},
+        {"no byte-order mark", fresh.substr(3)},
+        {"a number beyond 32 bits", edited("\"level\":1,", "\"level\":2147483648,")},
+        {"the smallest 32-bit number", edited("\"gold\":0,", "\"gold\":-2147483648,")},
+        {"minus zero", edited("\"gold\":0,", "\"gold\":-0,")},
+        {"a leading zero", edited("\"level\":1,", "\"level\":01,")},
+        {"a whole number for a float", edited("\"exp\":0.0,", "\"exp\":5,")},
+        {"a float for a whole number", edited("\"level\":1,", "\"level\":1.0,")},
+        {"a float beyond the float range", edited("\"exp\":0.0,", "\"exp\":1E+39,")},
+        {"a float below the smallest", edited("\"exp\":0.0,", "\"exp\":1e-60,")},
+        {"a dot without digits", edited("\"exp\":0.0,", "\"exp\":0.,")},
+        {"a text for a number", edited("\"level\":1,", "\"level\":\"1\",")},
+        {"a number for a flag", edited("\"levelUpNotice\":false", "\"levelUpNotice\":0")},
+        {"two stages", fresh.substr(0, fresh.find("\"stageArray\":[")) + "\"stageArray\":[" +
+                           firstStage + "3]}," + firstStage + "]}],\"version\":0,\"lastStep\":1}"},
+        {"no stages",
+         edited(fresh.substr(fresh.find("\"stageArray\":["),
+                             fresh.find("],\"version\"") + 1 - fresh.find("\"stageArray\":[")),
+                "\"stageArray\":[]")},
+        {"a stage too many", edited("\"stageArray\":[", "\"stageArray\":[" + firstStage + "]},")},
+        {"a question list too long", edited(minusOnes + "]", minusOnes + ",-1]")},
+        {"a text with a byte above ASCII",
+         edited("\"LastGameTime\":\"\"", "\"LastGameTime\":\"\xEA\xB0\x80\"")},
+        {"something after the record", fresh + "x"},
+        {"space after the record", fresh + " "},
+        {"a cut file", fresh.substr(0, fresh.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string spaced = c.bytes;
+        spaced.insert(spaced.find('{') + 1, " ");
+        std::vector<std::string> notes, spacedNotes;
+        const auto record = SaveDataFromFile(c.bytes, nullptr, &notes);
+        const auto general = SaveDataFromFile(spaced, nullptr, &spacedNotes);
+        ASSERT_EQ(record.has_value(), general.has_value());
+        if (record) {
+            EXPECT_TRUE(*record == *general);
+        }
+        EXPECT_EQ(notes, spacedNotes);
+    }
+    // Saves follow each other with one stage changed by a number or the sign of a zero: every
+    // save and every read holds the record as it is now.
+    SaveData next = plain;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto back = SaveDataFromFile(SaveDataToFile(next));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, next);
+        EXPECT_EQ(std::signbit(back->stageArray[8].getExp), round % 2 == 0);
+        next.stageArray[8].getExp = round % 2 ? -0.0f : 0.0f;
+        next.stageArray[1].quizIndexList[2] = 10 + round;
+    }
 }
 
 class StartUp : public testing_support::GameTest {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/core/components.h"
 #include "engine/core/driver.h"
 #include "engine/core/engine.h"
 #include "engine/headless/headless_backend.h"
@@ -300,6 +301,62 @@ TEST_F(EngineTest, BindingFaultsNameTheFileAndObjectPath) {
     driver_->Frames(1);
     EXPECT_FALSE(engine_->running());
     EXPECT_NE(engine_->fatalError().find("BadField.json"), std::string::npos);
+}
+
+// An animator counts game time while its object and every parent are active, holds while one is
+// not, whatever the order of the tree; a destroyed one is let go.
+TEST_F(EngineTest, AnAnimatorCountsTimeOnlyWhileShown) {
+    auto shownRoot = std::make_unique<GameObject>("Shown");
+    GameObject* shown = shownRoot->AddChild(std::make_unique<GameObject>("Figure"));
+    Animator* counting = shown->AddComponent<Animator>();
+    auto hiddenRoot = std::make_unique<GameObject>("Hidden");
+    GameObject* hiddenParent = hiddenRoot->AddChild(std::make_unique<GameObject>("Panel"));
+    GameObject* hidden = hiddenParent->AddChild(std::make_unique<GameObject>("Figure"));
+    Animator* holding = hidden->AddComponent<Animator>();
+    hiddenParent->SetActive(false);
+    engine_->Instantiate(std::move(shownRoot));
+    GameObject* hiddenTop = engine_->Instantiate(std::move(hiddenRoot));
+    driver_->Frames(30);
+    EXPECT_NEAR(counting->clipTime(), 0.5f, 1e-4f);
+    EXPECT_EQ(holding->clipTime(), 0.0f);
+    hiddenParent->SetActive(true);
+    hidden->SetActive(false);
+    driver_->Frames(30);
+    EXPECT_EQ(holding->clipTime(), 0.0f);
+    hidden->SetActive(true);
+    driver_->Frames(30);
+    EXPECT_NEAR(holding->clipTime(), 0.5f, 1e-4f);
+    EXPECT_NEAR(counting->clipTime(), 1.5f, 1e-4f);
+    engine_->Destroy(hiddenTop);
+    driver_->Frames(2);
+    EXPECT_NEAR(counting->clipTime(), 1.5f + 2.0f / 60, 1e-4f);
+}
+
+// A loader kept for a run parses a scene once, but a file that changed on disk between two loads
+// is read as it is now, and a file that stopped parsing says so rather than loading the old one.
+TEST_F(EngineTest, AKeptLoaderReadsAChangedSceneFileAnew) {
+    const std::filesystem::path root = folder_ / "edited";
+    std::filesystem::create_directories(root / "Scenes");
+    auto write = [&](const std::string& text) {
+        std::ofstream(root / "Scenes" / "Edited.json", std::ios::binary | std::ios::trunc) << text;
+    };
+    Resources resources;
+    resources.AddRoot(root);
+    const SceneLoader loader(resources, registry_);
+    auto firstName = [&] {
+        std::vector<std::unique_ptr<GameObject>> roots = loader.Load("Edited");
+        return roots.empty() ? std::string() : roots.front()->name();
+    };
+    write(R"({"objects": [{"name": "Before"}]})");
+    EXPECT_EQ(firstName(), "Before");
+    EXPECT_EQ(firstName(), "Before");
+    write(R"({"objects": [{"name": "After"}]})");
+    EXPECT_EQ(firstName(), "After");
+    write(R"({"objects": [{"name": "After"})");
+    EXPECT_THROW(firstName(), std::runtime_error);
+    EXPECT_THROW(firstName(), std::runtime_error);
+    write(R"({"objects": [{"name": "Mended"}]})");
+    EXPECT_EQ(firstName(), "Mended");
 }
 
 TEST_F(EngineTest, AnExceptionEndsOnlyItsCallback) {
