@@ -72,7 +72,8 @@ void Frame() {
         return;
     }
     SceneFrames& s = game.scenes[game.engine->sceneName()];
-    if (s.frames == 0) s.firstFrameAt = end;
+    // The first frame shown: one that waited for its drawings to decode showed nothing new.
+    if (s.firstFrameAt == 0 && game.backend->painted()) s.firstFrameAt = end;
     if (s.recentMs.size() < SceneFrames::kKept)
         s.recentMs.push_back(end - start);
     else

@@ -1,5 +1,6 @@
 # Writes the service worker of a web build: web/sw.js with the build's files and a hash of each
-# written in, so a changed file makes a changed worker and the browser's update check sees it.
+# written in, so a changed file makes a changed worker and the browser's update check sees it;
+# and the same list as build.json, which the worker reads at each launch.
 #   cmake -DBUILD_DIR=<build folder> -DWORKER=<web/sw.js> -DFILES="index.html;..." -P precache.cmake
 # The page's tests run it on a copied build to make a second one.
 cmake_minimum_required(VERSION 3.20)
@@ -35,3 +36,7 @@ string(REPLACE "self.__CHOSEONG_BUILD__"
   source "${source}")
 file(WRITE ${BUILD_DIR}/sw.js.tmp "${source}")
 file(RENAME ${BUILD_DIR}/sw.js.tmp ${BUILD_DIR}/sw.js)
+# build.json goes last: a worker that reads it finds every file it names on the server.
+file(WRITE ${BUILD_DIR}/build.json.tmp
+  "{\n  \"id\": \"${id}\",\n  \"files\": {\n    ${entries}\n  }\n}\n")
+file(RENAME ${BUILD_DIR}/build.json.tmp ${BUILD_DIR}/build.json)

@@ -19,6 +19,7 @@ void choseong_page_init();
 void choseong_canvas_begin(int* pixelW, int* pixelH, int* safeTop, int* safeBottom);
 void choseong_paint_clear(uint32_t canvas);
 void choseong_paint_fill(int x, int y, int w, int h, uint32_t rgba);
+int choseong_sprite_ready(const char* file);
 void choseong_paint_sprite(const char* file, int x, int y, int w, int h, uint32_t rgba);
 void choseong_paint_text(const char* line, int x, int baseline, int pixelSize, int bold,
                          uint32_t rgba);
@@ -67,6 +68,8 @@ namespace {
 constexpr double kEvictEveryMs = 1000;
 constexpr double kCacheLifetimeMs = 3000;
 constexpr int kVibrateMs = 60;
+// How long a frame waits for its drawings to decode before it is painted without them.
+constexpr double kDecodeWaitMs = 1000;
 
 WebBackend* g_active = nullptr;
 
@@ -328,8 +331,30 @@ void WebBackend::PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, c
     if (overflows) choseong_paint_unclip();
 }
 
+bool WebBackend::SpritesDecoded(const DisplayList& list) {
+    bool decoded = true;
+    // Every drawing is asked for, so all of a new screen's decode at once.
+    for (const DrawCommand& cmd : list.commands)
+        if (cmd.kind == DrawCommand::Kind::Sprite && cmd.color.a > 0)
+            if (const std::string* file = SpriteFile(cmd.sprite))
+                decoded = choseong_sprite_ready(file->c_str()) != 0 && decoded;
+    return decoded;
+}
+
 void WebBackend::Present(const DisplayList& list) {
     const double now = emscripten_get_now();
+    // A frame whose drawings are still decoding would show a new screen's labels on its bare
+    // background: the frame before stays up until they are ready, for a second at most.
+    if (!SpritesDecoded(list)) {
+        if (waitingSince_ < 0) waitingSince_ = now;
+        if (now - waitingSince_ < kDecodeWaitMs) {
+            painted_ = false;
+            UpdateAccessibility(list);
+            return;
+        }
+    }
+    waitingSince_ = -1;
+    painted_ = true;
     // Laid out in CurrentScreen this frame; the page cannot resize in between.
     const Layout& l = layout_;
     choseong_paint_clear(kCanvasColor);

@@ -71,6 +71,8 @@ public:
     // game's focus ring follows.
     void FocusNode(int index);
 
+    // Whether the last frame was painted (a frame waits while its drawings decode).
+    bool painted() const { return painted_; }
     // The layout of the last painted frame.
     const Layout& layout() const { return layout_; }
     void CanvasToPixels(float cx, float cy, float& px, float& py) const;
@@ -96,6 +98,9 @@ private:
     const TextBlock& Block(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
                            bool bold, bool wrap, double now);
     const std::string* SpriteFile(const std::string& sprite);
+    // Whether every drawing of the list is decoded (or known to be broken); starts decoding the
+    // others.
+    bool SpritesDecoded(const DisplayList& list);
     void Evict(double now);
     // Mirrors the frame's buttons and texts into the page's hidden elements when they changed.
     void UpdateAccessibility(const DisplayList& list);
@@ -115,6 +120,8 @@ private:
     const void* spritesResolvedWith_ = nullptr;
     std::vector<float> triangles_;
     double lastEviction_ = 0;
+    double waitingSince_ = -1;  // when frames began to wait for drawings to decode
+    bool painted_ = false;
     Shake shake_;
     int lastShare_ = 0;
     std::unordered_map<int, std::function<void(ShareResult)>> pendingShares_;

@@ -252,16 +252,27 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- sprites -------------------------------------------------------------------------------
+    // A drawing is decoded off the frame: until it is ready (or known to be broken) the frames
+    // that show it wait (web_backend.cpp).
     sprite: function (file) {
       var s = CW.sprites[file];
       if (s) return s;
-      s = CW.sprites[file] = { image: new Image(), ready: false, sizes: {} };
+      s = CW.sprites[file] = { image: new Image(), ready: false, failed: false, sizes: {},
+                               used: performance.now() };
+      function broken() {
+        s.failed = true;
+        err('sprite ' + file + ' cannot be decoded');
+      }
       try {
         var bytes = FS.readFile(file);
         var type = /\.svg$/i.test(file) ? 'image/svg+xml' : 'image/png';
-        s.image.onload = function () { s.ready = true; };
-        s.image.src = URL.createObjectURL(new Blob([bytes], { type: type }));
+        var address = URL.createObjectURL(new Blob([bytes], { type: type }));
+        s.image.src = address;
+        s.image.decode().then(function () { s.ready = true; }, broken).then(function () {
+          URL.revokeObjectURL(address);
+        });
       } catch (e) {
+        s.failed = true;
         err('sprite ' + file + ' cannot be read');
       }
       return s;
@@ -290,10 +301,13 @@ mergeInto(LibraryManager.library, {
       r.used = now;
       return r.canvas;
     },
+    // Rasters and drawings not drawn for three seconds are let go: a drawing is a whole document
+    // of the browser's (an SVG's elements), and each question brings pictures of its own.
     evict: function (now) {
       for (var file in CW.sprites) {
-        var sizes = CW.sprites[file].sizes;
-        for (var key in sizes) if (now - sizes[key].used > 3000) delete sizes[key];
+        var s = CW.sprites[file];
+        for (var key in s.sizes) if (now - s.sizes[key].used > 3000) delete s.sizes[key];
+        if (now - s.used > 3000 && (s.ready || s.failed)) delete CW.sprites[file];
       }
     },
 
@@ -567,6 +581,13 @@ mergeInto(LibraryManager.library, {
   choseong_paint_fill: function (x, y, w, h, rgba) {
     CW.ctx.fillStyle = CW.css(rgba);
     CW.ctx.fillRect(x, y, w, h);
+  },
+
+  choseong_sprite_ready__deps: ['$CW'],
+  choseong_sprite_ready: function (filePtr) {
+    var s = CW.sprite(UTF8ToString(filePtr));
+    s.used = performance.now();
+    return s.ready || s.failed ? 1 : 0;
   },
 
   choseong_paint_sprite__deps: ['$CW'],

@@ -64,6 +64,7 @@ async function send(server, res, body) {
 
 // Resolves with the listening server. Switches a test may set on it:
 //   offline: refuse every request;  folder: the build folder served from now on;
+//   gzip: false for a host that compresses nothing;
 //   link: { bitsPerSecond, latencyMs } or null for none.
 // Every answered request is noted in server.requests: { path, status, bytes } with `bytes` the
 // body as sent over the link.
@@ -100,7 +101,7 @@ function serve(folder, port = 0) {
     }
     let body = entry.data;
     headers['Content-Type'] = entry.type;
-    if (entry.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    if (server.gzip && entry.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       body = entry.gzip;
       headers['Content-Encoding'] = 'gzip';
     }
@@ -111,6 +112,7 @@ function serve(folder, port = 0) {
   });
   server.folder = folder;
   server.offline = false;
+  server.gzip = true;
   server.link = null;
   server.requests = [];
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));

@@ -25,8 +25,11 @@ const SECOND_STEP_WAIT = 1800;  // ms: the game shows a verdict for 1.5 s before
 // came over the link, which a build downloaded again would show at once.
 const GOAL_FIRST_VISIT_MS = 3000;
 const GOAL_LATER_DAY_MS = 800;
+// What the worker and the browser read to find a new build.
+const CHECKS = ['/build.json', '/sw.js'];
 // What the page loads of the build, as the server names it.
-const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm', '/choseong-quiz.data.gz'];
+const BUILD_FILES = ['/index.html', '/choseong-quiz.js', '/choseong-quiz.wasm.gz', '/choseong-quiz.data.gz',
+                     '/music/bgm_main.mp3', '/music/bgm_game.mp3', '/icons/app_icon.svg'];
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -105,7 +108,8 @@ class Phone {
   }
   async waitScene(scene, timeout = 15000) {
     await this.page.waitForFunction(
-      (s) => window.Module && Module.calledRun && Module.choseong.texts().scene === s,
+      (s) => window.Module && Module.calledRun && Module.choseong.texts().scene === s &&
+             (Module.choseong.stats().scenes[s] || {}).firstFrameAt > 0,
       scene, { timeout, polling: 50 });
   }
   async waitText(fragment, timeout = 10000) {
@@ -217,6 +221,12 @@ async function noteTargets(page, table, where) {
     const row = table.get(key) || { w: Infinity, h: Infinity };
     table.set(key, { w: Math.min(row.w, s.w), h: Math.min(row.h, s.h) });
   }
+}
+
+// Resolves once `test()` holds, or after `timeout` ms (the check after it says what is missing).
+async function until(test, timeout) {
+  for (const end = Date.now() + timeout; !(await test()) && Date.now() < end;)
+    await new Promise((resolve) => setTimeout(resolve, 100));
 }
 
 async function waitForReader(page, test, timeout = 10000) {
@@ -373,6 +383,7 @@ async function main() {
     phone = new Phone(page);
     await page.goto(address);
     await phone.waitScene('Main');
+    menuBytes = overLink(server.requests);
     const at = (await phone.stats()).scenes.Main.firstFrameAt;
     // A new player's first launch opens the how-to cards over the menu; the player skips them.
     await page.waitForTimeout(300);
@@ -385,6 +396,7 @@ async function main() {
     return at;
   }
   let welcomeShown = 0;
+  let menuBytes = 0;  // what had come over the link when the last launch drew its menu
   // Resolves once the service worker has stored a build and serves the page.
   async function workerReady() {
     const ready = await page.evaluate(() => Promise.race([
@@ -413,7 +425,7 @@ async function main() {
     server.link = PHONE_LINK;
     server.requests = [];
     const ms = await launch();
-    figures.firstVisit = { ms, bytesToMenu: overLink(server.requests) };
+    figures.firstVisit = { ms, bytesToMenu: menuBytes };
     await phone.shot('0-first-visit');
     await workerReady();
     await page.waitForTimeout(500);
@@ -431,12 +443,14 @@ async function main() {
     await cdp.detach();
     server.requests = [];
     const ms = await launch();
-    await page.waitForTimeout(1500);  // the update check runs after the start
+    // The look for a new build runs beside the start.
+    await until(() => server.requests.some((r) => r.path === '/build.json'), 10000);
+    await page.waitForTimeout(300);
     figures.laterDay = { ms, bytes: overLink(server.requests),
                          requests: server.requests.map((r) => `${r.path} ${r.status}`) };
-    const fetched = served(server.requests).filter((r) => r.path !== '/sw.js');
+    const fetched = served(server.requests).filter((r) => !CHECKS.includes(r.path));
     expect(fetched.length === 0, `downloaded again: ${fetched.map((r) => r.path).join(' ')}`);
-    expect(server.requests.some((r) => r.path === '/sw.js'), 'no update check at the launch');
+    expect(server.requests.some((r) => r.path === '/build.json'), 'no look for a new build at the launch');
   });
   server.link = null;
 
@@ -457,6 +471,42 @@ async function main() {
     const s = await phone.stats();
     figures.firstFrameMs = s.scenes.Start.firstFrameAt;
     figures.mainFirstFrameMs = s.scenes.Main.firstFrameAt;
+  });
+
+  await check("a screen's first frame already shows its drawings, not its labels on the bare background", async () => {
+    // Straight to Main, where every drawing is new: in the first frame painted, the 게임 시작 button
+    // is drawn under its label (measured in the page, as that frame is on the canvas).
+    const fresh = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await fresh.newPage();
+    await p.addInitScript(() => {
+      function look() {
+        const ran = window.Module && Module.calledRun;
+        const main = ran && (Module.choseong.stats().scenes || {}).Main;
+        if (!main || !(main.firstFrameAt > 0)) {
+          requestAnimationFrame(look);
+          return;
+        }
+        const c = Module.canvas, k = c.width / c.getBoundingClientRect().width;
+        const button = Module.choseong.texts().sprites.find((t) => t.sprite === 'Images/UI/button_green');
+        const g = c.getContext('2d');
+        // The background beside the button, and the share of the button's middle that differs from it.
+        const bg = g.getImageData(Math.round((button.x - 12) * k), Math.round((button.y + button.h / 2) * k), 1, 1).data;
+        const box = g.getImageData(Math.round((button.x + button.w * 0.2) * k), Math.round((button.y + button.h * 0.3) * k),
+                                   Math.round(button.w * 0.6 * k), Math.round(button.h * 0.4 * k)).data;
+        let differs = 0;
+        for (let i = 0; i < box.length; i += 4)
+          if (Math.abs(box[i] - bg[0]) + Math.abs(box[i + 1] - bg[1]) + Math.abs(box[i + 2] - bg[2]) > 9) ++differs;
+        window.firstMainFrame = { drawn: differs / (box.length / 4), at: main.firstFrameAt };
+      }
+      requestAnimationFrame(look);
+    });
+    await p.goto(url + '?scene=Main');
+    await p.waitForFunction(() => !!window.firstMainFrame, null, { timeout: 20000, polling: 50 });
+    const first = await p.evaluate(() => window.firstMainFrame);
+    await p.screenshot({ path: path.join(SHOTS, '1c-first-frame.png') });
+    await fresh.close();
+    figures.firstMainFrameDrawn = first.drawn;
+    expect(first.drawn > 0.9, `only ${(first.drawn * 100).toFixed(0)} % of the button is drawn in Main's first frame`);
   });
 
   await check('sound waits for the first touch, then the music plays', async () => {
@@ -801,7 +851,13 @@ async function main() {
           await shaped.goto(`${url}?scene=${scene}`);
           await shaped.waitForFunction((s) => window.Module && Module.calledRun &&
                                               Module.choseong.texts().scene === s, scene, { timeout: 15000 });
-          await shaped.waitForTimeout(600);  // sprites decode, the banner loads
+          // The banner comes once its advert has loaded, and the background once its sprite is
+          // decoded.
+          await shaped.waitForFunction((bg) => {
+            const drawn = Module.choseong.texts();
+            return drawn.texts.some((t) => t.text.startsWith('광고 ·')) && drawn.sprites.some((t) => t.sprite === bg);
+          }, backgrounds[scene], { timeout: 10000, polling: 50 }).catch(() => { /* the checks below say what is missing */ });
+          await shaped.waitForTimeout(100);
           await shaped.screenshot({ path: path.join(SHOTS, `11-${scene}-${w}x${h}.png`) });
           const drawn = await shaped.evaluate(() => Module.choseong.texts());
           const bg = drawn.sprites.find((t) => t.sprite === backgrounds[scene]);
@@ -838,7 +894,7 @@ async function main() {
   function secondBuild() {
     const second = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-build-b-'));
     for (const f of fs.readdirSync(BUILD))
-      if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm|data\.gz)|icons|music|screenshots)$/.test(f))
+      if (/^(index\.html|manifest\.webmanifest|choseong-quiz\.(js|wasm\.gz|data\.gz)|icons|music|screenshots)$/.test(f))
         fs.cpSync(path.join(BUILD, f), path.join(second, f), { recursive: true });
     const html = fs.readFileSync(path.join(second, 'index.html'), 'utf8');
     fs.writeFileSync(path.join(second, 'index.html'),
@@ -854,14 +910,12 @@ async function main() {
     const m = document.querySelector('meta[name=build]');
     return m ? m.content : 'A';
   });
-  // Waits until the worker's storage holds build `id` alone (the build before it dropped).
-  async function storedBuild(p, id) {
-    for (const until = Date.now() + 30000; ;) {
-      const keys = await p.evaluate(() => caches.keys());
-      if (keys.length === 1 && keys[0].endsWith(id)) return;
-      if (Date.now() > until) throw new Error(`the worker holds ${keys.join(' ')}, not build ${id}`);
-      await p.waitForTimeout(200);
-    }
+  // Waits until the worker's storage holds build `id` whole (its list of files is written last).
+  async function storedBuild(p, id, timeout = 30000) {
+    const whole = () => p.evaluate((name) => caches.open(name).then((c) => c.match('revisions.json'))
+      .then((r) => !!r), `choseong-quiz-${id}`);
+    await until(whole, timeout);
+    if (!(await whole())) throw new Error(`the worker holds ${(await p.evaluate(() => caches.keys())).join(' ')}, not build ${id}`);
   }
 
   await check('a new build on the server is taken at a later launch, the save intact', async () => {
@@ -873,10 +927,10 @@ async function main() {
       await launch();
       expect((await buildOf(page)) === 'A', 'build B ran at once, before it was stored');
       await storedBuild(page, idB);
+      // Only the changed page came again, beside what tells of the new build.
       const fetched = [...new Set(served(server.requests).map((r) => r.path))].sort();
-      if (!fetched.length) console.log('      requests: ' + server.requests.map((r) => `${r.path} ${r.status}`).join(', '));
       figures.update = fetched;
-      expect(JSON.stringify(fetched) === JSON.stringify(['/index.html', '/sw.js']),
+      expect(fetched.includes('/index.html') && fetched.every((f) => f === '/index.html' || CHECKS.includes(f)),
              `the update fetched ${fetched.join(' ')}`);
 
       await launch();
@@ -893,9 +947,9 @@ async function main() {
     }
   });
 
-  await check('a browser started cold: how soon a new build is stored (reported)', async () => {
-    // A browser that has just started may put off the worker's update check. What it takes is
-    // reported: the check asserts only that the build it runs is one of the two.
+  await check('a browser started cold takes a new build at its next launch', async () => {
+    // A browser that has just started puts off the worker's update check for about a minute; the
+    // worker's own look at build.json must not wait for it.
     const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'choseong-profile-'));
     const { folder: second, id: idB } = secondBuild();
     const cold = () => chromium.launchPersistentContext(profile, {
@@ -916,17 +970,14 @@ async function main() {
       p = await coldB.newPage();
       await p.goto(url + '?scene=Main');
       expect((await buildOf(p)) === 'A', 'build B ran before it was stored');
-      try {
-        await storedBuild(p, idB);
-        figures.coldUpdateMs = Date.now() - started;
-      } catch (e) {
-        figures.coldUpdateMs = 'not within 30 s';
-      }
+      await storedBuild(p, idB, 20000);
+      figures.coldUpdateMs = Date.now() - started;
       await p.close();
       p = await coldB.newPage();
       await p.goto(url + '?scene=Main');
       figures.coldNextLaunch = await buildOf(p);
       await coldB.close();
+      expect(figures.coldNextLaunch === 'B', 'the launch after a cold start still ran build A');
     } finally {
       server.folder = BUILD;
       fs.rmSync(second, { recursive: true, force: true });
@@ -996,8 +1047,9 @@ async function main() {
             const q = await answerWrongByName(rpage, questions);
             await waitForReader(rpage, (v) => v.live === '오답', 3000);
             view = await waitForReader(rpage, (v) => v.live.startsWith('광고'), 5000);
-            expect(!view.texts.includes(tag) && view.buttons.includes('닫기'),
-                   `the advert leaves ${view.texts.join(' | ')} to read`);
+            // The play screen goes from the reader with the frame that shows the advert.
+            view = await waitForReader(rpage, (v) => !v.texts.includes(tag) && v.buttons.includes('닫기'), 1000)
+              .catch(() => { throw new Error(`the advert leaves ${view.texts.join(' | ')} to read`); });
             await rpage.screenshot({ path: path.join(SHOTS, `reader-advert-${width}.png`) });
             await pressByName(rpage, '닫기');
             view = await waitForReader(rpage, (v) => v.live.startsWith(tag));
@@ -1023,12 +1075,18 @@ async function main() {
         // The DOM does not grow from stage to stage.
         const cdp = await reader.newCDPSession(rpage);
         await cdp.send('HeapProfiler.collectGarbage');
-        nodesBefore.push((await cdp.send('Memory.getDOMCounters')).nodes);
+        nodesBefore.push(await cdp.send('Memory.getDOMCounters'));
         await cdp.detach();
         await pressByName(rpage, '예');
       }
-      figures.domNodes = nodesBefore;
+      figures.domNodes = nodesBefore.map((c) => c.nodes);
+      figures.domDocuments = nodesBefore.map((c) => c.documents);
       await reader.close();
+      // Each drawing shown is a document of its own (an SVG's elements): those of the questions
+      // gone by are let go, so the count stays where the first stage left it.
+      const [first, , last] = nodesBefore;
+      expect(last.documents <= first.documents + 2 && last.nodes <= first.nodes + 150,
+             `live documents ${first.documents} -> ${last.documents}, nodes ${first.nodes} -> ${last.nodes} from stage 1 to 3`);
     });
   }
 
@@ -1259,6 +1317,62 @@ async function main() {
     await odd.close();
   });
 
+  await check('the launch figures of a slow phone: five first visits and later days, CPU slowed 4x (reported)', async () => {
+    // Each run a new browser profile on the phone's link, its CPU slowed four times: the first
+    // visit to the drawn menu, the build stored for offline play, then a later day (the HTTP
+    // cache gone, the worker's kept). Times from navigation to the menu's first painted frame.
+    const runs = { firstVisit: [], laterDay: [], bytes: [] };
+    const slowPage = async (ctx) => {
+      const p = await ctx.newPage();
+      const cdp = await ctx.newCDPSession(p);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      return { p, cdp };
+    };
+    const toMenu = async (p) => {
+      await p.waitForFunction(() => window.Module && Module.calledRun &&
+                                    ((Module.choseong.stats().scenes || {}).Main || {}).firstFrameAt > 0,
+                              null, { timeout: 60000, polling: 50 });
+      return p.evaluate(() => Module.choseong.stats().scenes.Main.firstFrameAt);
+    };
+    server.link = PHONE_LINK;
+    try {
+      for (let run = 0; run < 5; ++run) {
+        const ctx = await browser.newContext(PHONE);
+        let { p, cdp } = await slowPage(ctx);
+        server.requests = [];
+        await p.goto(url);
+        runs.firstVisit.push(await toMenu(p));
+        runs.bytes.push(overLink(server.requests));
+        // The player's first touch brings the music, and then the worker stores the build.
+        await p.touchscreen.tap(195, 320);
+        await p.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        await until(() => p.evaluate(() => !!navigator.serviceWorker.controller), 20000);
+        await cdp.send('Network.clearBrowserCache');
+        const later = await slowPage(ctx);
+        await p.close();
+        ({ p, cdp } = later);
+        await p.goto(url);
+        runs.laterDay.push(await toMenu(p));
+        await ctx.close();
+      }
+      // One more first visit from a host that compresses nothing.
+      server.gzip = false;
+      const ctx = await browser.newContext(PHONE);
+      const { p } = await slowPage(ctx);
+      server.requests = [];
+      await p.goto(url);
+      await toMenu(p);
+      figures.plainHostBytes = overLink(server.requests);
+      await ctx.close();
+    } finally {
+      server.gzip = true;
+      server.link = null;
+    }
+    const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+    figures.slowPhone = { firstVisit: runs.firstVisit, laterDay: runs.laterDay, bytes: median(runs.bytes),
+                          firstVisitMedian: median(runs.firstVisit), laterDayMedian: median(runs.laterDay) };
+  });
+
   await check('nothing went wrong on the way', async () => {
     expect(logged.length === 0, logged.slice(0, 3).join(' / '));
     expect(!(await page.$('#save-notice')), 'a game that read its save says it could not');
@@ -1284,13 +1398,22 @@ async function main() {
                 `(goal ${GOAL_LATER_DAY_MS} ms), ` +
                 `${figures.laterDay.bytes} bytes over the link (${figures.laterDay.requests.join(', ')})`);
   if (figures.update) console.log(`figures: a new build fetched ${figures.update.join(' ')}`);
+  if (figures.slowPhone) {
+    const f = figures.slowPhone, list = (l) => l.map((v) => (v / 1000).toFixed(2)).join(', ');
+    console.log(`figures: a slow phone (CPU x4, ${link}), medians of five: first visit to the drawn menu ` +
+                `${ms(f.firstVisitMedian)} (goal 2000 ms; ${list(f.firstVisit)} s), a later day ${ms(f.laterDayMedian)} ` +
+                `(goal 800 ms; ${list(f.laterDay)} s), ${kb(f.bytes)} over the link before the menu on a host that ` +
+                `compresses, ${kb(figures.plainHostBytes)} on one that does not (goal 450 KiB)`);
+  }
   if (figures.targets)
     for (const [size, t] of Object.entries(figures.targets))
       console.log(`figures: ${size}: ${t.count} kinds of target, the smallest side ${t.smallest.toFixed(1)} CSS px`);
-  if (figures.domNodes) console.log(`figures: live DOM nodes at the end of stages 1, 2, 3: ${figures.domNodes.join(', ')}`);
+  if (figures.domNodes)
+    console.log(`figures: live DOM nodes at the end of stages 1, 2, 3 after garbage collection: ${figures.domNodes.join(', ')} ` +
+                `(documents ${figures.domDocuments.join(', ')})`);
   if (figures.pictureSaid) console.log(`figures: a picture question is said as "${figures.pictureSaid}"`);
   if (figures.coldUpdateMs)
-    console.log(`figures: a browser started cold stored the new build ${typeof figures.coldUpdateMs === 'number' ? ms(figures.coldUpdateMs) : figures.coldUpdateMs} after its start; ` +
+    console.log(`figures: a browser started cold stored the new build ${ms(figures.coldUpdateMs)} after its start; ` +
                 `its next launch ran build ${figures.coldNextLaunch}`);
   console.log(`figures: navigation to first frame ${ms(figures.firstFrameMs)}, to first frame of Main ` +
               `${ms(figures.mainFirstFrameMs)} (through the title card), ` +
