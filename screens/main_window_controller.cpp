@@ -10,6 +10,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/other_app_controller.h"
 #include "screens/character_click.h"
+#include "screens/welcome_cards.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -68,6 +69,8 @@ void MainWindowController::Update() {
 }
 
 void MainWindowController::checkBackButton() {
+    // Open how-to cards close first, and that press asks nothing more.
+    if (welcomeCards && welcomeCards->AnswerBack()) return;
     // Held Back keeps the question open; quitting takes the Yes button.
     if (navigation::FollowBack()) closeWindow->SetActive(true);
 }
@@ -148,6 +151,7 @@ void MainWindowController::Register(engine::Registry& registry) {
         .Field("txtAppVersion", &M::txtAppVersion)
         .Field("otherAppAn", &M::otherAppAn)
         .Field("otherAppIOS", &M::otherAppIOS)
+        .Field("welcomeCards", &M::welcomeCards)
         .Field("utilController", &M::utilController)
         .Field("soundManager", &M::soundManager)
         .Field("adMobManager", &M::adMobManager)

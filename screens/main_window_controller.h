@@ -14,6 +14,7 @@ class ADMobManager;
 class OtherAppController;
 class SoundManager;
 class UtilController;
+class WelcomeCards;
 
 class MainWindowController : public engine::SceneSingleton<MainWindowController> {
 public:
@@ -24,6 +25,8 @@ public:
     engine::GameObject* txtAppVersion = nullptr;
     engine::GameObject* otherAppAn = nullptr;
     engine::GameObject* otherAppIOS = nullptr;
+    // The how-to cards, which answer a Back press before the menu does.
+    WelcomeCards* welcomeCards = nullptr;
     engine::Animator* newAnimator = nullptr;
     engine::GameObject* imagePointLevelUp = nullptr;
     // The run's services the menu talks to.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/player_settings.h"
+#include "engine/core/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/widgets.h"
 #include "sound/sound_manager.h"
@@ -47,6 +48,14 @@ void WelcomeCards::ClickWelcomeNext() {
 void WelcomeCards::ClickWelcomeSkip() {
     soundManager->PlayEffect(E_EFFECT::button);
     Close();
+}
+
+bool WelcomeCards::AnswerBack() {
+    engine::Engine& e = engine::Engine::Current();
+    if (!welcomeWindow || !welcomeWindow->activeSelf() || !e.BackHeld()) return false;
+    Close();
+    e.TakeBack();
+    return true;
 }
 
 void WelcomeCards::Register(engine::Registry& registry) {

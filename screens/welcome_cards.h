@@ -36,6 +36,9 @@ public:
     // The next card; on the last one, closes.
     void ClickWelcomeNext();
     void ClickWelcomeSkip();
+    // While the cards are open, a Back press closes them as 건너뛰기 does and is used up; true
+    // when it did.
+    bool AnswerBack();
 
     int shownCard() const { return card_; }
     static void Register(engine::Registry& registry);

@@ -99,6 +99,12 @@ public:
     Input& input() { return input_; }
     // The Back key as the scene sees it: held, and not taken by an overlay.
     bool BackHeld() const { return backForScene_; }
+    // The scene has answered this Back press: for the rest of it, until the key is let go, no one
+    // sees it held (one press, one answer, however many frames it lasts).
+    void TakeBack() {
+        backSwallowed_ = true;
+        backForScene_ = false;
+    }
     // What the last frame drew. A backend that does not paint gets it built on demand, from the
     // scene as the last frame left it.
     const DisplayList& displayList() {

@@ -34,66 +34,48 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts)
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_)
         if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font.font);
-    for (TTF_Font* f : measuring_)
+    for (TTF_Font* f : faces_)
         if (f) TTF_CloseFont(f);
 }
 
 bool TextCache::Open(std::string& error) {
-    if (!FontFor(32, false, 0)) {
+    if (!Face(32, false)) {
         error = "cannot open font " + files_.regular + ": " + TTF_GetError();
         return false;
     }
     return true;
 }
 
-TTF_Font* TextCache::FontFor(int pixelSize, bool bold, uint64_t now) {
-    auto key = std::make_pair(pixelSize, bold);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) {
-        it->second.lastUsed = now;
-        return it->second.font;
-    }
-    const bool boldFile = bold && !files_.bold.empty();
-    const std::string& file = boldFile ? files_.bold : files_.regular;
-    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize,
-                                       boldFile ? files_.boldIndex : files_.regularIndex);
-    if (!font) return nullptr;
-    if (bold && !boldFile) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    fonts_[key] = Font{font, now};
-    return font;
-}
-
-TTF_Font* TextCache::MeasuringFont(int pixelSize, bool bold) {
+TTF_Font* TextCache::Face(int pixelSize, bool bold) {
     const int i = bold ? 1 : 0;
-    if (!measuring_[i]) {
+    if (!faces_[i]) {
         const bool boldFile = bold && !files_.bold.empty();
         const std::string& file = boldFile ? files_.bold : files_.regular;
-        measuring_[i] = TTF_OpenFontIndex(file.c_str(), pixelSize,
-                                          boldFile ? files_.boldIndex : files_.regularIndex);
-        if (!measuring_[i]) return nullptr;
-        if (bold && !boldFile) TTF_SetFontStyle(measuring_[i], TTF_STYLE_BOLD);
-        measuringSize_[i] = pixelSize;
+        faces_[i] = TTF_OpenFontIndex(file.c_str(), pixelSize,
+                                      boldFile ? files_.boldIndex : files_.regularIndex);
+        if (!faces_[i]) return nullptr;
+        if (bold && !boldFile) TTF_SetFontStyle(faces_[i], TTF_STYLE_BOLD);
+        faceSize_[i] = pixelSize;
     }
-    if (measuringSize_[i] != pixelSize && TTF_SetFontSize(measuring_[i], pixelSize) == 0)
-        measuringSize_[i] = pixelSize;
-    return measuringSize_[i] == pixelSize ? measuring_[i] : nullptr;
+    if (faceSize_[i] != pixelSize && TTF_SetFontSize(faces_[i], pixelSize) == 0)
+        faceSize_[i] = pixelSize;
+    return faceSize_[i] == pixelSize ? faces_[i] : nullptr;
 }
 
 TextMeasure TextCache::MeasureWith(bool bold) {
     TextMeasure m;
     m.width = [this, bold](const std::string& s, int size) {
         int w = 0, h = 0;
-        TTF_Font* font = MeasuringFont(size, bold);
+        TTF_Font* font = Face(size, bold);
         if (font && !s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
         return w;
     };
     m.lineSkip = [this, bold](int size) {
-        TTF_Font* font = MeasuringFont(size, bold);
+        TTF_Font* font = Face(size, bold);
         return font ? TTF_FontLineSkip(font) : size;
     };
     m.height = [this, bold](int size) {
-        TTF_Font* font = MeasuringFont(size, bold);
+        TTF_Font* font = Face(size, bold);
         return font ? TTF_FontHeight(font) : size;
     };
     return m;
@@ -125,13 +107,12 @@ const TextCache::Rendered& TextCache::Get(const std::string& text, int pixelSize
         });
     }
     it->second.lastUsed = now;
-    FontFor(it->first.pixelSize, bold, now);  // keeps the font warm while its texts are drawn
     return it->second.rendered;
 }
 
 TextCache::Rendered TextCache::Render(const Key& key) {
     Rendered out;
-    TTF_Font* font = FontFor(key.pixelSize, key.bold, 0);
+    TTF_Font* font = Face(key.pixelSize, key.bold);
     if (!font) return out;
     // Broken with the measure the best fit used, so the lines are the ones it counted.
     const TextMeasure measure = MeasureWith(key.bold);
@@ -197,14 +178,6 @@ void TextCache::Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt) {
             it = fits_.erase(it);
         else
             ++it;
-    }
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (now - it->second.lastUsed > maxAgeMs) {
-            TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
     }
 }
 

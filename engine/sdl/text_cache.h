@@ -1,13 +1,13 @@
-// Rendered text for the desktop window: fonts opened per pixel size, and one texture per distinct
-// text, size, colour, wrap width, alignment and weight, kept while it is drawn and dropped a few
-// seconds after it was last drawn, and at most kMaxTexts of them beyond the current frame's.
+// Rendered text for the desktop window: one face per weight, set to each pixel size as it is
+// measured or drawn at it, and one texture per distinct text, size, colour, wrap width, alignment
+// and weight, kept while it is drawn and dropped a few seconds after it was last drawn, and at
+// most kMaxTexts of them beyond the current frame's.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -42,7 +42,6 @@ public:
     // measured as Get lays it out; kept as long as the texts.
     const FittedText& Fit(const std::string& text, int boxW, int boxH, int maxSize, int minSize,
                           bool wrap, bool bold, uint64_t now);
-    // Drops textures and fonts not used for `maxAgeMs`.
     // Drops what was last used more than maxAgeMs before `now`, except what was used at `shownAt`
     // (the frame still on screen, which later frames showed again without painting it).
     void Evict(uint64_t now, uint64_t maxAgeMs, uint64_t shownAt = UINT64_MAX);
@@ -70,10 +69,6 @@ private:
         Rendered rendered;
         uint64_t lastUsed = 0;
     };
-    struct Font {
-        TTF_Font* font = nullptr;
-        uint64_t lastUsed = 0;
-    };
 
     struct FitKey {
         std::string text;
@@ -89,19 +84,18 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    TTF_Font* FontFor(int pixelSize, bool bold, uint64_t now);
-    // One face per weight, resized to measure at any size without opening the file again.
-    TTF_Font* MeasuringFont(int pixelSize, bool bold);
+    // The weight's one face at `pixelSize`: opened once and resized, so a screen of many sizes
+    // holds one copy of the font's tables, not one per size; null when the file cannot be used.
+    TTF_Font* Face(int pixelSize, bool bold);
     TextMeasure MeasureWith(bool bold);
     Rendered Render(const Key& key);
 
     SDL_Renderer* renderer_;
     FontFiles files_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
-    std::map<std::pair<int, bool>, Font> fonts_;
     std::unordered_map<FitKey, FitEntry, FitKeyHash> fits_;
-    TTF_Font* measuring_[2] = {nullptr, nullptr};
-    int measuringSize_[2] = {0, 0};
+    TTF_Font* faces_[2] = {nullptr, nullptr};  // regular, bold
+    int faceSize_[2] = {0, 0};
 };
 
 }  // namespace engine

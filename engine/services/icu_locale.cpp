@@ -3,10 +3,11 @@
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
+#include <unicode/uloc.h>
 #include <unicode/unistr.h>
 
-#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "engine/services/locale.h"
 
@@ -82,10 +83,13 @@ private:
 bool KnownLocale(const std::string& name) {
     const icu::Locale wanted(name.c_str());
     if (name.empty() || wanted.isBogus() || !*wanted.getLanguage()) return false;
-    int32_t count = 0;
-    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
-    for (int32_t i = 0; i < count; ++i)
-        if (std::strcmp(available[i].getLanguage(), wanted.getLanguage()) == 0) return true;
+    // By the installed locales' names ("ko", "ko_KR", "zh_Hant_TW"): making a Locale of each of
+    // the eight hundred costs more than the rest of the start-up's locale work together.
+    const std::string_view language = wanted.getLanguage();
+    for (int32_t i = 0, n = uloc_countAvailable(); i < n; ++i) {
+        const std::string_view id = uloc_getAvailable(i);
+        if (id.substr(0, id.find('_')) == language) return true;
+    }
     return false;
 }
 

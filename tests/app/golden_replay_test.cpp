@@ -20,7 +20,7 @@ namespace {
 // table, a screen's layout or texts) changes these: it updates them itself and says so in its
 // message. Any other commit must leave them as they are.
 constexpr long kGoldenFrames = 15102;
-constexpr uint64_t kGoldenDrawn = 0x6652290e1740f5b7ull;
+constexpr uint64_t kGoldenDrawn = 0x8e972bb2b3ee78d1ull;
 constexpr uint64_t kGoldenRecord = 0x84ebb5db3ee158e3ull;
 
 struct Replay {

@@ -76,4 +76,46 @@ TEST_F(Welcome, ARunStartedAtTheMenuShowsNoCardsAndSettingsOpensThemAgain) {
     EXPECT_TRUE(game().Find("Canvas/OptionWindow")->activeSelf()) << "back where it was opened";
 }
 
+// One Back press of any length (a tap, about 100 ms, half a second) while the cards are open
+// closes them and does nothing else: the quit question stays shut, the options window they were
+// opened from stays. The next press asks to quit, as on the menu.
+TEST_F(Welcome, BackClosesTheCardsAndNothingElse) {
+    struct Case {
+        const char* what;
+        bool fromSettings;
+        int frames;
+    };
+    for (const Case c :
+         {Case{"first launch, a tap", false, 1}, Case{"first launch, held", false, 6},
+          Case{"first launch, long", false, 30}, Case{"from 설정, a tap", true, 1},
+          Case{"from 설정, long", true, 30}}) {
+        SCOPED_TRACE(c.what);
+        game().Quit();
+        std::filesystem::remove(game().dataFolder() / "prefs.json");
+        if (c.fromSettings) {
+            game().Restart("Main");
+            game().Settle();
+            ASSERT_TRUE(game().TapPath("Canvas/MainWindow/ButtonOption"));
+            ASSERT_TRUE(game().Tap("게임 방법"));
+        } else {
+            Launch();
+        }
+        game().Settle();
+        ASSERT_TRUE(CardsShown());
+        game().driver().HoldBack(c.frames);
+        game().Frames(2);
+        EXPECT_FALSE(CardsShown());
+        EXPECT_TRUE(game().engine().running());
+        EXPECT_EQ(scene(), "Main");
+        EXPECT_FALSE(ActiveAt("Canvas/CloseWindow")) << "one Back answered twice";
+        EXPECT_EQ(ActiveAt("Canvas/OptionWindow"), c.fromSettings);
+        EXPECT_NE(FileText("prefs.json").find(player_settings::kWelcomeSeenKey), std::string::npos)
+            << "Back skips the cards: they do not open by themselves again";
+
+        game().driver().HoldBack(1);
+        game().Frames(1);
+        EXPECT_TRUE(ActiveAt("Canvas/CloseWindow"));
+    }
+}
+
 }  // namespace

@@ -34,7 +34,7 @@ squares = [{"name": "Square%d" % i, "rect": [75 + i * 95, 240, 80, 80], "fill": 
            for i in range(5)]
 bars = []
 for k in range(6):
-    y = 470 + k * 58
+    y = 470 + k * 54
     bars += [
         {"name": "Label%d" % k, "rect": [40, y, 80, 46], "text": text("%d/5" % k, 28, bold=True)},
         {"name": "Bar%d" % k, "rect": [130, y, 370, 46], "image": {"sprite": "Images/UI/bar_bg"}, "slider": {"value": 0},
@@ -50,10 +50,10 @@ result = {"name": "ResultPanel", "rect": [0, 0, 720, 1180], "active": False, "ch
         {"name": "Statistics", "rect": [20, 345, 560, 60], "text": text("", 30, bold=True)},
         {"name": "DistributionTitle", "rect": [20, 415, 560, 44], "text": text("점수 분포", 28)},
     ] + bars + [
-        {"name": "Reward", "rect": [20, 810, 560, 50], "text": text("", 28, color="#a3410f", bold=True)},
-        button("ButtonShare", [40, 866, 250, 90], "Images/UI/button_green", "ClickShare", "결과 공유", 36, target=D,
+        {"name": "Reward", "rect": [20, 792, 560, 48], "text": text("", 28, color="#a3410f", bold=True)},
+        button("ButtonShare", [40, 846, 250, 90], "Images/UI/button_green", "ClickShare", "결과 공유", 36, target=D,
                color="#ffffff"),
-        button("ButtonMenu", [310, 866, 250, 90], "Images/UI/button_gray", "ClickClose", "메뉴로", 36, target=D,
+        button("ButtonMenu", [310, 846, 250, 90], "Images/UI/button_gray", "ClickClose", "메뉴로", 36, target=D,
                color="#ffffff"),
     ])]}
 

@@ -128,7 +128,7 @@ levelup = {"name": "LevelUpPanel", "rect": [0, 0, 720, 1280], "active": False, "
     panel("Window", [80, 260, 560, 720], [
         {"name": "Title", "rect": [0, 30, 560, 80], "text": text("레벨 업!", 56, color="#a3410f", bold=True)},
         {"name": "TextLevelup", "rect": [30, 470, 500, 110], "text": text("", 34, bold=True)},
-        button("ButtonClose", [130, 600, 300, 90], "Images/UI/button_green", "ClickCloseLevelUpWindow", "확인", 36, color="#ffffff"),
+        button("ButtonClose", [130, 572, 300, 90], "Images/UI/button_green", "ClickCloseLevelUpWindow", "확인", 36, color="#ffffff"),
     ])]}
 # A revealed hint too long to be read on its button opens here, over the board (hint_panel).
 def hint_panel(target=W):
@@ -136,7 +136,7 @@ def hint_panel(target=W):
         panel("Window", [60, 300, 600, 560], [
             {"name": "Title", "rect": [0, 24, 600, 80], "text": text("힌트", 48, color="#a3410f", bold=True)},
             {"name": "HintText", "rect": [40, 120, 520, 290], "text": text("", 36)},
-            button("ButtonClose", [170, 440, 260, 90], "Images/UI/button_green", "ClickCloseHintPanel", "닫기", 36,
+            button("ButtonClose", [170, 420, 260, 90], "Images/UI/button_green", "ClickCloseHintPanel", "닫기", 36,
                    target=target, color="#ffffff"),
         ])]}
 
@@ -146,7 +146,8 @@ levelchar = {"name": "LevelUpChar", "rect": [200, 372, 320, 356], "active": Fals
 
 R = "ResultController"
 def result_panel(name, title, lines, extra=None, active=False, more=()):
-    kids = [{"name": "Title", "rect": [0, 20, 520, 80], "text": text(title, 48, color="#a3410f", bold=True)},
+    # The title clear of the panel's rim, as the buttons are of its frame.
+    kids = [{"name": "Title", "rect": [0, 32, 520, 76], "text": text(title, 48, color="#a3410f", bold=True)},
             {"name": "Lines", "rect": [20, 390, 480, 160], "text": text(lines, 32)}]
     if extra: kids.insert(1, extra)
     kids += list(more)
@@ -163,8 +164,8 @@ result = {"name": "ResultWindow", "rect": [0, 0, 720, 1280], "active": False, "f
                      {"name": "Icon", "rect": [190, 130, 140, 140], "image": {"sprite": "Images/UI/icon_video"}}),
         result_panel("ResultReview", "재미있으세요?", "리뷰를 남겨 주시면/n큰 힘이 돼요".replace("/n", "\n"),
                      {"name": "Icon", "rect": [190, 130, 140, 140], "image": {"sprite": "Images/UI/icon_exp"}}),
-        button("ButtonYes", [40, 590, 210, 90], "Images/UI/button_green", "ClickYes", "예", 36, target=R, color="#ffffff"),
-        button("ButtonNo", [270, 590, 210, 90], "Images/UI/button_gray", "ClickNo", "아니요", 36, target=R, color="#ffffff"),
+        button("ButtonYes", [40, 566, 210, 90], "Images/UI/button_green", "ClickYes", "예", 36, target=R, color="#ffffff"),
+        button("ButtonNo", [270, 566, 210, 90], "Images/UI/button_gray", "ClickNo", "아니요", 36, target=R, color="#ffffff"),
     ])]}
 
 P = "PopupController"

@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "data/player_settings.h"
-#include "engine/sdl/sdl_backend.h"
 #include "screens/main_window_controller.h"
-#include "tests/support/play_fixture.h"
+#include "tests/engine/sdl/painted_play_test.h"
 
 namespace fs = std::filesystem;
 
@@ -76,19 +75,8 @@ bool OnDisabledButton(const engine::GameObject* o) {
     return false;
 }
 
-class LabelContrastTest : public play_testing::PlayTest {
+class LabelContrastTest : public sdl_testing::PaintedPlayTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        std::string error;
-        window_ = engine::SdlBackend::Create("", error);
-        ASSERT_TRUE(window_) << error;
-    }
-    void TearDown() override {
-        window_.reset();
-        PlayTest::TearDown();
-    }
-
     Pixels Paint(const engine::DisplayList& list, const std::string& keepAs = "") {
         // The headless game's sprites, from its own resources: no engine runs on the window.
         window_->Attach({&game().engine().resources(), &game().engine().log()});
@@ -174,7 +162,6 @@ protected:
         }
     }
 
-    std::unique_ptr<engine::SdlBackend> window_;
     std::vector<LabelRatio> measured_;
     int shots_ = 0;
 };

@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "engine/present/presentation.h"
-#include "engine/sdl/sdl_backend.h"
 #include "screens/main_window_controller.h"
-#include "tests/support/play_fixture.h"
+#include "tests/engine/sdl/painted_play_test.h"
 
 namespace fs = std::filesystem;
 
@@ -63,49 +62,11 @@ Pixels Reference(const fs::path& source, const fs::path& folder, const engine::P
     return p;
 }
 
-struct WindowSize {
-    int w, h;
-    const char* name;
-};
-// The default window, a narrow one and a large one.
-constexpr WindowSize kSizes[] = {{450, 800, "default"}, {300, 800, "narrow"}, {900, 1600, "large"}};
+using sdl_testing::kSizes;
+using sdl_testing::WindowSize;
 
-class RenderedScreensTest : public play_testing::PlayTest {
+class RenderedScreensTest : public sdl_testing::PaintedPlayTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        std::string error;
-        window_ = engine::SdlBackend::Create("", error);
-        ASSERT_TRUE(window_) << error;
-    }
-    void TearDown() override {
-        window_.reset();
-        PlayTest::TearDown();
-    }
-
-    bool Resize(const WindowSize& size) {
-        SDL_SetWindowSize(window_->window(), size.w, size.h);
-        for (int i = 0; i < 200; ++i) {
-            SDL_PumpEvents();
-            int w = 0, h = 0;
-            SDL_GetWindowSizeInPixels(window_->window(), &w, &h);
-            if (w == size.w && h == size.h) return true;
-            SDL_Delay(10);
-        }
-        return false;
-    }
-
-    // Paints `list` in the window and reads the frame back from the renderer.
-    std::vector<uint32_t> Paint(const engine::DisplayList& list) {
-        // The headless game's sprites, from its own resources: no engine runs on the window.
-        window_->Attach({&game().engine().resources(), &game().engine().log()});
-        window_->Present(list);
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(window_->ReadFrame(pixels, w, h));
-        return pixels;
-    }
-
     // How many pixels of `object`'s rectangle its own drawing changes, out of how many.
     std::pair<int, int> PixelsDrawnBy(const engine::GameObject* object) {
         const engine::DisplayList& shown = game().engine().displayList();
@@ -138,7 +99,6 @@ protected:
         seenFailures_ = window_->spriteFailures().size();
     }
 
-    std::unique_ptr<engine::SdlBackend> window_;
     std::vector<std::string> failedOn_;
     size_t seenFailures_ = 0;
 };

@@ -1,14 +1,21 @@
 // Texts in the desktop window (run under Xvfb): aligned, wrapped and fitted inside their
 // rectangles as the text cache lays them out with the Korean font, read back from screenshots;
-// and the rendered texts kept while drawn, dropped afterwards and never more than a bound.
+// and the rendered texts kept while drawn, dropped afterwards and never more than a bound; and the
+// one face per weight drawing every size as a face opened at that size would.
 #include "engine/sdl/text_cache.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/sdl/font_lookup.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/sdl/sdl_test_support.h"
 
@@ -172,6 +179,74 @@ TEST_F(SdlWindowTest, TextTexturesStopAtTheirBoundWhateverTheirLifetime) {
     EXPECT_LE(backend_->cachedTexts(), engine::TextCache::kMaxTexts + 1);
     EXPECT_GT(backend_->cachedTexts(), engine::TextCache::kMaxTexts / 2)
         << "the lifetime no longer keeps texts";
+}
+
+// One face per weight serves every size: each text, drawn after the face was set to other sizes,
+// has the very pixels of the same text drawn by a face opened at its size.
+TEST(TextCacheFaces, AResizedFaceDrawsWhatAFaceOpenedAtThatSizeDraws) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    engine::FontFiles fonts;
+    std::string error;
+    ASSERT_TRUE(engine::FindKoreanFont("", fonts, error)) << error;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+
+    // The texture drawn over a transparent target, as the window blends it.
+    auto drawn = [&](SDL_Texture* texture, int w, int h) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        const SDL_Rect at{0, 0, w, h};
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+        std::vector<uint32_t> pixels(static_cast<size_t>(target->w) * target->h);
+        for (int y = 0; y < target->h; ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * target->w],
+                        static_cast<const uint8_t*>(target->pixels) + y * target->pitch,
+                        static_cast<size_t>(target->w) * 4);
+        return pixels;
+    };
+    auto opened = [&](const std::string& text, int size, bool bold, int& w, int& h) {
+        const bool boldFile = bold && !fonts.bold.empty();
+        TTF_Font* font = TTF_OpenFontIndex((boldFile ? fonts.bold : fonts.regular).c_str(), size,
+                                           boldFile ? fonts.boldIndex : fonts.regularIndex);
+        if (bold && !boldFile) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, line);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        w = line->w, h = line->h;
+        auto pixels = drawn(texture, w, h);
+        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(line);
+        TTF_CloseFont(font);
+        return pixels;
+    };
+
+    {
+        engine::TextCache texts(renderer, fonts);
+        ASSERT_TRUE(texts.Open(error)) << error;
+        struct Case {
+            int size;
+            bool bold;
+        };
+        int n = 0;
+        for (const Case c : {Case{40, false}, Case{24, false}, Case{57, true}, Case{40, false},
+                             Case{24, true}, Case{31, false}, Case{57, true}}) {
+            const std::string text = "초성 퀴즈 Ag " + std::to_string(++n);
+            SCOPED_TRACE(text + " at " + std::to_string(c.size) + (c.bold ? " bold" : ""));
+            const auto& got = texts.Get(text, c.size, 0xffffffff, 0, engine::HAlign::Left, c.bold,
+                                        static_cast<uint64_t>(n));
+            ASSERT_NE(got.texture, nullptr);
+            int w = 0, h = 0;
+            const auto want = opened(text, c.size, c.bold, w, h);
+            EXPECT_EQ(got.w, w);
+            EXPECT_EQ(got.h, h);
+            EXPECT_TRUE(drawn(got.texture, got.w, got.h) == want);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    TTF_Quit();
 }
 
 }  // namespace

@@ -113,4 +113,24 @@ TEST_F(Semantics, AFullScreenAdvertisementIsReadAloneAndItsCloseButtonPresses) {
     EXPECT_TRUE(Has(Buttons(), "나가기"));
 }
 
+// The result window closes as the advertisement before the next stage opens: its last picture
+// is still fading out for a moment, yet none of its texts is read with the advert's.
+TEST_F(Semantics, AWindowFadingOutUnderAnAdvertisementIsNotRead) {
+    EnterStage(1);
+    WinStage();
+    ASSERT_TRUE(ResultShown());
+    // What the open window reads (it hides everything under it).
+    std::vector<std::string> windowTexts;
+    for (const SemanticNode& n : Nodes()) windowTexts.push_back(n.label);
+    network().CompleteLoadsNow();
+    ASSERT_TRUE(game().Tap("예"));
+    ASSERT_TRUE(network().ShowingInterstitial());
+    game().Frames(1);
+    ASSERT_TRUE(game().engine().LooksBusy()) << "the window is no longer fading out";
+    const std::vector<SemanticNode> nodes = Nodes();
+    ASSERT_FALSE(nodes.empty());
+    for (const SemanticNode& n : nodes)
+        EXPECT_FALSE(Has(windowTexts, n.label)) << n.label << " is read under the advert";
+}
+
 }  // namespace
