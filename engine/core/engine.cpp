@@ -178,32 +178,11 @@ void Engine::Sweep() {
 }
 
 GameObject* Engine::FindByPath(const std::string& path) const {
-    size_t start = 0;
-    GameObject* current = nullptr;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part =
-            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        GameObject* next = nullptr;
-        if (!current) {
-            for (auto& r : roots_)
-                if (!r->dead() && r->name() == part) {
-                    next = r.get();
-                    break;
-                }
-        } else {
-            for (auto& c : current->children())
-                if (!c->dead() && c->name() == part) {
-                    next = c.get();
-                    break;
-                }
-        }
-        if (!next) return nullptr;
-        current = next;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return current;
+    return FollowPath(path, [this](const std::string& name) -> GameObject* {
+        for (auto& r : roots_)
+            if (!r->dead() && r->name() == name) return r.get();
+        return nullptr;
+    });
 }
 
 // --- tweens -----------------------------------------------------------------------------------

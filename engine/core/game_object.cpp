@@ -24,6 +24,31 @@ GameObject* GameObject::FindDescendant(const std::string& name) {
     return nullptr;
 }
 
+GameObject* FollowPath(const std::string& path,
+                       const std::function<GameObject*(const std::string&)>& root) {
+    GameObject* current = nullptr;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        GameObject* next = nullptr;
+        if (!current) {
+            next = root(part);
+        } else {
+            for (auto& c : current->children())
+                if (!c->dead() && c->name() == part) {
+                    next = c.get();
+                    break;
+                }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string::npos) return current;
+        start = slash + 1;
+    }
+}
+
 std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 Rect GameObject::CanvasRect(const Screen& screen) const {

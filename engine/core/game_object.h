@@ -1,6 +1,7 @@
 // Scene objects and the components attached to them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,5 +141,11 @@ private:
     Anchor anchor_ = Anchor::None;
     Transition transition_ = Transition::None;
 };
+
+// The object at `path`, names joined by '/' ("Canvas/Window/ButtonOK"): `root` names the first
+// name's object, and each later name is the first living child of that name. Null when a name
+// is not found.
+GameObject* FollowPath(const std::string& path,
+                       const std::function<GameObject*(const std::string&)>& root);
 
 }  // namespace engine

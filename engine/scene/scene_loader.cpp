@@ -331,32 +331,12 @@ private:
     }
 
     GameObject* Find(const std::string& target) const {
-        GameObject* current = nullptr;
-        size_t start = 0;
-        while (true) {
-            size_t slash = target.find('/', start);
-            std::string part = target.substr(
-                start, slash == std::string::npos ? std::string::npos : slash - start);
-            GameObject* next = nullptr;
-            if (!current) {
-                next = KeptRoot(part);
-                for (auto& r : *roots_)
-                    if (!next && r->name() == part) {
-                        next = r.get();
-                        break;
-                    }
-            } else {
-                for (auto& c : current->children())
-                    if (c->name() == part) {
-                        next = c.get();
-                        break;
-                    }
-            }
-            if (!next) return nullptr;
-            current = next;
-            if (slash == std::string::npos) return current;
-            start = slash + 1;
-        }
+        return FollowPath(target, [this](const std::string& name) -> GameObject* {
+            if (GameObject* kept = KeptRoot(name)) return kept;
+            for (auto& r : *roots_)
+                if (r->name() == name) return r.get();
+            return nullptr;
+        });
     }
 
     void BindBehaviours() {
