@@ -93,8 +93,6 @@ private:
     void ShowPuzzle();
     void Verdict(bool right);
     void CheckHints();
-    // Experience as one stage of the current stage pays, with the level-ups it brings; the line
-    // the result shows about it.
     // Pays each day the store owes into `util`'s save, clearing each debt once paid; returns the
     // line of the last pay, or why it could not be kept. A level-up sounds through `sound`, if any.
     static std::string SettlePay(daily::Store& store, UtilController& util, SoundManager* sound);

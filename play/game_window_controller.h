@@ -19,9 +19,6 @@ class WordBoard;
 class ResultWindowController;
 class PopupWindowController;
 
-// The characters of UTF-8 text, one string each (one syllable of an answer word).
-std::vector<std::string> SplitCharacters(const std::string& text);
-
 class GameWindowController : public engine::SceneSingleton<GameWindowController>,
                              public AdRewardReceiver {
 public:
@@ -163,6 +160,5 @@ private:
     // True when a level-up window was opened.
     bool LevelUp();
     void ShowExpBar();
-    std::string LabelOf(engine::GameObject* button) const;
     WordBoard board();
 };

@@ -84,9 +84,7 @@ void GameWindowController::rewardOneWordByAD() {
     const int tile = board().TileOfFocusedSyllable();
     if (tile < 0) return;
     HintOneWordQuest0(tile);
-    SayHint(UtilController::getChildObject(buttonQuests0.at(static_cast<size_t>(tile)), "Text")
-                ->GetComponent<engine::Text>()
-                ->text);
+    SayHint(WordBoard::LabelOf(buttonQuests0.at(static_cast<size_t>(tile))));
 }
 
 void GameWindowController::rewardHintByAD(bool bSuccess) {

@@ -6,7 +6,6 @@
 #include "data/player_settings.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
-#include "engine/core/utf8.h"
 #include "engine/scene/registry.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
@@ -36,8 +35,6 @@ engine::Rect VerdictRect(QuestionKind kind, const engine::GameObject* question,
 }
 
 }  // namespace
-
-std::vector<std::string> SplitCharacters(const std::string& s) { return engine::SplitUtf8(s); }
 
 void GameWindowController::Awake() {
     RegisterInstance();
@@ -170,7 +167,7 @@ void GameWindowController::NextStep() {
         if (FireBaseManager::Instance) FireBaseManager::Instance->StepBad(save.nowStage);
         if (ADMobManager::instance)
             ADMobManager::instance->ShowInterstitial(E_INTER::retry_by_inter);
-        if (instance) instance->RetryStep();
+        RetryStep();
         return;
     }
     if (FireBaseManager::Instance) FireBaseManager::Instance->StepGood(save.nowStage);

@@ -6,8 +6,8 @@
 #include "data/globals.h"
 #include "data/util_controller.h"
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/widgets.h"
-#include "play/game_window_controller.h"
 #include "play/questions.h"
 
 using engine::Engine;
@@ -47,7 +47,7 @@ std::vector<engine::Color> WordBoard::LabelColours(const std::vector<engine::Gam
 std::string WordBoard::LabelOf(engine::GameObject* button) { return Label(button)->text; }
 
 std::string WordBoard::ConsonantLine() const {
-    const std::vector<std::string> syllables = SplitCharacters(answer_);
+    const std::vector<std::string> syllables = engine::SplitUtf8(answer_);
     const int length = static_cast<int>(syllables.size());
     std::string line;
     for (int i = 0; i < Globals::MAX_WORD_SIZE && i < length; ++i) {
@@ -59,7 +59,7 @@ std::string WordBoard::ConsonantLine() const {
 }
 
 void WordBoard::ShowEmptySlots() const {
-    const int length = static_cast<int>(SplitCharacters(answer_).size());
+    const int length = static_cast<int>(engine::SplitUtf8(answer_).size());
     // The word's slots stand centred under its centred consonants, whatever its length.
     const float width = slots_.front()->width();
     const float parentWidth = slots_.front()->parent() ? slots_.front()->parent()->width() : 0;
@@ -80,7 +80,7 @@ void WordBoard::Fill() const {
         slots_.at(static_cast<size_t>(i))->GetComponent<engine::Image>()->sprite =
             i == focus_ ? kSlotFocused : kSlotPlain;
 
-    const std::string s = SplitCharacters(answer_).at(static_cast<size_t>(focus_));
+    const std::string s = engine::SplitUtf8(answer_).at(static_cast<size_t>(focus_));
     const TileDraw draw = DrawTiles(s, UtilController::instance->hangulList, e.random());
     if (draw.toppedUp)
         e.log().Write("warning: too few tile candidates for \"" + s +
@@ -91,7 +91,7 @@ void WordBoard::Fill() const {
 }
 
 WordBoard::Placed WordBoard::Place(int tile) const {
-    const int length = static_cast<int>(SplitCharacters(answer_).size());
+    const int length = static_cast<int>(engine::SplitUtf8(answer_).size());
     UtilController::SetButtonText(slots_.at(static_cast<size_t>(focus_)),
                                   LabelOf(tiles_.at(static_cast<size_t>(tile))));
     auto empty = [&](int i) { return LabelOf(slots_.at(static_cast<size_t>(i))).empty(); };
@@ -126,7 +126,7 @@ void WordBoard::ShowNoFocus() const {
 }
 
 void WordBoard::ShowAnswer() const {
-    const std::vector<std::string> syllables = SplitCharacters(answer_);
+    const std::vector<std::string> syllables = engine::SplitUtf8(answer_);
     for (size_t i = 0; i < syllables.size() && i < slots_.size(); ++i)
         UtilController::SetButtonText(slots_[i], syllables[i]);
 }
@@ -154,7 +154,7 @@ void WordBoard::Mark(int tile) const {
 }
 
 int WordBoard::TileOfFocusedSyllable() const {
-    const std::string s = SplitCharacters(answer_).at(static_cast<size_t>(focus_));
+    const std::string s = engine::SplitUtf8(answer_).at(static_cast<size_t>(focus_));
     for (int i = 0; i < Globals::BUTTON_COUNT0; ++i)
         if (LabelOf(tiles_.at(static_cast<size_t>(i))) == s) return i;
     return -1;

@@ -12,10 +12,6 @@ WordBoard GameWindowController::board() {
                      focusAnswerIndex);
 }
 
-std::string GameWindowController::LabelOf(engine::GameObject* button) const {
-    return WordBoard::LabelOf(button);
-}
-
 void GameWindowController::makeQuest0() {
     UtilController* util = UtilController::instance;
     const SaveData& save = util->mySaveData;

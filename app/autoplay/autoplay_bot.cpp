@@ -5,6 +5,7 @@
 
 #include "data/globals.h"
 #include "data/util_controller.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/widgets.h"
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
@@ -273,7 +274,7 @@ bool Bot::ActOnQuestion() {
 
 bool Bot::AnswerWordPuzzle() {
     auto* g = GameWindowController::instance;
-    const std::vector<std::string> word = SplitCharacters(g->NowQuestData.Answer);
+    const std::vector<std::string> word = engine::SplitUtf8(g->NowQuestData.Answer);
     int empty = 0;
     for (size_t i = 0; i < word.size(); ++i)
         if (LabelOf(g->buttonAnswers0.at(i)).empty()) ++empty;

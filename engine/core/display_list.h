@@ -61,14 +61,17 @@ struct DisplayList {
 
 // True when the two lists paint the same pixels: every field a backend draws is equal (which
 // object drew a command does not count).
+// Whether two commands paint the same pixels, their triangles left out.
+inline bool PaintsTheSameButTriangles(const DrawCommand& x, const DrawCommand& y) {
+    return x.kind == y.kind && x.rect == y.rect && x.color == y.color && x.size == y.size &&
+           x.minSize == y.minSize && x.align == y.align && x.valign == y.valign &&
+           x.wrap == y.wrap && x.bold == y.bold && x.sprite == y.sprite && x.text == y.text;
+}
+
 inline bool PaintsTheSame(const DisplayList& a, const DisplayList& b) {
     return std::equal(a.commands.begin(), a.commands.end(), b.commands.begin(), b.commands.end(),
                       [](const DrawCommand& x, const DrawCommand& y) {
-                          return x.kind == y.kind && x.rect == y.rect && x.color == y.color &&
-                                 x.size == y.size && x.minSize == y.minSize && x.align == y.align &&
-                                 x.valign == y.valign && x.wrap == y.wrap && x.bold == y.bold &&
-                                 x.sprite == y.sprite && x.text == y.text &&
-                                 x.triangles == y.triangles;
+                          return PaintsTheSameButTriangles(x, y) && x.triangles == y.triangles;
                       });
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,40 @@ std::optional<Key> PlayKey(const SDL_Keysym& k) {
         default:
             return std::nullopt;
     }
+}
+
+// Whether `now` paints what `before` painted but for the triangles of some of its commands; then
+// `region` (the whole frame on entry) becomes the pixels those triangles cover in either, with a
+// pixel to spare on every side. A region of most of the frame is not worth cutting out.
+bool TrianglesMovedOnly(const DisplayList& now, const DisplayList& before,
+                        const CanvasPixels& canvas, SDL_Rect& region) {
+    if (now.commands.size() != before.commands.size()) return false;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    auto cover = [&](const DrawCommand& cmd) {
+        for (const Triangle2D& t : cmd.triangles)
+            for (int k = 0; k < 3; ++k) {
+                const float x = canvas.X(t.x[k]), y = canvas.Y(t.y[k]);
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    };
+    for (size_t i = 0; i < now.commands.size(); ++i) {
+        const DrawCommand &a = now.commands[i], &b = before.commands[i];
+        if (!PaintsTheSameButTriangles(a, b)) return false;
+        if (a.triangles == b.triangles) continue;
+        cover(a);
+        cover(b);
+    }
+    if (!(x0 <= x1 && y0 <= y1) || !std::isfinite(x0 + y0 + x1 + y1)) return false;
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(region.w, static_cast<int>(std::ceil(x1)) + 2);
+    const int bottom = std::min(region.h, static_cast<int>(std::ceil(y1)) + 2);
+    if (right <= left || bottom <= top) return false;
+    const long area = static_cast<long>(right - left) * (bottom - top);
+    if (area * 4 > static_cast<long>(region.w) * region.h * 3) return false;
+    region = {left, top, right - left, bottom - top};
+    return true;
 }
 
 Uint8 Channel(float v) {
@@ -377,15 +412,20 @@ void SdlBackend::Present(const DisplayList& list) {
     const bool kept = EnsureFrameTexture(layout.pixelW, layout.pixelH);
     float ox = 0, oy = 0;
     shake_.Offset(static_cast<double>(now), ox, oy);
-    // A frame that shows what the kept frame already holds is not painted again.
-    const bool same = kept && presented_ && !repaint_ && ox == paintedShakeX_ &&
-                      oy == paintedShakeY_ && layout.pixelW == paintedLayout_.pixelW &&
-                      layout.pixelH == paintedLayout_.pixelH &&
-                      layout.scale == paintedLayout_.scale && layout.x == paintedLayout_.x &&
-                      layout.y == paintedLayout_.y && PaintsTheSame(list, painted_);
+    // A frame that shows what the kept frame already holds is not painted again; one in which
+    // only a figure's triangles moved is painted again only where they were and are.
+    const bool placed = kept && presented_ && !repaint_ && ox == paintedShakeX_ &&
+                        oy == paintedShakeY_ && layout.pixelW == paintedLayout_.pixelW &&
+                        layout.pixelH == paintedLayout_.pixelH &&
+                        layout.scale == paintedLayout_.scale && layout.x == paintedLayout_.x &&
+                        layout.y == paintedLayout_.y;
+    const bool same = placed && PaintsTheSame(list, painted_);
+    SDL_Rect region{0, 0, layout.pixelW, layout.pixelH};
+    const bool partial =
+        placed && !same && TrianglesMovedOnly(list, painted_, CanvasPixels(layout, ox, oy), region);
     if (!same) {
         if (kept) SDL_SetRenderTarget(renderer_, frame_);
-        Paint(list, layout, now, ox, oy);
+        Paint(list, layout, now, ox, oy, partial ? &region : nullptr);
         if (kept) {
             painted_ = list;
             paintedLayout_ = layout;
@@ -397,7 +437,10 @@ void SdlBackend::Present(const DisplayList& list) {
     }
     if (kept && !(same && windowKeeps_)) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        if (partial && windowKeeps_)
+            SDL_RenderCopy(renderer_, frame_, &region, &region);
+        else
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
     presented_ = kept;
@@ -409,14 +452,19 @@ void SdlBackend::Present(const DisplayList& list) {
     }
 }
 
-void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now, float ox, float oy) {
-    // The scene's backgrounds reach every edge of the window (see Screen).
-    SDL_RenderSetClipRect(renderer_, nullptr);
+void SdlBackend::Paint(const DisplayList& list, const Layout& l, uint64_t now, float ox, float oy,
+                       const SDL_Rect* region) {
+    // The scene's backgrounds reach every edge of the window (see Screen). Painting a region
+    // again, every command is cut at it.
+    SDL_RenderSetClipRect(renderer_, region);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SetDrawColor(renderer_, kCanvasColor);
-    SDL_RenderClear(renderer_);
+    if (region)
+        SDL_RenderFillRect(renderer_, region);
+    else
+        SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const SDL_Rect surface{0, 0, l.pixelW, l.pixelH};
+    const SDL_Rect surface = region ? *region : SDL_Rect{0, 0, l.pixelW, l.pixelH};
 
     const CanvasPixels canvas(l, ox, oy);
     auto pixels = [&](const Rect& r) {

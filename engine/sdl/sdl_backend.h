@@ -79,7 +79,9 @@ public:
 private:
     SdlBackend() = default;
     bool EnsureFrameTexture(int w, int h);
-    void Paint(const DisplayList& list, const Layout& layout, uint64_t now, float ox, float oy);
+    // `region`: the pixels to paint again, the rest of the kept frame standing; null for all.
+    void Paint(const DisplayList& list, const Layout& layout, uint64_t now, float ox, float oy,
+               const SDL_Rect* region);
     void PaintText(const DrawCommand& cmd, const CanvasPixels& canvas, const SDL_Rect& box,
                    const SDL_Rect& clip, uint64_t now);
 

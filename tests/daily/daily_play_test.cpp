@@ -9,6 +9,7 @@
 #include "daily/daily_table.h"
 #include "data/player_settings.h"
 #include "data/util_controller.h"
+#include "engine/core/utf8.h"
 #include "engine/services/resources.h"
 #include "engine/ui/widgets.h"
 #include "outreach/simulated_network.h"
@@ -66,7 +67,7 @@ protected:
     }
     // Builds the shown word, right or with a wrong first syllable, and waits for the next.
     void Answer(bool right) {
-        const std::vector<std::string> syllables = SplitCharacters(Shown().answer);
+        const std::vector<std::string> syllables = engine::SplitUtf8(Shown().answer);
         for (size_t i = 0; i < syllables.size(); ++i) TapTile(syllables[i], !right && i == 0);
         game().Seconds(3);
     }
@@ -98,7 +99,7 @@ TEST_F(DailyPlayTest, APlayerPlaysTheDateFromTheMenuToItsResultAndSharesIt) {
         const daily::Puzzle puzzle = Shown();
         if (marks[k] == '0') {
             // A miss shows the right answer in the slots and moves on by itself.
-            const std::vector<std::string> syllables = SplitCharacters(puzzle.answer);
+            const std::vector<std::string> syllables = engine::SplitUtf8(puzzle.answer);
             for (size_t i = 0; i < syllables.size(); ++i) TapTile(syllables[i], i == 0);
             EXPECT_EQ(TextAt(std::string(kPlay) + "RightAnswer"), "정답: " + puzzle.answer);
             EXPECT_EQ(TextAt(std::string(kPlay) + "Slot0/Text"), syllables[0]);
@@ -275,7 +276,7 @@ TEST_F(DailyPlayTest, TheHintsShowThePuzzleOwnTextAndTileAndNeverLandOnTheNext) 
     ASSERT_TRUE(network.ShowingVideo());
     network.WatchToEnd();
     game().Seconds(1.1);
-    const std::string syllable = SplitCharacters(first.answer)[0];
+    const std::string syllable = engine::SplitUtf8(first.answer)[0];
     int red = 0;
     for (int i = 0; i < 15; ++i) {
         char path[64];
@@ -292,7 +293,7 @@ TEST_F(DailyPlayTest, TheHintsShowThePuzzleOwnTextAndTileAndNeverLandOnTheNext) 
     // A hint asked for while the verdict is still shown is never handed to the next puzzle.
     game().Seconds(3.1);
     const daily::Puzzle second = Shown();
-    for (const std::string& s : SplitCharacters(second.answer)) TapTile(s);
+    for (const std::string& s : engine::SplitUtf8(second.answer)) TapTile(s);
     game().Seconds(0.7);
     ASSERT_TRUE(game().Tap("광고 보고 힌트"));
     if (network.ShowingInterstitial()) network.CloseInterstitial();
@@ -330,7 +331,7 @@ TEST_F(DailyPlayTest, AJudgedWordTakesNoHintAndNoSlotLooksFocusedUntilTheNextPuz
     EXPECT_EQ(focusedSlots(), 1);
 
     for (bool right : {true, false}) {
-        const std::vector<std::string> syllables = SplitCharacters(Shown().answer);
+        const std::vector<std::string> syllables = engine::SplitUtf8(Shown().answer);
         for (size_t i = 0; i < syllables.size(); ++i) TapTile(syllables[i], !right && i == 0);
         game().Frames(1);
         EXPECT_EQ(focusedSlots(), 0) << right;

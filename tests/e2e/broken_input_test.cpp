@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 
 using e2e::GameRun;
 using e2e::ReadAll;
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using e2e::WriteAll;
 
 enum class Break { Remove, Empty, CutAfter, CutLines, Replace, Write, Cell, WordAnswer, Picture };
 

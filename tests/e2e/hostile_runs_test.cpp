@@ -23,22 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using e2e::WriteAll;
 
 std::vector<std::string> Injected(std::vector<std::string> faults) {
     faults.insert(faults.begin(), std::string("LD_PRELOAD=") + CHOSEONG_OPEN_FAULT);
     faults.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     return faults;
-}
-
-// Files whose name starts with `prefix`.
-std::vector<fs::path> Starting(const fs::path& folder, const std::string& prefix) {
-    std::vector<fs::path> found;
-    for (auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
-    return found;
 }
 
 int Lines(const std::string& output, const std::string& fragment) {
@@ -82,7 +72,7 @@ protected:
                 script += "tap-path Canvas/PlayPanel/Tile0" + std::to_string(t) + "\n";
             script += "wait 3\n";
         }
-        Write(root_ / "daily.script", script);
+        WriteAll(root_ / "daily.script", script);
     }
     void TearDown() override { fs::remove_all(root_); }
     void Fresh() {
@@ -99,7 +89,7 @@ protected:
     e2e::GameRun PlayTheDay(const std::string& date, const std::vector<std::string>& env = {},
                             const std::string& extra = "") {
         if (!extra.empty())
-            Write(root_ / "day.script", e2e::ReadAll(root_ / "daily.script") + extra);
+            WriteAll(root_ / "day.script", e2e::ReadAll(root_ / "daily.script") + extra);
         std::vector<std::string> args = {
             "--scene", "Daily", "--script",
             (root_ / (extra.empty() ? "daily.script" : "day.script")).string()};
@@ -134,7 +124,7 @@ TEST_F(HostileRuns, RunningOutOfMemoryNeverDestroysProgressNorAborts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        Write(data() / "mySave.dat", c.save);
+        WriteAll(data() / "mySave.dat", c.save);
         const e2e::GameRun run = Run({"--scene", "Main", "--frames", "5"},
                                      Injected({"CHOSEONG_FAULT_MEMORY=" + std::to_string(limit)}));
         ASSERT_TRUE(run.exited) << "ended by a signal: " << run.output;
@@ -143,7 +133,7 @@ TEST_F(HostileRuns, RunningOutOfMemoryNeverDestroysProgressNorAborts) {
             EXPECT_TRUE(run.HasLine({"choseong-quiz: out of memory"})) << run.output;
         }
         // Whatever happened, the progress is on disk as it was: under its name or set aside.
-        std::vector<fs::path> kept = Starting(data(), "mySave.dat.unreadable-");
+        std::vector<fs::path> kept = e2e::FilesStarting(data(), "mySave.dat.unreadable-");
         kept.push_back(data() / "mySave.dat");
         bool whole = false;
         for (const fs::path& p : kept) {
@@ -157,7 +147,7 @@ TEST_F(HostileRuns, RunningOutOfMemoryNeverDestroysProgressNorAborts) {
 
 TEST_F(HostileRuns, CommandLineValuesThatCannotWorkAreRefusedNamingTheFlag) {
     Fresh();
-    Write(root_ / "notes.txt", "mine");
+    WriteAll(root_ / "notes.txt", "mine");
     const struct {
         std::vector<std::string> args;
         std::string line;
@@ -191,7 +181,7 @@ TEST_F(HostileRuns, CommandLineValuesThatCannotWorkAreRefusedNamingTheFlag) {
     }
     EXPECT_EQ(e2e::ReadAll(root_ / "notes.txt"), "mine");
     // An empty script is a script with nothing to do: the run quits at once.
-    Write(root_ / "empty.script", "");
+    WriteAll(root_ / "empty.script", "");
     const e2e::GameRun empty = Run({"--script", (root_ / "empty.script").string()});
     EXPECT_TRUE(empty.exited);
     EXPECT_EQ(empty.code, 0) << empty.output;
@@ -230,7 +220,7 @@ TEST_F(HostileRuns, WhatTheGameWritesItReadsBack) {
         const e2e::GameRun again = PlayTheDay("", env);
         EXPECT_EQ(again.code, 0) << again.output;
         EXPECT_FALSE(again.HasLine({"daily.json"})) << again.output;
-        EXPECT_TRUE(Starting(data(), "daily.json.unreadable-").empty());
+        EXPECT_TRUE(e2e::FilesStarting(data(), "daily.json.unreadable-").empty());
         const auto record = daily::Record::FromJson(e2e::ReadAll(data() / "daily.json"));
         ASSERT_TRUE(record);
         EXPECT_TRUE(record->Find(*daily::ParseDate(c.day))) << e2e::ReadAll(data() / "daily.json");
@@ -246,10 +236,10 @@ TEST_F(HostileRuns, WhatTheGameWritesItReadsBack) {
         std::string bytes = SaveDataToFile(Progress());
         const size_t at = bytes.find("\"exp\":") + 6;
         bytes.replace(at, bytes.find(',', at) - at, t.token);
-        Write(data() / "mySave.dat", bytes);
+        WriteAll(data() / "mySave.dat", bytes);
         const e2e::GameRun run = Run({"--scene", "Main", "--frames", "5"});
         EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_TRUE(Starting(data(), "mySave.dat.unreadable-").empty()) << run.output;
+        EXPECT_TRUE(e2e::FilesStarting(data(), "mySave.dat.unreadable-").empty()) << run.output;
         ASSERT_TRUE(Save());
         EXPECT_EQ(Save()->level, 7);
         EXPECT_EQ(Cleared(*Save()), 41);
@@ -284,16 +274,16 @@ TEST_F(HostileRuns, AFieldOfTheWrongTypeIsNamedAndTheFileKeptAsItWasRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        Write(data() / "mySave.dat", c.bytes);
+        WriteAll(data() / "mySave.dat", c.bytes);
         const e2e::GameRun run = Run({"--scene", "Main", "--frames", "5"});
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_TRUE(run.HasLine({"save file mySave.dat: " + c.note})) << run.output;
-        const std::vector<fs::path> copies = Starting(data(), "mySave.dat.before-");
+        const std::vector<fs::path> copies = e2e::FilesStarting(data(), "mySave.dat.before-");
         ASSERT_EQ(copies.size(), 1u) << run.output;
         EXPECT_EQ(e2e::ReadAll(copies[0]), c.bytes);
         // A second run reads what the first one saved: nothing more is replaced or copied.
         const e2e::GameRun second = Run({"--scene", "Main", "--frames", "5"});
-        EXPECT_EQ(Starting(data(), "mySave.dat.before-").size(), 1u) << second.output;
+        EXPECT_EQ(e2e::FilesStarting(data(), "mySave.dat.before-").size(), 1u) << second.output;
     }
 }
 
@@ -321,8 +311,8 @@ TEST_F(HostileRuns, TheDailyPayLandsWithItsDayOrIsPaidAtTheNextStart) {
         Fresh();
         SaveData save = Progress();
         if (c.savedNamesDay) save.dailyPaid = day;
-        Write(data() / "mySave.dat", SaveDataToFile(save));
-        Write(data() / "daily.json", dailyWith(c.owed));
+        WriteAll(data() / "mySave.dat", SaveDataToFile(save));
+        WriteAll(data() / "daily.json", dailyWith(c.owed));
         const e2e::GameRun run = Run({"--scene", "Main", "--frames", "5"});
         EXPECT_EQ(run.code, 0) << run.output;
         ASSERT_TRUE(Save());
@@ -336,7 +326,7 @@ TEST_F(HostileRuns, TheDailyPayLandsWithItsDayOrIsPaidAtTheNextStart) {
     // With a save that cannot be read, the screen never shows a pay; the day stays owed and is paid
     // at the first start that reads the save again.
     Fresh();
-    Write(data() / "mySave.dat", SaveDataToFile(Progress()));
+    WriteAll(data() / "mySave.dat", SaveDataToFile(Progress()));
     const e2e::GameRun unpaid = PlayTheDay(
         day,
         Injected({"CHOSEONG_FAULT_FILE=mySave.dat", "CHOSEONG_FAULT_ERRNO=" + std::to_string(EIO)}),
@@ -375,10 +365,10 @@ TEST_F(HostileRuns, ARunThatCannotSaveSaysSoOnScreenAndInOneLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        if (c.existing) Write(data() / "mySave.dat", SaveDataToFile(Progress()));
+        if (c.existing) WriteAll(data() / "mySave.dat", SaveDataToFile(Progress()));
         // The notice outlives the title card and stays on the menu until the first press.
-        Write(root_ / "look.script", "wait 1\nexpect-scene Main\nexpect-text " + c.notice +
-                                         "\nexpect-text 이번에는 진행 상황이 저장되지 않아요\n");
+        WriteAll(root_ / "look.script", "wait 1\nexpect-scene Main\nexpect-text " + c.notice +
+                                            "\nexpect-text 이번에는 진행 상황이 저장되지 않아요\n");
         const e2e::GameRun run = Run(
             {"--scene", "Start", "--script", (root_ / "look.script").string()}, Injected(c.env));
         EXPECT_EQ(run.code, 0) << run.output;

@@ -20,16 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using e2e::WriteAll;
 
 std::vector<fs::path> Aside(const fs::path& folder, const std::string& name) {
-    std::vector<fs::path> found;
-    for (auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind(name + ".unreadable-", 0) == 0)
-            found.push_back(e.path());
-    return found;
+    return e2e::FilesStarting(folder, name + ".unreadable-");
 }
 
 class RecordFiles : public ::testing::Test {
@@ -43,7 +37,7 @@ protected:
                 script += "tap-path Canvas/PlayPanel/Tile0" + std::to_string(t) + "\n";
             script += "wait 3\n";
         }
-        Write(root_ / "daily.script", script);
+        WriteAll(root_ / "daily.script", script);
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -89,14 +83,14 @@ TEST_F(RecordFiles, ALinkIsFollowedOnlyToItsOwnKindOfRecordAndNothingElseIsWritt
     const Case cases[] = {
         {"a link to someone's text file",
          [](const fs::path& link, const fs::path& other, const Record&) {
-             Write(other / "passwd", kAccounts);
+             WriteAll(other / "passwd", kAccounts);
              fs::create_symlink(other / "passwd", link);
              return other / "passwd";
          },
          [](const fs::path& target, const Record&) { EXPECT_EQ(e2e::ReadAll(target), kAccounts); }},
         {"a link to another kind of record",
          [](const fs::path& link, const fs::path& other, const Record& r) {
-             Write(other / "record.json", r.foreign);
+             WriteAll(other / "record.json", r.foreign);
              fs::create_symlink(other / "record.json", link);
              return other / "record.json";
          },
@@ -173,7 +167,7 @@ TEST_F(RecordFiles, WhatCannotBeTheRecordIsSetAsideWholeAndANewOneWrittenBeside)
             if (c.fifo)
                 ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
             else
-                Write(file, c.bytes);
+                WriteAll(file, c.bytes);
             const e2e::GameRun run = PlayTheDay();
             EXPECT_EQ(run.code, 0) << run.output;
             EXPECT_TRUE(
@@ -206,7 +200,7 @@ TEST_F(RecordFiles, ASoakDeletesOnlyTheGamesOwnFilesAndRefusesAFolderOfOthers) {
         Fresh();
         for (const std::string& f : c.files) {
             fs::create_directories((data() / f).parent_path());
-            Write(data() / f, "kept");
+            WriteAll(data() / f, "kept");
         }
         // Past the ending of the first player, where the next one starts from nothing.
         const e2e::GameRun run =

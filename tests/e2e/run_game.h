@@ -29,6 +29,19 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+inline void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The files in `folder` whose name starts with `prefix` (a record set aside, a copy kept).
+inline std::vector<std::filesystem::path> FilesStarting(const std::filesystem::path& folder,
+                                                        const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+    return found;
+}
+
 struct GameRun {
     bool exited = false;
     int code = -1;

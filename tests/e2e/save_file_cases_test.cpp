@@ -39,9 +39,7 @@ SaveData Progress() {
     return d;
 }
 
-void Write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using e2e::WriteAll;
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -51,11 +49,7 @@ std::vector<std::string> Names(const fs::path& folder) {
 }
 
 std::vector<fs::path> Aside(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind("mySave.dat.unreadable-", 0) == 0)
-            found.push_back(e.path());
-    return found;
+    return e2e::FilesStarting(folder, "mySave.dat.unreadable-");
 }
 
 enum class Player {
@@ -84,7 +78,9 @@ std::vector<std::string> Fault(int code) {
 
 const std::string kProgress = SaveDataToFile(Progress());
 
-void WriteProgress(const fs::path& data, const fs::path&) { Write(data / "mySave.dat", kProgress); }
+void WriteProgress(const fs::path& data, const fs::path&) {
+    WriteAll(data / "mySave.dat", kProgress);
+}
 
 Case Unopenable(const char* name, int code) {
     return {name,
@@ -115,7 +111,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
         // Mode 000 and a foreign owner bar every user but root, who reads them as any file.
         {"mode 000",
          [](const fs::path& data, const fs::path&) {
-             Write(data / "mySave.dat", kProgress);
+             WriteAll(data / "mySave.dat", kProgress);
              fs::permissions(data / "mySave.dat", fs::perms::none);
          },
          root_user ? std::vector<std::string>{}
@@ -123,7 +119,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          root_user ? Player::KeepsProgress : Player::PlaysUnsaved},
         {"read-only: replaced, and still read-only",
          [](const fs::path& data, const fs::path&) {
-             Write(data / "mySave.dat", kProgress);
+             WriteAll(data / "mySave.dat", kProgress);
              fs::permissions(data / "mySave.dat", fs::perms::owner_read | fs::perms::group_read |
                                                       fs::perms::others_read);
          },
@@ -137,7 +133,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          }},
         {"foreign-owned, private",
          [](const fs::path& data, const fs::path&) {
-             Write(data / "mySave.dat", kProgress);
+             WriteAll(data / "mySave.dat", kProgress);
              fs::permissions(data / "mySave.dat", fs::perms::owner_read | fs::perms::owner_write);
              if (::chown((data / "mySave.dat").c_str(), 65534, 65534) != 0)
                  GTEST_SKIP() << "cannot chown";
@@ -172,7 +168,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          }},
         {"a symlink to a save elsewhere: still a link, its target replaced in its own folder",
          [](const fs::path& data, const fs::path& other) {
-             Write(other / "real.dat", kProgress);
+             WriteAll(other / "real.dat", kProgress);
              fs::create_symlink(other / "real.dat", data / "mySave.dat");
          },
          {},
@@ -187,7 +183,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          }},
         {"a symlink to junk: held, the link and the junk untouched",
          [](const fs::path& data, const fs::path& other) {
-             Write(other / "notes.txt", "not a save");
+             WriteAll(other / "notes.txt", "not a save");
              fs::create_symlink(other / "notes.txt", data / "mySave.dat");
          },
          {"save file mySave.dat is a link to ", "which cannot be read as one (",
@@ -201,7 +197,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          }},
         {"a hard link: the other name keeps the old record",
          [](const fs::path& data, const fs::path& other) {
-             Write(data / "mySave.dat", kProgress);
+             WriteAll(data / "mySave.dat", kProgress);
              fs::create_hard_link(data / "mySave.dat", other / "copy.dat");
          },
          {},
@@ -213,7 +209,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          }},
         {"too large",
          [](const fs::path& data, const fs::path&) {
-             Write(data / "mySave.dat", kProgress);
+             WriteAll(data / "mySave.dat", kProgress);
              fs::resize_file(data / "mySave.dat", (16u << 20) + 1);
          },
          {"save file mySave.dat is unreadable (larger than 16 MB); kept as"},
@@ -225,7 +221,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          }},
         {"a sparse terabyte: refused before any of it is read",
          [](const fs::path& data, const fs::path&) {
-             Write(data / "mySave.dat", kProgress);
+             WriteAll(data / "mySave.dat", kProgress);
              fs::resize_file(data / "mySave.dat", 1ull << 40);
          },
          {"save file mySave.dat is unreadable (larger than 16 MB); kept as"},
@@ -233,7 +229,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          true},
         {"a FIFO in place of the preferences: the start goes on, the pipe goes aside",
          [](const fs::path& data, const fs::path&) {
-             Write(data / "mySave.dat", kProgress);
+             WriteAll(data / "mySave.dat", kProgress);
              ASSERT_EQ(::mkfifo((data / "prefs.json").c_str(), 0644), 0);
          },
          {"prefs.json is unreadable (not a regular file but a pipe); kept as "
@@ -252,7 +248,7 @@ TEST(SaveFileCases, WhatThePlayerKeepsAndWhatIsLeftOnDisk) {
          }},
         {"numbers beyond the fields' types and ranges",
          [outOfRange](const fs::path& data, const fs::path&) {
-             Write(data / "mySave.dat", outOfRange);
+             WriteAll(data / "mySave.dat", outOfRange);
          },
          {"save file mySave.dat: \"level\" 2147483648 is not a 32-bit whole number; kept 1"},
          Player::StartsAfresh,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/util_controller.h"
+#include "engine/core/utf8.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/ad_reward_receiver.h"
 #include "outreach/other_app_controller.h"
@@ -50,7 +51,7 @@ protected:
     }
     std::string AdHintText() { return LabelOf(game().Find(kAdHint)); }
     std::string WantedSyllable() {
-        return SplitCharacters(play().NowQuestData.Answer)
+        return engine::SplitUtf8(play().NowQuestData.Answer)
             .at(static_cast<size_t>(play().focusAnswerIndex));
     }
     // The labels of the syllable tiles marked red.
@@ -256,7 +257,7 @@ TEST_F(AdsTest, AWrongAnswerReturnsBehindAnInterstitialOnlyWhenOneIsLoaded) {
         auto* before = admob().interstitial.get();
         const int loads = net().loadsRequested();
         // Every syllable right but the last, whatever the length of the table's word.
-        for (size_t i = 1; i < SplitCharacters(play().NowQuestData.Answer).size(); ++i)
+        for (size_t i = 1; i < engine::SplitUtf8(play().NowQuestData.Answer).size(); ++i)
             TapTile(true);
         TapTile(false);
         ASSERT_TRUE(play().bAnswer);

@@ -6,6 +6,7 @@
 
 #include "data/globals.h"
 #include "engine/core/driver.h"
+#include "engine/core/utf8.h"
 #include "play/game_window_controller.h"
 #include "tests/support/screens_fixture.h"
 
@@ -190,7 +191,7 @@ TEST_F(CharacterSceneTest, TheLevelUpWindowShowsTheNewlyUnlockedMotionOverTheWin
     // Answer the first question right, as a player would.
     const StageQuizData& q = play->NowQuestData;
     if (q.Type == 0) {
-        for (const std::string& syllable : SplitCharacters(q.Answer))
+        for (const std::string& syllable : engine::SplitUtf8(q.Answer))
             ASSERT_TRUE(game().Tap(syllable));
     } else if (q.Type == 1) {
         ASSERT_TRUE(game().Tap(q.questButtonList.at(0)));

@@ -1,5 +1,6 @@
 // The sound player as the device hears it: the music through scene loads and the music switch,
 // effects and the effect switch, one effect at a time.
+#include "engine/core/utf8.h"
 #include "play/game_window_controller.h"
 #include "sound/sound_manager.h"
 #include "tests/support/screens_fixture.h"
@@ -152,7 +153,7 @@ TEST_F(SoundTest, ANewEffectCutsOffTheOneStillPlaying) {
     game().Frames(2);
     GameWindowController& play = *GameWindowController::instance;
     ASSERT_EQ(play.NowQuestData.Type, 0);
-    const auto word = SplitCharacters(play.NowQuestData.Answer);
+    const auto word = engine::SplitUtf8(play.NowQuestData.Answer);
     size_t mark = 0;
     for (size_t n = 0; n < word.size(); ++n) {
         mark = Mark();

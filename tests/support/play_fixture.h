@@ -14,6 +14,7 @@
 
 #include "data/util_controller.h"
 #include "engine/core/components.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/widgets.h"
 #include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
@@ -28,7 +29,7 @@ namespace play_testing {
 // The kind of a quiz-table row as a number, the way `StageQuizData::Type` holds it.
 inline int KindOf(const CsvRow& row) { return static_cast<int>(KindOfRow(row)); }
 
-inline std::vector<std::string> Syllables(const std::string& s) { return SplitCharacters(s); }
+inline std::vector<std::string> Syllables(const std::string& s) { return engine::SplitUtf8(s); }
 
 struct StageStep {
     int stage = 0;  // counted from 1

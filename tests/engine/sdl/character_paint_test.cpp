@@ -1,6 +1,7 @@
 // The mascot as the window paints it: at fixed poses, pixel for pixel what painting each of its
 // triangles in turn with blending over the frame gives, lit and unlit, and a see-through one still
-// blended over what lies under it.
+// blended over what lies under it; and while it moves, the frame painted again only where it moved
+// is the frame painted whole.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,86 @@ TEST(CharacterPaint, EveryPoseIsPaintedAsItsTrianglesOneByOne) {
     window->Present(list);
     const std::vector<uint32_t> veiled = Frame(*window, w, h);
     EXPECT_EQ(Differing(veiled, PaintedOneByOne(empty, w, h, list)), 0);
+}
+
+// The scene around a moving figure: a fill under it, a see-through panel and a text across it,
+// and over it a dimmed veil and a text cut at its own rectangle.
+DisplayList Around(const DisplayList& figure) {
+    DisplayList list;
+    auto fill = [&](engine::Rect r, engine::Color c) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Fill;
+        cmd.rect = r;
+        cmd.color = c;
+        list.commands.push_back(cmd);
+    };
+    auto text = [&](engine::Rect r, const std::string& words, float size) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Text;
+        cmd.rect = r;
+        cmd.text = words;
+        cmd.size = size;
+        cmd.minSize = size;
+        cmd.wrap = false;
+        cmd.color = {0.1f, 0.1f, 0.3f, 1};
+        list.commands.push_back(cmd);
+    };
+    fill({0, 0, 720, 1280}, {0.55f, 0.8f, 0.95f, 1});
+    fill({100, 500, 520, 300}, {1, 1, 1, 0.6f});
+    text({80, 600, 560, 80}, "초성 퀴즈 마스코트", 56);
+    for (const DrawCommand& cmd : figure.commands) list.commands.push_back(cmd);
+    fill({0, 700, 720, 200}, {0, 0, 0, 0.3f});
+    text({300, 400, 120, 60}, "잘리는 아주 긴 글자", 60);
+    return list;
+}
+
+TEST(CharacterPaint, AMovingFigureLeavesTheFrameAWholeRepaintWouldGive) {
+    std::string error;
+    auto window = engine::SdlBackend::Create("", error);
+    ASSERT_TRUE(window) << error;
+    auto model =
+        std::make_shared<const engine::character::Model>(engine::character::Model::LoadFromFile(
+            (testing_support::SourceResources() / "Models" / "character.json").string()));
+    const engine::Rect rect{60, 140, 600, 900};
+    auto drawn = [&](int motion, float seconds) {
+        GameObject figure("Figure");
+        figure.SetRect(rect);
+        auto* animator = figure.AddComponent<engine::Animator>();
+        animator->SetInteger("motionNo", motion);
+        animator->Advance(seconds);
+        auto* view = figure.AddComponent<engine::character::CharacterView>();
+        view->model = model;
+        DisplayList list;
+        view->Draw(rect, list);
+        for (DrawCommand& cmd : list.commands) cmd.source = nullptr;
+        return Around(list);
+    };
+    // A jump and the base loop: the figure moves a long way between some frames and hardly at
+    // all between others.
+    DisplayList before = drawn(6, 0);
+    window->Present(before);
+    int moves = 0;
+    for (auto [motion, seconds] : {std::pair{6, 0.3f},
+                                   {6, 0.35f},
+                                   {6, 0.7f},
+                                   {6, 0.75f},
+                                   {6, 1.6f},
+                                   {1, 0.5f},
+                                   {1, 0.52f},
+                                   {1, 1.9f}}) {
+        SCOPED_TRACE("motion " + std::to_string(motion) + " at " + std::to_string(seconds) + " s");
+        const DisplayList now = drawn(motion, seconds);
+        moves += !engine::PaintsTheSame(now, before);
+        window->Present(now);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> moved = Frame(*window, w, h);
+        window->Present(DisplayList{});
+        window->Present(now);
+        const std::vector<uint32_t> whole = Frame(*window, w, h);
+        EXPECT_EQ(Differing(moved, whole), 0);
+        before = now;
+    }
+    EXPECT_GE(moves, 6);
 }
 
 }  // namespace
