@@ -1,13 +1,12 @@
 #include "data/util_controller.h"
 
-#include "data/player_settings.h"
-
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
 
+#include "data/player_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
 #include "engine/scene/registry.h"

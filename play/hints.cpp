@@ -10,7 +10,14 @@
 #include "sound/sound_manager.h"
 
 namespace {
+
 void ButtonSound() { PlaySoundEffect(E_EFFECT::button); }
+
+// A screen reader hears a hint as it is shown.
+void SayHint(const std::string& hint) {
+    engine::Engine::Current().platform().Announce("힌트: " + hint);
+}
+
 }  // namespace
 
 void GameWindowController::ButtonClickHint0() {
@@ -37,11 +44,6 @@ void GameWindowController::ButtonClickHintOnset() {
     ButtonSound();
     if (ADMobManager::instance) ADMobManager::instance->ShowReward(E_REWARD::oneword_by_reward);
     if (FireBaseManager::Instance) FireBaseManager::Instance->ViewOneWord();
-}
-
-// A screen reader hears a hint as it is shown.
-static void SayHint(const std::string& hint) {
-    engine::Engine::Current().platform().Announce("힌트: " + hint);
 }
 
 engine::Routine GameWindowController::WaitAndRewardHintByAD(float waitTime) {

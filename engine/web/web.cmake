@@ -5,9 +5,11 @@ set(CHOSEONG_WITH_SDL OFF CACHE BOOL "Build the desktop backend" FORCE)
 set(CHOSEONG_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
 
-# The engine's error containment catches exceptions, so they must be real ones.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The engine's error containment catches exceptions, so they must be real ones: WebAssembly's own
+# (every browser since 2022), not the JavaScript form, which sends every call that may throw out
+# through JavaScript and back (two million such calls before the menu's first frame).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The floating-point std::from_chars and std::to_chars its libc++ lacks.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include;${CMAKE_CURRENT_LIST_DIR}/charconv_float.h>")
 # Debian's clang 14 reads the coroutines of <experimental/coroutine> and warns that it will stop.

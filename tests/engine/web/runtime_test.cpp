@@ -1,10 +1,12 @@
 // What the web build supplies itself: the locale (the browser's Intl behind the engine's locale
-// interface) and the floating-point text conversions the web's libc++ lacks. Run under node, whose
-// Intl is the browsers' one.
+// interface), the floating-point text conversions the web's libc++ lacks, and exceptions that are
+// caught (the engine's error containment catches what a frame throws). Run under node, whose Intl
+// and WebAssembly are the browsers' ones.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/services/locale.h"
@@ -20,6 +22,12 @@ void Expect(bool ok, const std::string& what) {
         ++failed;
         std::printf("FAIL  %s\n", what.c_str());
     }
+}
+
+// Thrown a call away from its catch, as a table's reader throws to the frame that loads it.
+[[gnu::noinline]] int Throws(volatile int n) {
+    if (n > 0) throw std::runtime_error("a broken row " + std::to_string(n));
+    return n;
 }
 
 }  // namespace
@@ -94,6 +102,15 @@ int main() {
     Expect(std::to_chars(tiny, tiny + sizeof tiny, 123456.0, std::chars_format::general, 15).ec ==
                std::errc::value_too_large,
            "to_chars refuses a buffer too small");
+
+    std::string caught;
+    try {
+        Throws(3);
+    } catch (const std::runtime_error& error) {
+        caught = error.what();
+    }
+    Expect(caught == "a broken row 3",
+           "an exception is caught where it is meant to be, not \"" + caught + "\"");
 
     std::printf("web runtime: %d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
