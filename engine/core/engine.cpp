@@ -12,8 +12,9 @@ Engine* g_current = nullptr;
 constexpr double kNoticeSeconds = 2.0;
 constexpr double kNoticeFadeSeconds = 0.3;
 // Both keep to the top of the screen. A short notice stands in the top bar's middle, between the
-// corner buttons, so it never covers the button whose press it answers.
-constexpr Rect kNoticeRect{110, 20, 500, 84};
+// corner buttons, so it never covers the button whose press it answers, and above a title that
+// starts below the top bar (the menu's).
+constexpr Rect kNoticeRect{150, 14, 420, 62};
 constexpr Rect kLastingNoticeRect{60, 190, 600, 140};  // centred, below the title
 }  // namespace
 

@@ -385,13 +385,17 @@ async function main() {
     await phone.waitScene('Main');
     menuBytes = overLink(server.requests);
     const at = (await phone.stats()).scenes.Main.firstFrameAt;
-    // A new player's first launch opens the how-to cards over the menu; the player skips them.
+    // A new player's first launch opens the how-to cards over the menu; the player leaves them
+    // with the phone's back gesture, which closes the cards and asks nothing more.
     await page.waitForTimeout(300);
     if (await phone.hasText('건너뛰기')) {
       welcomeShown += 1;
       await phone.shot('0-welcome');
-      await phone.tapText('건너뛰기');
+      await page.evaluate(() => history.back());
+      await page.waitForFunction(() => !Module.choseong.texts().texts.some((t) => t.text === '건너뛰기'),
+                                 null, { timeout: 5000, polling: 50 });
       await page.waitForTimeout(300);
+      if (await phone.hasText('종료하시겠습니까')) throw new Error('the back gesture that closed the how-to cards also asked to quit');
     }
     return at;
   }
