@@ -1,6 +1,7 @@
 #include "engine/character/character_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,12 @@ float CharacterView::clipTime() const {
     return a ? a->clipTime() : 0.0f;
 }
 
+float CharacterView::PoseTime(float clipTime) {
+    // The small allowance keeps a time summed from frame lengths (1/60 s twice is a hair under
+    // 1/30 s in floats) on the step it was meant to reach.
+    return std::floor(clipTime * kPosesPerSecond + 1e-3f) / kPosesPerSecond;
+}
+
 CharacterView::Placement CharacterView::Place(const Rect& rect) {
     const float height =
         std::max(0.0f, std::min(rect.h / (kReachUp + kReachDown), rect.w / (2 * kReachSide)));
@@ -33,25 +40,33 @@ void CharacterView::Draw(const Rect& rect, DisplayList& list) const {
     if (!model) return;
     const Placement at = Place(rect);
     if (at.height <= 0) return;
-    // Scratch space kept between frames: the mascot is a few thousand triangles every frame.
-    thread_local std::vector<Triangle> posed;
-    posed.clear();
-    model->Render(motionNo(), clipTime(), lit(), at.cx, at.groundY, at.height, posed);
+    const int motion = motionNo();
+    const float time = PoseTime(clipTime());
+    const bool lightOn = lit();
+    if (last_.model != model.get() || last_.motion != motion || last_.time != time ||
+        last_.lit != lightOn || !(last_.rect == rect)) {
+        // Scratch space kept between poses: the mascot is a few thousand triangles.
+        thread_local std::vector<Triangle> posed;
+        posed.clear();
+        model->Render(motion, time, lightOn, at.cx, at.groundY, at.height, posed);
+        last_ = {model.get(), motion, time, lightOn, rect, {}};
+        last_.triangles.reserve(posed.size());
+        for (const Triangle& t : posed) {
+            Triangle2D out;
+            for (int k = 0; k < 3; ++k) {
+                out.x[k] = t.x[k];
+                out.y[k] = t.y[k];
+            }
+            out.color = {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f};
+            last_.triangles.push_back(out);
+        }
+    }
 
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Triangles;
     cmd.rect = rect;
     cmd.source = gameObject();
-    cmd.triangles.reserve(posed.size());
-    for (const Triangle& t : posed) {
-        Triangle2D out;
-        for (int k = 0; k < 3; ++k) {
-            out.x[k] = t.x[k];
-            out.y[k] = t.y[k];
-        }
-        out.color = {t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f};
-        cmd.triangles.push_back(out);
-    }
+    cmd.triangles = last_.triangles;
     list.commands.push_back(std::move(cmd));
 }
 

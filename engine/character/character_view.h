@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/character/model.h"
 #include "engine/core/components.h"
@@ -29,9 +30,16 @@ public:
     // Lit when no light is bound; otherwise lit while the light is on.
     const Light* light = nullptr;
 
+    // The mascot's pose changes this many times a second, whatever the frame rate: a frame
+    // between two steps shows the same pose, so the window need not paint it again.
+    static constexpr float kPosesPerSecond = 30.0f;
+
     // The motion and clip time the object's animator holds; motion 1 and time 0 without one.
     int motionNo() const;
     float clipTime() const;
+    // The clip time of the pose shown at `clipTime`: the last step of the pose clock at or
+    // before it.
+    static float PoseTime(float clipTime);
     bool lit() const { return !light || light->IsOn(); }
     // Where the rest pose stands in `rect`: the ground point under the feet and its height.
     struct Placement {
@@ -49,6 +57,19 @@ public:
     // Adds the scene key `key`: {"model": "Models/character.json", "light": "<object path>"}.
     // The object needs a rectangle and an animator; "light" names an object with a light.
     static void Register(Registry& registry, const std::string& key = "character");
+
+private:
+    // The triangles of the pose last drawn and what they were posed from: a frame that shows
+    // the same pose again takes them as they are.
+    struct Posed {
+        const Model* model = nullptr;
+        int motion = 0;
+        float time = 0;
+        bool lit = false;
+        Rect rect;
+        std::vector<Triangle2D> triangles;
+    };
+    mutable Posed last_;
 };
 
 }  // namespace engine::character

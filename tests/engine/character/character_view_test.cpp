@@ -123,6 +123,55 @@ TEST_F(CharacterViewTest, EveryMotionStaysInsideItsRectangleAndFillsIt) {
     }
 }
 
+// The pose steps on a clock of its own: frames between two steps are drawn with the same
+// triangles (so the window has nothing to paint again), and whatever else the pose depends on
+// (the motion, the light, the rectangle) poses it anew at once.
+TEST_F(CharacterViewTest, ThePoseStepsOnItsOwnClockAndFollowsWhatItIsPosedFrom) {
+    std::ofstream(folder_ / "Scenes" / "Lit.json") << R"({"objects": [
+        {"name": "Lamp", "light": {}},
+        {"name": "Hero", "rect": [0, 0, 300, 400], "animator": {},
+         "character": {"model": "Models/character.json", "light": "Lamp"}}]})";
+    auto roots = Load("Lit");
+    auto* view = roots[1]->GetComponent<CharacterView>();
+    auto* animator = roots[1]->GetComponent<Animator>();
+    ASSERT_TRUE(view && animator);
+    animator->SetInteger("motionNo", 2);
+    auto drawn = [&](const Rect& rect = {0, 0, 300, 400}) {
+        DisplayList list;
+        view->Draw(rect, list);
+        return list.commands.at(0).triangles;
+    };
+    auto posed = [&](int motion, float t, bool lit, const Rect& rect = {0, 0, 300, 400}) {
+        const CharacterView::Placement at = CharacterView::Place(rect);
+        std::vector<character::Triangle> tris;
+        view->model->Render(motion, t, lit, at.cx, at.groundY, at.height, tris);
+        std::vector<Triangle2D> out;
+        for (const auto& t3 : tris)
+            out.push_back({{t3.x[0], t3.x[1], t3.x[2]},
+                           {t3.y[0], t3.y[1], t3.y[2]},
+                           {t3.r / 255.0f, t3.g / 255.0f, t3.b / 255.0f, t3.a / 255.0f}});
+        return out;
+    };
+    const float step = 1 / CharacterView::kPosesPerSecond;
+    auto stepAt = [](int n) { return n / CharacterView::kPosesPerSecond; };
+
+    animator->Advance(5 * step + step / 2);  // halfway between two steps
+    EXPECT_EQ(drawn(), posed(2, stepAt(5), true)) << "the pose of the step before";
+    const auto before = drawn();
+    animator->Advance(step / 4);
+    EXPECT_EQ(drawn(), before) << "a frame within one step shows the same pose";
+    for (int frame = 0; frame < 2; ++frame) animator->Advance(1 / 60.0f);
+    EXPECT_EQ(drawn(), posed(2, stepAt(6), true)) << "two frames at 60 Hz reach the next step";
+    EXPECT_NE(drawn(), before) << "motion 2 moves between steps";
+
+    roots[0]->GetComponent<Light>()->enabled = false;
+    EXPECT_EQ(drawn(), posed(2, stepAt(6), false)) << "the light went out";
+    EXPECT_EQ(drawn({50, 20, 200, 300}), posed(2, stepAt(6), false, {50, 20, 200, 300}))
+        << "another rectangle";
+    animator->SetInteger("motionNo", 3);
+    EXPECT_EQ(drawn(), posed(3, 0, false)) << "another motion, started over";
+}
+
 // The compiled form beside a model is read in its place only when it was made from that very
 // text: here the compiled form holds another rig, so which one is drawn tells which was read.
 TEST_F(CharacterViewTest, TheCompiledFormIsReadOnlyForTheTextItWasMadeFrom) {
