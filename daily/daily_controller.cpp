@@ -11,6 +11,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "outreach/other_app_controller.h"
+#include "play/hint_buttons.h"
 #include "play/hint_panel.h"
 #include "play/stage_pay.h"
 #include "play/word_board.h"
@@ -55,6 +56,7 @@ void DailyController::ShowPuzzle() {
     puzzle_ = puzzles_.at(static_cast<size_t>(rows_.at(static_cast<size_t>(step_))));
     focus_ = 0;
     answered_ = false;
+    hintShown_ = false;
     const std::string step =
         std::to_string(step_ + 1) + "/" + std::to_string(daily::kPuzzlesPerDay);
     textQuizTitle->text = puzzle_.title.empty() ? step : "[" + puzzle_.title + "퀴즈]  " + step;
@@ -91,12 +93,8 @@ void DailyController::ButtonClickAnswer(int inIndex) {
 }
 
 void DailyController::CheckHints() {
-    // Like the stages: each hint usable only while its advert is loaded, checked every 3 seconds.
-    adCheckTime_ -= Engine::Current().deltaTime();
-    if (adCheckTime_ > 0) return;
-    adCheckTime_ = 3;
-    buttonAdHint->GetComponent<engine::Button>()->interactable = adMobManager->isLoadInterstitial();
-    buttonHintOneWord->GetComponent<engine::Button>()->interactable = adMobManager->isLoadReward();
+    if (!hint_buttons::CheckDue(adCheckTime_, Engine::Current().deltaTime())) return;
+    hint_buttons::Enable(buttonAdHint, hintShown_, buttonHintOneWord, adMobManager);
 }
 
 void DailyController::Verdict(bool right) {
@@ -248,6 +246,7 @@ void DailyController::ButtonClickHint0() {
         hint_panel::Open(hintPanel, puzzle_.adhint);
         return;
     }
+    if (hintShown_) return;  // it is read on its button
     adMobManager->ShowInterstitial(E_INTER::hint_by_inter);
     fireBaseManager->ViewHint();
 }
@@ -283,6 +282,7 @@ engine::Routine DailyController::WaitAndShowHint(float waitTime) {
     co_await engine::WaitForSeconds{waitTime};
     if (step != step_ || showingResult()) co_return;
     hint_panel::Reveal(buttonAdHint, hintPanel, puzzle_.adhint);
+    hintShown_ = true;
 }
 
 void DailyController::Register(engine::Registry& registry) {

@@ -115,4 +115,5 @@ private:
     std::string rewardLine_;  // what the last verdict of the day paid, shown with the result
     float wait_ = 0;
     float adCheckTime_ = 0;
+    bool hintShown_ = false;  // the text hint of this puzzle, paid for and on show
 };

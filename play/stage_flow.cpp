@@ -10,6 +10,7 @@
 #include "outreach/ad_mob_manager.h"
 #include "outreach/fire_base_manager.h"
 #include "play/game_window_controller.h"
+#include "play/hint_buttons.h"
 #include "play/hint_panel.h"
 #include "play/popup_window_controller.h"
 #include "play/questions.h"
@@ -210,14 +211,8 @@ void GameWindowController::OnGUI() {
 }
 
 void GameWindowController::checkAD() {
-    checkTime -= Engine::Current().deltaTime();
-    if (checkTime > 0) return;
-    checkTime = 3;
-    ADMobManager* ads = ADMobManager::instance;
-    // A hint on show stays drawn at full strength, to be read (and pressed again for its panel).
-    buttonAdHint0->GetComponent<engine::Button>()->interactable =
-        hintAble[0] || (ads && ads->isLoadInterstitial());
-    buttonHintOneWord0->GetComponent<engine::Button>()->interactable = ads && ads->isLoadReward();
+    if (!hint_buttons::CheckDue(checkTime, Engine::Current().deltaTime())) return;
+    hint_buttons::Enable(buttonAdHint0, hintAble[0], buttonHintOneWord0, ADMobManager::instance);
 }
 
 void GameWindowController::checkBackButton() { navigation::FollowBack(); }

@@ -12,6 +12,7 @@
 #include "engine/core/utf8.h"
 #include "engine/services/resources.h"
 #include "engine/ui/widgets.h"
+#include "outreach/ad_mob_manager.h"
 #include "outreach/simulated_network.h"
 #include "play/game_window_controller.h"
 #include "tests/support/game_fixture.h"
@@ -268,9 +269,19 @@ TEST_F(DailyPlayTest, TheHintsShowThePuzzleOwnTextAndTileAndNeverLandOnTheNext) 
     auto& network = ads::SimulatedNetwork::Current();
     ASSERT_TRUE(game().Tap("광고 보고 힌트"));
     ASSERT_TRUE(network.ShowingInterstitial());
+    network.FailNextLoad();  // no advert after this one for a while
     network.CloseInterstitial();
     game().Seconds(1.1);
     EXPECT_EQ(TextAt(std::string(kPlay) + "ButtonAdHint/Text"), first.adhint);
+    // The hint on show stays pressable with no advert loaded, and a press asks for none.
+    game().Seconds(3.1);
+    engine::GameObject* adHint = game().Find(std::string(kPlay) + "ButtonAdHint");
+    EXPECT_TRUE(adHint->GetComponent<engine::Button>()->interactable);
+    ADMobManager::instance->RequestInterstitial();
+    network.CompleteLoadsNow();
+    ASSERT_TRUE(ADMobManager::instance->isLoadInterstitial());
+    ASSERT_TRUE(game().TapPath(std::string(kPlay) + "ButtonAdHint"));
+    EXPECT_FALSE(network.ShowingInterstitial()) << "a second advert for the hint on show";
     // The red tile is the focused slot's syllable.
     ASSERT_TRUE(game().Tap("한 글자 힌트"));
     ASSERT_TRUE(network.ShowingVideo());
