@@ -239,8 +239,9 @@ async function waitForReader(page, test, timeout = 10000) {
   }
 }
 
-// Answers the shown question right by the accessible names alone.
-async function answerRightByName(page, questions) {
+// The reader's view and the table row of the question it reads: among rows sharing a question
+// text, the one whose choices are the buttons read.
+async function shownQuestionByName(page, questions) {
   const view = await readerView(page);
   const quest = (t) => t.replace(/^\s*\[[^\]]*\]\s*/, '');
   const shown = view.texts.find((t) => questions.has(quest(t)));
@@ -248,6 +249,12 @@ async function answerRightByName(page, questions) {
   const labels = view.buttons.map((b) => b.replace(/^\s*\d+\s*[.)]\s*/, ''));
   const rows = questions.get(quest(shown));
   const q = rows.find((r) => !r.incorr1 || [r.answer, r.incorr1, r.incorr2, r.incorr3].every((l) => labels.includes(l))) || rows[0];
+  return { view, q };
+}
+
+// Answers the shown question right by the accessible names alone.
+async function answerRightByName(page, questions) {
+  const { view, q } = await shownQuestionByName(page, questions);
   if (q.incorr1) {
     const name = view.buttons.find((b) => b.replace(/^\s*\d+\s*[.)]\s*/, '') === q.answer);
     if (!name) throw new Error(`no button reads "${q.answer}": ${view.buttons.join(' | ')}`);
@@ -297,13 +304,7 @@ async function throughWindows(page, table, done) {
 
 // Answers the shown question wrong by the accessible names alone.
 async function answerWrongByName(page, questions) {
-  const view = await readerView(page);
-  const quest = (t) => t.replace(/^\s*\[[^\]]*\]\s*/, '');
-  const shown = view.texts.find((t) => questions.has(quest(t)));
-  if (!shown) throw new Error('no known question among the texts read: ' + view.texts.join(' | '));
-  const labels = view.buttons.map((b) => b.replace(/^\s*\d+\s*[.)]\s*/, ''));
-  const rows = questions.get(quest(shown));
-  const q = rows.find((r) => !r.incorr1 || [r.answer, r.incorr1, r.incorr2, r.incorr3].every((l) => labels.includes(l))) || rows[0];
+  const { view, q } = await shownQuestionByName(page, questions);
   if (q.incorr1) {
     await pressByName(page, view.buttons.find((b) => /^\d+\. /.test(b) && b.replace(/^\d+\. /, '') !== q.answer));
   } else if (q.answer === '0' || q.answer === '1') {
